@@ -1,0 +1,21 @@
+#include "app/start_form.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tagsmith"));
+    QApplication::setApplicationVersion(QStringLiteral("2.2"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    // The last window closing is not the end: the start window closes before
+    // the main window shows. The main window ends the program itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto *start = new StartForm;
+    if (!start->load())
+        return 0;
+    start->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,260 @@
+#include "app/main_window.h"
+
+#include "app/bars.h"
+#include "app/menus.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/forms.h"
+#include "platform/screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+const QStringList kDocumentMenus = {QStringLiteral("MenuEdit"), QStringLiteral("MenuFormat"), QStringLiteral("MenuInsert"),
+                                    QStringLiteral("MenuOptions"), QStringLiteral("MenuRun"), QStringLiteral("MenuTools"),
+                                    QStringLiteral("MenuView")};
+
+void setDocumentControls(bool documentsOpen)
+{
+    MainFrame &f = program().frame;
+    for (const QString &name : kDocumentMenus) {
+        if (QMenu *menu = f.menus.value(name))
+            menu->menuAction()->setVisible(documentsOpen);
+    }
+    for (int i = 2; i <= 9 && i < f.buttons.size(); ++i) {
+        if (f.buttons.at(i))
+            f.buttons.at(i)->setEnabled(documentsOpen);
+    }
+}
+
+} // namespace
+
+void ApplyNoDocumentState()
+{
+    setDocumentControls(false);
+    if (QWidget *bar = program().frame.toolBar)
+        bar->hide();
+}
+
+MainForm::MainForm(QWidget *parent)
+    : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_timer2(new QTimer(this)), m_autoSaveTimer(new QTimer(this)),
+      m_timer1(new QTimer(this))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tagsmith"));
+    setAccessibleName(QStringLiteral("Tagsmith"));
+    resize(1000, 720);
+    m_mdi->setObjectName(QStringLiteral("MDIArea"));
+    m_mdi->setAccessibleName(QStringLiteral("Documents"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+
+    MainFrame &frame = program().frame;
+    frame = MainFrame();
+    frame.mainForm = this;
+    frame.mdi = m_mdi;
+    frame.timer1 = m_timer1;
+    platform::Forms::load(this);
+
+    BuildMenus(this);
+    BuildBars(this);
+
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_timer2->setInterval(1000);
+    m_autoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+    m_autoSaveTimer->setInterval(60000);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(10000);
+    connect(m_timer2, &QTimer::timeout, this, &MainForm::housekeepingTick);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &MainForm::autoSaveTick);
+    connect(m_timer1, &QTimer::timeout, this, &MainForm::clockTick);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainForm::onSubWindowActivated);
+}
+
+MainForm::~MainForm()
+{
+    platform::Forms::forget(this);
+    program().frame = MainFrame();
+}
+
+void MainForm::load()
+{
+    IgnoreErrors([] { LoadRecentLists(); });
+    platform::screen::Hourglass busy;
+    SharedOptions &o = program().options;
+    IgnoreErrors([&o] {
+        o.autoSave = GetIni(ini::Options, ini::Autosave);
+        o.autoSavePeriod = LeadingNumber(GetIni(ini::Options, ini::AutoTime));
+        o.autoBrowser = GetIni(ini::Options, ini::AutoBrowser);
+        o.backup = GetIni(ini::Options, ini::Backup);
+        o.fontSize = LeadingNumber(GetIni(ini::Options, ini::Fontsize));
+        o.fontName = GetIni(ini::Options, ini::Font);
+    });
+    IgnoreErrors([] {
+        MainFrame &f = program().frame;
+        const struct {
+            const QString &key;
+            QWidget *bar;
+            int item;
+        } bars[] = {{ini::ButtonBar, f.buttonBar, 0}, {ini::ToolBar, f.toolBar, 1}, {ini::StatusBar, f.statusBar, 2}};
+        for (const auto &b : bars) {
+            if (GetIni(ini::Options, b.key) == QLatin1String("No")) {
+                b.bar->hide();
+                if (QAction *a = MenuItem(QStringLiteral("MnuView"), b.item))
+                    a->setChecked(false);
+            }
+        }
+    });
+    IgnoreErrors([] { ShowAccessoryItems(); });
+    IgnoreErrors([] { DetectBrowser(); });
+    IgnoreErrors([] { ShowBrowserItems(); });
+    IgnoreErrors([] { FillToolBarLists(); });
+    IgnoreErrors([] {
+        SetDialogMode(QStringLiteral("AddMacroList"));
+        FillStartupLists();
+        SetDialogMode(QString());
+    });
+    ApplyNoDocumentState();
+    IgnoreErrors([] {
+        const QString startup = GetIni(ini::Options, ini::Startup);
+        if (!startup.isEmpty() && FileExists(startup))
+            OpenDocumentFile(startup);
+    });
+    m_timer2->start();
+    m_autoSaveTimer->start();
+    m_timer1->start();
+}
+
+void MainForm::housekeepingTick()
+{
+    IgnoreErrors([this] {
+        // The button bar always stays above the tool bar: the bars are docked
+        // in that order and cannot be moved.
+        const int last = platform::Forms::count() + 2;
+        for (int i = 0; i <= last; ++i) {
+            platform::screen::doEvents();
+            const QList<QWidget *> windows = platform::Forms::loaded();
+            if (i >= windows.size())
+                continue;
+            QWidget *w = windows.at(i);
+            if (w != this && w->isHidden())
+                platform::Forms::unload(w);
+        }
+        const QList<QWidget *> windows = platform::Forms::loaded();
+        if (windows.size() == 1) {
+            ApplyNoDocumentState();
+            return;
+        }
+        if (windows.size() == 2) {
+            for (QWidget *w : windows) {
+                if (w->windowTitle() == QLatin1String("Merge Files")) {
+                    platform::Forms::unload(w);
+                    ApplyNoDocumentState();
+                    return;
+                }
+            }
+        }
+        const QWidget *active = QApplication::activeWindow();
+        const bool fileDialogUp = active && active != this
+            && (active->windowTitle() == QLatin1String("Open File")
+                || active->windowTitle() == QLatin1String("Open Project"));
+        if (windows.size() > 1 && !fileDialogUp)
+            applyDocumentsOpenState();
+    });
+}
+
+void MainForm::applyDocumentsOpenState()
+{
+    setDocumentControls(true);
+    const QAction *toolBarItem = MenuItem(QStringLiteral("MnuView"), 1);
+    if (QWidget *bar = program().frame.toolBar; bar && toolBarItem && toolBarItem->isChecked())
+        bar->show();
+}
+
+void MainForm::autoSaveTick()
+{
+    const SharedOptions &o = program().options;
+    if (o.autoSave != QLatin1String("Yes"))
+        return;
+    ++m_autoSaveMinutes;
+    if (o.autoSavePeriod <= 0 || m_autoSaveMinutes < o.autoSavePeriod)
+        return;
+    // The active window is the current document; its title must look like a
+    // file name ("*?.?*").
+    const TextForm *doc = CurrentDocument();
+    const QString title = doc ? doc->windowTitle() : QString();
+    const qsizetype dot = title.indexOf(QLatin1Char('.'), 1);
+    if (dot < 1 || dot >= title.size() - 1)
+        return;
+    m_autoSaveMinutes = 0;
+    SetStatusMessage(QStringLiteral("Auto Saving File."));
+    RunCommand([] {
+        if (ProjectIsOpen()) {
+            if (platform::isDrivePath(ProjectDirectory()))
+                SaveCurrentProject();
+        } else {
+            SaveCurrentDocument();
+        }
+    });
+}
+
+void MainForm::clockTick()
+{
+    if (QLabel *label = program().frame.statLabel[1])
+        label->setText(ClockText(platform::clock::now()));
+}
+
+void MainForm::onSubWindowActivated(QMdiSubWindow *window)
+{
+    auto *doc = qobject_cast<TextForm *>(window);
+    // Focus moving to a dialog leaves the current document current.
+    if (!doc || doc == m_activeDocument)
+        return;
+    if (m_activeDocument && DocumentWindows().contains(m_activeDocument.data()))
+        m_activeDocument->deactivated();
+    m_activeDocument = doc;
+    doc->activated();
+}
+
+void MainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    MainFrame &f = program().frame;
+    f.closing = true;
+    // Every document is asked in turn; one that stays open cancels the close.
+    for (TextForm *doc : DocumentWindows()) {
+        if (!doc->close()) {
+            f.closing = false;
+            event->ignore();
+            return;
+        }
+    }
+    f.closing = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_unloaded = true;
+    IgnoreErrors([] { SaveRecentLists(); });
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (w != this)
+            w->deleteLater();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class TextForm;
+
+// `MainForm`: the frame that holds every document window, the menus, the five
+// bars and the timers. Its controls are published in program().frame, where
+// the other windows find them and the tags they carry.
+class MainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainForm(QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    // The main window's load: options, bars, browser detection, lists, the
+    // no-document state and the start-up file. Runs once, when it is shown.
+    void load();
+
+    // Timer jobs; tests call them directly.
+    void housekeepingTick();
+    void autoSaveTick();
+    void clockTick();
+
+    QMdiArea *mdiArea() const { return m_mdi; }
+    QTimer *housekeepingTimer() const { return m_timer2; }
+    QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
+    QTimer *clockTimer() const { return m_timer1; }
+    int autoSaveMinutes() const { return m_autoSaveMinutes; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void onSubWindowActivated(QMdiSubWindow *window);
+    void applyDocumentsOpenState();
+
+    QMdiArea *m_mdi;
+    QTimer *m_timer2;
+    QTimer *m_autoSaveTimer;
+    QTimer *m_timer1;
+    QPointer<TextForm> m_activeDocument;
+    int m_autoSaveMinutes = 0;
+    bool m_unloaded = false;
+};
+
+// Hides or disables everything that needs an open document: the Edit,
+// Format, Insert, Options, Run, Tools and View menus, the tool bar, and
+// buttons 2 to 9 of the button bar.
+void ApplyNoDocumentState();

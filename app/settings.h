@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// tagsm.ini, one key at a time. Every value is text; anything missing reads
+// as "". Callers pass program().iniFile.
+QString GetIni(const QString &section, const QString &key, const QString &file);
+void WriteIni(const QString &section, const QString &key, const QString &value, const QString &file);
+
+// The same on the program's own settings file.
+QString GetIni(const QString &section, const QString &key);
+void WriteIni(const QString &section, const QString &key, const QString &value);
+
+// The usual leading-number conversion: "12pt" is 12, "abc" and "" are 0.
+int LeadingNumber(const QString &text);
+
+// Settings sections and keys.
+namespace ini {
+inline const QString Options = QStringLiteral("Options");
+inline const QString Paths = QStringLiteral("Paths");
+inline const QString General = QStringLiteral("General");
+inline const QString Tools = QStringLiteral("Tools");
+inline const QString Macro = QStringLiteral("Macro");
+inline const QString HeadFoot = QStringLiteral("HeadFoot");
+inline const QString Mail = QStringLiteral("Mail");
+inline const QString BodyTag = QStringLiteral("BodyTag");
+
+inline const QString Backup = QStringLiteral("Backup");
+inline const QString Autosave = QStringLiteral("Autosave");
+inline const QString AutoTime = QStringLiteral("AutoTime");
+inline const QString AutoBrowser = QStringLiteral("Autobrowser");
+inline const QString Fontsize = QStringLiteral("Fontsize");
+inline const QString Font = QStringLiteral("Font");
+inline const QString ButtonBar = QStringLiteral("ButtonBar");
+inline const QString ToolBar = QStringLiteral("ToolBar");
+inline const QString StatusBar = QStringLiteral("StatusBar");
+inline const QString Startup = QStringLiteral("Startup");
+inline const QString PW = QStringLiteral("PW");
+inline const QString Recovery = QStringLiteral("Recovery");
+inline const QString Browser = QStringLiteral("Browser");
+inline const QString LastDir = QStringLiteral("Last Dir");
+inline const QString Version = QStringLiteral("Version");
+} // namespace ini

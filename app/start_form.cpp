@@ -1,0 +1,101 @@
+#include "app/start_form.h"
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "custom/startup_password.h"
+#include "documents/document_services.h"
+#include "documents/program.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/program_directory.h"
+#include "platform/screen.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QVBoxLayout>
+
+StartForm::StartForm(QWidget *parent) : QWidget(parent), m_timer1(new QTimer(this))
+{
+    setObjectName(QStringLiteral("StartForm"));
+    setWindowTitle(QStringLiteral("Tagsmith"));
+    setAccessibleName(QStringLiteral("Tagsmith"));
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setPixmap(QPixmap(QStringLiteral(":/images/tagsmith.png")));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setAccessibleName(QStringLiteral("Tagsmith"));
+    auto *version = new QLabel(VersionText, this);
+    version->setObjectName(QStringLiteral("Panel3D1"));
+    version->setAccessibleName(VersionText);
+    version->setAlignment(Qt::AlignCenter);
+    version->setFrameShape(QFrame::Panel);
+    version->setFrameShadow(QFrame::Sunken);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(picture);
+    layout->addWidget(version);
+    setStyleSheet(QStringLiteral("StartForm { border: 2px outset palette(dark); }"));
+    adjustSize();
+
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(5000);
+    m_timer1->setSingleShot(true);
+    connect(m_timer1, &QTimer::timeout, this, &StartForm::timerFired);
+    platform::Forms::load(this);
+}
+
+StartForm::~StartForm() { platform::Forms::forget(this); }
+
+bool StartForm::load()
+{
+    IgnoreErrors([this] { platform::screen::centre(this); });
+    const QString host = platform::programDirectoryHost();
+    if (platform::anotherInstanceRunning(host)) {
+        platform::messageBox(QStringLiteral("Tagsmith is already running"), platform::Buttons::Ok,
+                             platform::Icon::Stop, QStringLiteral("Tagsmith Message"));
+        close();
+        return false;
+    }
+    IgnoreErrors([] {
+        program().appDir = platform::programDirectory();
+        program().iniFile = JoinPath(program().appDir, QStringLiteral("tagsm.ini"));
+    });
+    m_timer1->start();
+    IgnoreErrors([] { CreateDefaultTemplate(); });
+    return true;
+}
+
+MainForm *ShowMainWindow()
+{
+    auto *main = new MainForm;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    main->load();
+    return main;
+}
+
+void StartForm::timerFired()
+{
+    m_timer1->stop();
+    if (!GetIni(ini::Options, ini::PW).isEmpty()) {
+        auto *prompt = new PasswordPrompt([] { ShowMainWindow(); });
+        prompt->show();
+    } else {
+        ShowMainWindow();
+    }
+    close();
+}
+
+void StartForm::closeEvent(QCloseEvent *event)
+{
+    platform::Forms::forget(this);
+    if (!program().iniFile.isEmpty())
+        WriteIni(ini::General, ini::Version, VersionText);
+    event->accept();
+}

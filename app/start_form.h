@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+class MainForm;
+
+// `StartForm`: the start window. It shows the program's picture and the
+// version for five seconds, then the password prompt or the main window.
+class StartForm : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QString VersionText = QStringLiteral("Version 2.2 2 ");
+
+    explicit StartForm(QWidget *parent = nullptr);
+    ~StartForm() override;
+
+    // The start window's load. False when another instance is running: the
+    // message was shown and the program should end.
+    bool load();
+    // The five-second timer: shows the password prompt or the main window and
+    // closes the start window. Tests call it directly.
+    void timerFired();
+
+    QTimer *timer() const { return m_timer1; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QTimer *m_timer1;
+};
+
+// Shows the main window and runs its load.
+MainForm *ShowMainWindow();

@@ -1,0 +1,182 @@
+#include "app/startup.h"
+
+#include "app/settings.h"
+#include "documents/document_services.h"
+#include "documents/program.h"
+#include "platform/file_system.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+
+namespace {
+
+struct ProgramItem {
+    const char *array;
+    int index;
+    const char *path;
+};
+
+const ProgramItem kBrowserItems[] = {
+    {"MnuRun", 2, "c:\\mosaic\\airmos.exe"},
+    {"MnuRun", 3, "c:\\cserve\\mosaic\\airmos.exe"},
+    {"MnuRun", 4, "c:\\progra~1\\micros~2\\iexplore.exe"},
+    {"MnuRun", 5, "c:\\progra~1\\micros~1\\iexplore.exe"},
+    {"MnuRun", 0, "c:\\cserve\\netscape\\netscape.exe"},
+    {"MnuRun", 1, "c:\\netscape\\netscape.exe"},
+};
+
+const ProgramItem kAccessoryItems[] = {
+    {"MnuTools", 0, "c:\\windows\\calc.exe"},          {"MnuTools", 1, "c:\\windows\\calendar.exe"},
+    {"MnuTools", 2, "c:\\windows\\explorer.exe"},      {"MnuTools", 3, "c:\\windows\\winfile.exe"},
+    {"MnuTools", 4, "c:\\windows\\mplayer.exe"},       {"MnuTools", 5, "c:\\windows\\notepad.exe"},
+    {"MnuTools", 13, "c:\\mosaic\\imagevw.exe"},       {"MnuTools", 14, "c:\\cserve\\mosaic\\imagevw.exe"},
+    {"MnuTools", 15, "c:\\netscape\\naplayer.exe"},    {"MnuTools", 16, "c:\\cserve\\netscape\\naplayer.exe"},
+    {"MnuTools", 17, "c:\\hpwiz\\pubwiz.exe"},         {"MnuTools", 18, "c:\\cserve\\hpwiz\\pubwiz.exe"},
+};
+
+template <size_t N>
+void showExisting(const ProgramItem (&items)[N])
+{
+    for (const ProgramItem &item : items) {
+        if (QAction *a = MenuItem(QLatin1String(item.array), item.index))
+            a->setVisible(FileExists(QLatin1String(item.path)));
+    }
+}
+
+void fillCombo(QComboBox *combo, const QStringList &entries)
+{
+    if (!combo)
+        return;
+    combo->clear();
+    combo->addItems(entries);
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+QComboBox *toolCombo(int index)
+{
+    QMainWindow *main = program().frame.mainForm;
+    return main ? main->findChild<QComboBox *>(QStringLiteral("ToolCombo(%1)").arg(index)) : nullptr;
+}
+
+// The names or the texts of a name-and-text list file ("name|text" lines).
+QStringList listFileField(const QString &file, bool names)
+{
+    QStringList out;
+    if (!FileExists(file))
+        return out;
+    for (const QString &line : platform::fs::readLines(file)) {
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        if (bar < 0)
+            continue;
+        out.append(names ? line.left(bar) : line.mid(bar + 1));
+    }
+    return out;
+}
+
+} // namespace
+
+QString DefaultTemplateText()
+{
+    return QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n");
+}
+
+void CreateDefaultTemplate()
+{
+    const QString file = ProgramFile(QStringLiteral("default.fle"));
+    if (!FileExists(file))
+        platform::fs::writeAll(file, DefaultTemplateText().toLatin1());
+}
+
+const QStringList &KnownBrowserPaths()
+{
+    static const QStringList paths = [] {
+        QStringList p;
+        for (const ProgramItem &item : kBrowserItems)
+            p.append(QLatin1String(item.path));
+        return p;
+    }();
+    return paths;
+}
+
+void DetectBrowser()
+{
+    if (!GetIni(ini::Paths, ini::Browser).isEmpty())
+        return;
+    for (const QString &path : KnownBrowserPaths()) {
+        if (FileExists(path))
+            WriteIni(ini::Paths, ini::Browser, path);
+    }
+}
+
+void ShowAccessoryItems() { showExisting(kAccessoryItems); }
+
+void ShowBrowserItems() { showExisting(kBrowserItems); }
+
+void FillToolBarLists()
+{
+    if (QMainWindow *main = program().frame.mainForm) {
+        if (auto *caption = main->findChild<QLabel *>(QStringLiteral("Label1")))
+            caption->setText(QStringLiteral("Headings"));
+    }
+    QStringList headings;
+    for (int i = 1; i <= 6; ++i)
+        headings.append(QStringLiteral("<H%1>...</H%1>").arg(i));
+    fillCombo(toolCombo(0), headings);
+
+    QStringList specials = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("\""), QStringLiteral("&")};
+    for (int code = 161; code <= 255; ++code)
+        specials.append(QString(QChar(code)));
+    fillCombo(toolCombo(2), specials);
+
+    fillCombo(toolCombo(5), {QStringLiteral("<P>"), QStringLiteral("<BR>"), QStringLiteral("<WBR>"), QStringLiteral("<HR>"),
+                             QStringLiteral("<LI>"), QStringLiteral("<DT>"), QStringLiteral("<DD>")});
+}
+
+void FillStartupLists()
+{
+    const MainFrame &f = program().frame;
+    if (f.combo2) {
+        f.combo2->clear();
+        f.combo2->addItems(listFileField(ProgramFile(QStringLiteral("macro.fle")), true));
+    }
+    if (f.combo3) {
+        f.combo3->clear();
+        f.combo3->addItems(listFileField(ProgramFile(QStringLiteral("urllist.fle")), false));
+    }
+}
+
+QString OrdinalSuffix(int day)
+{
+    switch (day) {
+    case 1:
+    case 21:
+    case 31: return QStringLiteral("st");
+    case 2:
+    case 22: return QStringLiteral("nd");
+    case 3:
+    case 23: return QStringLiteral("rd");
+    default: return QStringLiteral("th");
+    }
+}
+
+QString ClockText(const QDateTime &when)
+{
+    static const char *const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    const QDate d = when.date();
+    const QTime t = when.time();
+    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    return QStringLiteral("%1:%2%3 %4 %5 %6%7 %8")
+        .arg(hour12)
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"))
+        .arg(QLatin1String(days[d.dayOfWeek() - 1]))
+        .arg(QLatin1String(months[d.month() - 1]))
+        .arg(d.day())
+        .arg(OrdinalSuffix(d.day()))
+        .arg(d.year());
+}

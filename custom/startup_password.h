@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+
+// The start-up password: normalised (trailing blanks removed, upper case),
+// kept in Options/PW as a salted digest. An older plain value is still
+// accepted and is replaced by its digest when it is entered correctly.
+QString NormalisePassword(const QString &text);
+// Stores the digest of the normalised text in Options/PW.
+void StorePassword(const QString &text);
+// Whether the text opens the program: it matches PW, or the recovery code
+// whose digest is kept in Options/Recovery (none when that is empty).
+bool PasswordMatches(const QString &text);
+
+// `Password`: "Please Enter Your Password". A matching entry hides the
+// prompt, runs `onAccepted` (which shows the main window) and closes the
+// prompt; "Close" ends the program.
+class PasswordPrompt : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PasswordPrompt(std::function<void()> onAccepted, QWidget *parent = nullptr);
+    ~PasswordPrompt() override;
+
+    QLineEdit *field() const { return m_text1; }
+
+private:
+    void onChange();
+
+    QLineEdit *m_text1;
+    std::function<void()> m_onAccepted;
+};

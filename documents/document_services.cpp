@@ -1,0 +1,529 @@
+#include "documents/document_services.h"
+
+#include "app/settings.h"
+#include "documents/dialogs.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+
+#include <new>
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using platform::RunError;
+using platform::setTag;
+using platform::tag;
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Tagsmith Message");
+const QString kOnTop = QStringLiteral("OnTop");
+constexpr qint64 kMaxFileBytes = 64000;
+
+// Tags whose control is not there (a routine run without the main window)
+// still have a place to live.
+QObject *holder(QObject *control, const char *name)
+{
+    if (control)
+        return control;
+    static QObject fallback;
+    QObject *child = fallback.findChild<QObject *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (!child) {
+        child = new QObject(&fallback);
+        child->setObjectName(QLatin1String(name));
+    }
+    return child;
+}
+
+void stop(const QString &text)
+{
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
+}
+
+QString backupName(const QString &title)
+{
+    const qsizetype first = title.indexOf(QLatin1Char('.'));
+    const qsizetype second = first < 0 ? -1 : title.indexOf(QLatin1Char('.'), first + 1);
+    const qsizetype cut = second >= 0 ? second : first;
+    return (cut >= 0 ? title.left(cut) : title) + QStringLiteral(".bak");
+}
+
+QByteArray fileBytes(const TextForm *doc) { return doc->text1()->bytesForSave() + "\r\n"; }
+
+// The file a document is saved to: its title, or for a project member the
+// project directory joined with its name.
+QString documentPath(const TextForm *doc)
+{
+    const QString title = doc->windowTitle();
+    if (!platform::isDrivePath(title) && ProjectIsSaved())
+        return JoinPath(ProjectDirectory(), title);
+    return title;
+}
+
+QList<QWidget *> menusNamed(const QStringList &names)
+{
+    QList<QWidget *> list;
+    for (const QString &n : names) {
+        if (QMenu *m = program().frame.menus.value(n))
+            list.append(m);
+    }
+    return list;
+}
+
+void setMainWindowEnabled(bool enabled)
+{
+    MainFrame &f = program().frame;
+    for (QWidget *bar : {f.toolBar.data(), f.buttonBar.data(), f.projectBar.data(), f.macroBar.data()}) {
+        if (bar)
+            bar->setEnabled(enabled);
+    }
+    const QStringList names = {QStringLiteral("MenuFile"),   QStringLiteral("MenuProject"), QStringLiteral("MenuEdit"),
+                               QStringLiteral("MenuFormat"), QStringLiteral("MenuInsert"),  QStringLiteral("MenuOptions"),
+                               QStringLiteral("MenuRun"),    QStringLiteral("MenuTools"),   QStringLiteral("MenuView")};
+    for (QWidget *w : menusNamed(names)) {
+        auto *menu = static_cast<QMenu *>(w);
+        menu->menuAction()->setEnabled(enabled);
+        // A disabled menu must not answer its shortcut keys either.
+        menu->setEnabled(enabled);
+    }
+}
+
+void moveToTop(QList<QPointer<QAction>> &items, const QString &entry)
+{
+    if (items.size() < 4)
+        return;
+    auto caption = [](int k, const QString &e) { return QStringLiteral("&%1 ").arg(k) + e; };
+    auto entryOf = [&items](int i) { return items.at(i) ? items.at(i)->text().mid(3) : QString(); };
+    QStringList entries;
+    for (int i = 0; i < 4; ++i)
+        entries.append(entryOf(i));
+    const qsizetype at = entries.indexOf(entry);
+    if (at == 0)
+        return;
+    if (at == 1 || at == 2) {
+        entries.removeAt(at);
+    } else {
+        entries.removeLast();
+    }
+    entries.prepend(entry);
+    for (int i = 0; i < 4; ++i) {
+        if (items.at(i)) {
+            items.at(i)->setText(caption(i + 1, entries.at(i)));
+            items.at(i)->setVisible(!entries.at(i).isEmpty());
+        }
+    }
+}
+
+} // namespace
+
+// Errors -----------------------------------------------------------------
+
+void ReportError(const RunError &error)
+{
+    platform::screen::restorePointer();
+    platform::messageBox(QStringLiteral("A critical-error has occured.\n\nError ") + QString::number(error.number())
+                             + QStringLiteral(", ") + error.text() + QStringLiteral("."),
+                         Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Error Message"));
+    EnableMainWindow();
+}
+
+void ReportError(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        ReportError(RunError(platform::ErrOutOfMemory));
+    else
+        ReportError(RunError(platform::ErrInvalidCall));
+}
+
+bool FileExists(const QString &path) { return platform::fs::exists(path); }
+
+bool HasInvalidNameChars(const QString &name)
+{
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        if (u <= 34 || (u >= 42 && u <= 44) || u == 47 || (u >= 59 && u <= 63) || u == 93 || u == 94)
+            return true;
+    }
+    return false;
+}
+
+QString JoinPath(const QString &directory, const QString &name)
+{
+    const QString joined = directory + QLatin1Char('\\') + name;
+    if (joined.contains(QLatin1String("\\\\")))
+        return directory + name;
+    return joined;
+}
+
+QString ProgramFile(const QString &name) { return JoinPath(program().appDir, name); }
+
+// Documents --------------------------------------------------------------
+
+QList<TextForm *> DocumentWindows()
+{
+    QList<TextForm *> docs;
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *doc = qobject_cast<TextForm *>(w))
+            docs.append(doc);
+    }
+    return docs;
+}
+
+TextForm *CurrentDocument()
+{
+    for (TextForm *doc : DocumentWindows()) {
+        if (tag(doc) == kOnTop)
+            return doc;
+    }
+    return nullptr;
+}
+
+TextBox *CurrentText()
+{
+    TextForm *doc = CurrentDocument();
+    return doc ? doc->text1() : nullptr;
+}
+
+bool DocumentIsOpen() { return platform::Forms::count() > 1; }
+
+void ClearOnTop()
+{
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (tag(w) == kOnTop)
+            setTag(w, QString());
+    }
+}
+
+TextForm *CreateDocumentWindow()
+{
+    ClearOnTop();
+    auto *doc = new TextForm;
+    if (QMdiArea *mdi = program().frame.mdi) {
+        mdi->addSubWindow(doc);
+        doc->show();
+        mdi->setActiveSubWindow(doc);
+    } else {
+        doc->show();
+    }
+    return doc;
+}
+
+void NewDocument()
+{
+    SetDialogMode(QStringLiteral("NewFile"));
+    CreateDocumentWindow();
+    platform::screen::doEvents();
+    if (TextForm *doc = CurrentDocument()) {
+        QByteArray bytes;
+        // A template that cannot be read leaves the new document empty.
+        IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle"))); });
+        doc->setDocument(QStringLiteral("Untitled"), bytes);
+    }
+    SetDialogMode(QString());
+}
+
+void OpenProjectFile(const QString &path);
+
+void OpenDocumentFile(const QString &path)
+{
+    for (TextForm *doc : DocumentWindows()) {
+        if (doc->windowTitle() == path) {
+            if (QMdiArea *mdi = program().frame.mdi)
+                mdi->setActiveSubWindow(doc);
+            doc->raise();
+            return;
+        }
+    }
+    if (!FileExists(path)) {
+        stop(QStringLiteral("Cant find file (") + path + QStringLiteral(")."));
+        return;
+    }
+    TextForm *made = nullptr;
+    try {
+        if (platform::fs::length(path) > kMaxFileBytes) {
+            stop(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
+            return;
+        }
+        if (path.contains(QLatin1String(".tsp"), Qt::CaseInsensitive)) {
+            OpenProjectFile(path);
+            return;
+        }
+        const QByteArray bytes = platform::fs::readAll(path);
+        // The file may have grown between the test and the read.
+        if (bytes.size() > kMaxFileBytes) {
+            stop(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
+            return;
+        }
+        ClearOnTop();
+        made = CreateDocumentWindow();
+        made->setDocument(path, bytes);
+        AddToRecentFiles();
+    } catch (const std::exception &) {
+        stop(QStringLiteral("The file (") + path + QStringLiteral(")\n cant be opened by Tagsmith."));
+        // Only the half-made window goes; the user's other documents stay.
+        if (made) {
+            made->setWindowTitle(QString());
+            made->setChanged(false);
+            made->close();
+        }
+    }
+}
+
+void SaveCurrentDocument()
+{
+    TextForm *doc = CurrentDocument();
+    if (!doc)
+        return;
+    platform::screen::Hourglass busy;
+    const QByteArray bytes = fileBytes(doc);
+    const QString path = documentPath(doc);
+    platform::fs::writeAll(path, bytes);
+    // The mark goes only once the file really holds the text.
+    doc->setChanged(false);
+    if (program().options.backup == QLatin1String("Yes")) {
+        const QString backup = backupName(path);
+        platform::fs::writeAll(backup, bytes);
+        SetStatusMessage(QStringLiteral("Backup file saved as ") + backup);
+    }
+}
+
+void StartSaveFileAs()
+{
+    SetDialogMode(QStringLiteral("SaveFileAs"));
+    try {
+        ShowDialog(QStringLiteral("FileDialog"));
+    } catch (...) {
+        SetPendingCloseAction(QString());
+        throw;
+    }
+}
+
+void SaveAllDocuments()
+{
+    platform::screen::Hourglass busy;
+    for (TextForm *doc : DocumentWindows()) {
+        const QString title = doc->windowTitle();
+        if (!title.contains(QLatin1Char('.')))
+            continue;
+        const QString path = documentPath(doc);
+        if (!platform::isDrivePath(path))
+            continue;
+        platform::fs::writeAll(path, fileBytes(doc));
+        doc->setChanged(false);
+    }
+}
+
+void ContinuePendingClose()
+{
+    platform::screen::Hourglass busy;
+    const QString action = PendingCloseAction();
+    if (action == QLatin1String("UnloadMainForm")) {
+        SetPendingCloseAction(QString());
+        if (QMainWindow *main = program().frame.mainForm)
+            main->close();
+    } else if (action == QLatin1String("UnloadForm")) {
+        SetPendingCloseAction(QString());
+        for (TextForm *doc : DocumentWindows()) {
+            if (tag(doc) == kOnTop)
+                IgnoreErrors([doc] { doc->close(); });
+        }
+    }
+}
+
+// Projects ---------------------------------------------------------------
+
+bool ProjectIsOpen()
+{
+    const QWidget *bar = program().frame.projectBar;
+    return bar && !bar->isHidden();
+}
+
+QString ProjectDirectory()
+{
+    const QLabel *label = program().frame.projLabels[4];
+    return label ? label->text() : QString();
+}
+
+QString ProjectFileName()
+{
+    const QLabel *label = program().frame.projLabels[3];
+    return label ? label->text() : QString();
+}
+
+bool ProjectIsSaved() { return ProjectIsOpen() && ProjectDirectory().contains(QLatin1String(":\\")); }
+
+void StartSaveProjectAs()
+{
+    SetDialogMode(QStringLiteral("SaveProjectAs"));
+    try {
+        ShowDialog(QStringLiteral("FileDialog"));
+    } catch (...) {
+        SetPendingCloseAction(QString());
+        throw;
+    }
+}
+
+// The main window --------------------------------------------------------
+
+void DisableMainWindow() { setMainWindowEnabled(false); }
+
+void EnableMainWindow() { setMainWindowEnabled(true); }
+
+void FocusCurrentDocument()
+{
+    IgnoreErrors([] {
+        if (TextForm *doc = CurrentDocument()) {
+            if (QMdiArea *mdi = program().frame.mdi; mdi && mdi->activeSubWindow() != doc)
+                mdi->setActiveSubWindow(doc);
+            doc->text1()->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+QString DialogMode() { return tag(holder(program().frame.mainForm, "MainForm")); }
+
+void SetDialogMode(const QString &mode) { setTag(holder(program().frame.mainForm, "MainForm"), mode); }
+
+QString PendingCloseAction() { return tag(holder(program().frame.statusBar, "StatusBar")); }
+
+void SetPendingCloseAction(const QString &action) { setTag(holder(program().frame.statusBar, "StatusBar"), action); }
+
+bool ProjectClosing()
+{
+    return tag(holder(program().frame.statLabel[1], "StatLabel1")) == QLatin1String("CloseProject");
+}
+
+void SetStatusMessage(const QString &text)
+{
+    if (QLabel *label = program().frame.statLabel[0])
+        label->setText(text);
+}
+
+void SetToolBarEnabled(bool enabled)
+{
+    if (QWidget *bar = program().frame.toolBar)
+        bar->setEnabled(enabled);
+}
+
+// Lists beside the program -----------------------------------------------
+
+void RecordUrl(const QString &url)
+{
+    QString u = url;
+    while (u.endsWith(QLatin1Char(' ')))
+        u.chop(1);
+    if (u.isEmpty())
+        return;
+    const QString file = ProgramFile(QStringLiteral("urllist.fle"));
+    if (FileExists(file)) {
+        int count = 1;
+        for (const QString &line : platform::fs::readLines(file)) {
+            ++count;
+            if (count > 500)
+                return;
+            if (line.contains(u))
+                return;
+        }
+    }
+    const QDateTime now = platform::clock::now();
+    platform::fs::appendLine(file, QStringLiteral("AUTO SAVED ") + now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
+                                       + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('|') + u);
+    if (QComboBox *combo = program().frame.combo3)
+        combo->addItem(u);
+}
+
+void AddToRecentFiles()
+{
+    if (ProjectIsOpen())
+        return;
+    if (tag(holder(program().frame.projLabels[0], "ProjLabels0")) != QLatin1String("OK"))
+        return;
+    TextForm *doc = CurrentDocument();
+    if (!doc || doc->windowTitle().contains(QLatin1String("Untitled")))
+        return;
+    moveToTop(program().frame.recentFiles, doc->windowTitle());
+}
+
+void AddToRecentProjects()
+{
+    if (!ProjectIsOpen() || ProjectFileName().contains(QLatin1String("Untitled")))
+        return;
+    moveToTop(program().frame.recentProjects, JoinPath(ProjectDirectory(), ProjectFileName()));
+}
+
+void LoadRecentLists()
+{
+    MainFrame &f = program().frame;
+    for (int k = 1; k <= 4; ++k) {
+        const QString file = GetIni(ini::Paths, QStringLiteral("File%1").arg(k));
+        const QString project = GetIni(ini::Paths, QStringLiteral("Project%1").arg(k));
+        if (k <= f.recentFiles.size() && f.recentFiles.at(k - 1)) {
+            f.recentFiles.at(k - 1)->setText(QStringLiteral("&%1 ").arg(k) + file);
+            f.recentFiles.at(k - 1)->setVisible(!file.isEmpty());
+        }
+        if (k <= f.recentProjects.size() && f.recentProjects.at(k - 1)) {
+            f.recentProjects.at(k - 1)->setText(QStringLiteral("&%1 ").arg(k) + project);
+            f.recentProjects.at(k - 1)->setVisible(!project.isEmpty());
+        }
+    }
+}
+
+void SaveRecentLists()
+{
+    MainFrame &f = program().frame;
+    for (int k = 1; k <= 4; ++k) {
+        if (k <= f.recentFiles.size() && f.recentFiles.at(k - 1))
+            WriteIni(ini::Paths, QStringLiteral("File%1").arg(k), f.recentFiles.at(k - 1)->text().mid(3));
+        if (k <= f.recentProjects.size() && f.recentProjects.at(k - 1))
+            WriteIni(ini::Paths, QStringLiteral("Project%1").arg(k), f.recentProjects.at(k - 1)->text().mid(3));
+    }
+}
+
+void AppendHistory()
+{
+    const QString mode = DialogMode();
+    QString name;
+    if (mode == QLatin1String("FileHistory"))
+        name = QStringLiteral("history.fle");
+    else if (mode == QLatin1String("BrowserHistory"))
+        name = QStringLiteral("browser.fle");
+    else
+        return;
+    const QString file = ProgramFile(name);
+    const QString entry = program().historyEntry;
+    if (!FileExists(file)) {
+        platform::fs::writeLines(file, {entry});
+        return;
+    }
+    const QString temp = ProgramFile(QStringLiteral("history.tmp"));
+    auto copyLimited = [](const QStringList &lines) {
+        QStringList kept;
+        int count = 0;
+        for (const QString &line : lines) {
+            kept.append(line);
+            if (++count > 250)
+                break;
+        }
+        return kept;
+    };
+    platform::fs::writeLines(temp, copyLimited(platform::fs::readLines(file)));
+    QStringList lines = {entry};
+    lines += copyLimited(platform::fs::readLines(temp));
+    platform::fs::writeLines(file, lines);
+    platform::fs::deleteFile(temp);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// The routines every window of the program calls: the error report, file and
+// name checks, the path rule, creating, opening, saving and closing documents
+// and projects, the recent lists and histories, and the main window's
+// enabling. The names are the program's own (`SaveCurrentDocument`, ...).
+
+#include "platform/run_error.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+class TextForm;
+class TextBox;
+
+// Shows "A critical-error has occured." with the error's number and text,
+// restores the pointer and enables the main window. Never ends the program.
+void ReportError(const platform::RunError &error);
+// For errors that are not run-time errors (out of memory...): number 7 or 5.
+void ReportError(const std::exception &error);
+
+bool FileExists(const QString &path);
+bool HasInvalidNameChars(const QString &name);
+QString JoinPath(const QString &directory, const QString &name);
+// JoinPath(AppDir, name): a file beside the program.
+QString ProgramFile(const QString &name);
+
+// Runs a command handler: any error it raises goes to ReportError and the
+// command ends there.
+template <typename F>
+void RunCommand(F &&command)
+{
+    try {
+        command();
+    } catch (const platform::RunError &error) {
+        ReportError(error);
+    } catch (const std::exception &error) {
+        ReportError(error);
+    }
+}
+
+// Runs display-only work: errors are ignored.
+template <typename F>
+void IgnoreErrors(F &&work)
+{
+    try {
+        work();
+    } catch (...) {
+    }
+}
+
+// Documents.
+TextForm *CreateDocumentWindow();
+void NewDocument();
+void OpenDocumentFile(const QString &path);
+void SaveCurrentDocument();
+void StartSaveFileAs();
+void SaveAllDocuments();
+void ContinuePendingClose();
+
+// Projects (the project bar holds the project).
+bool ProjectIsOpen();
+bool ProjectIsSaved();
+QString ProjectDirectory();
+QString ProjectFileName();
+void SaveCurrentProject();
+void StartSaveProjectAs();
+void CloseCurrentProject();
+
+// The main window while a dialog is open.
+void DisableMainWindow();
+void EnableMainWindow();
+void FocusCurrentDocument();
+
+// Lists beside the program.
+void RecordUrl(const QString &url);
+void AddToRecentFiles();
+void AddToRecentProjects();
+void LoadRecentLists();
+void SaveRecentLists();
+void AppendHistory();
+
+// The document windows and the current one.
+TextForm *CurrentDocument(); // the window that carries "OnTop"
+TextBox *CurrentText();      // its Text1
+QList<TextForm *> DocumentWindows();
+// More than one window loaded: the main window and at least one other.
+bool DocumentIsOpen();
+void ClearOnTop();
+
+// Shared marks.
+QString DialogMode();
+void SetDialogMode(const QString &mode);
+QString PendingCloseAction();
+void SetPendingCloseAction(const QString &action);
+bool ProjectClosing();
+void SetStatusMessage(const QString &text);
+void SetToolBarEnabled(bool enabled);

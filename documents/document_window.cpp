@@ -1,0 +1,258 @@
+#include "documents/document_window.h"
+
+#include "documents/document_services.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+
+using platform::setTag;
+using platform::tag;
+
+namespace {
+const QString kOnTop = QStringLiteral("OnTop");
+const QString kChanged = QStringLiteral("Changed");
+const QString kDefaultFontName = QStringLiteral("MS Sans Serif");
+} // namespace
+
+TextForm::TextForm(QWidget *parent) : QMdiSubWindow(parent), m_text1(new TextBox(this))
+{
+    setObjectName(QStringLiteral("TextForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Untitled"));
+    setWidget(m_text1);
+    // The document area's own Ctrl+F4 / Ctrl+W would clash with the program's keys.
+    for (QAction *a : systemMenu()->actions())
+        a->setShortcuts({});
+    m_text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_text1->viewport()->setMouseTracking(true);
+    m_text1->viewport()->installEventFilter(this);
+    connect(m_text1, &TextBox::change, this, &TextForm::onTextChange);
+    platform::Forms::load(this);
+
+    // The load handler.
+    MainFrame &frame = program().frame;
+    setTag(frame.projLabels[0], QStringLiteral("OK"));
+    platform::screen::Hourglass busy;
+    setTag(this, kOnTop);
+    ShowFileInfo();
+    SelectInProjectList();
+    AddToRecentFiles();
+    SetToolBarEnabled(true);
+    setLoading();
+    IgnoreErrors([this] {
+        const SharedOptions &o = program().options;
+        QFont font = m_text1->font();
+        if (o.fontSize > 0)
+            font.setPointSize(o.fontSize);
+        // "MS Sans Serif" is how the options store the default font: keep ours
+        // unless the desktop really has that family.
+        if (!o.fontName.isEmpty()
+            && (o.fontName != kDefaultFontName || QFontDatabase::hasFamily(o.fontName)))
+            font.setFamily(o.fontName);
+        m_text1->setFont(font);
+    });
+}
+
+TextForm::~TextForm() { platform::Forms::forget(this); }
+
+bool TextForm::isChanged() const { return tag(m_text1) == kChanged; }
+
+void TextForm::setChanged(bool changed) { setTag(m_text1, changed ? kChanged : QString()); }
+
+void TextForm::setDocument(const QString &title, const QByteArray &bytes)
+{
+    setLoading();
+    setWindowTitle(title);
+    m_text1->loadBytes(bytes);
+    // Loading an empty text into an empty box changes nothing: the flag must
+    // not swallow the user's first keystroke.
+    m_loading.clear();
+    setChanged(false);
+    ShowFileInfo();
+}
+
+void TextForm::onTextChange()
+{
+    setChanged(true);
+    if (m_loading == QLatin1String("Save")) {
+        setChanged(false);
+        m_loading.clear();
+    }
+}
+
+void TextForm::activated()
+{
+    ClearOnTop();
+    setTag(this, kOnTop);
+    FitTextToWindow();
+    ShowFileInfo();
+    SelectInProjectList();
+    AddToRecentFiles();
+    SetToolBarEnabled(true);
+}
+
+void TextForm::deactivated()
+{
+    if (QWidget *merge = platform::Forms::findByCaption(QStringLiteral("Merge Files")))
+        platform::Forms::unload(merge);
+    setTag(this, QString());
+    SetToolBarEnabled(false);
+}
+
+void TextForm::FitTextToWindow()
+{
+    // The text box fills the window's client area through the window's layout,
+    // whatever its size; nothing to do even for a minimized window.
+}
+
+void TextForm::ShowFileInfo()
+{
+    if (tag(this) != kOnTop)
+        return;
+    SetStatusMessage(QString());
+    IgnoreErrors([this] {
+        const QString title = windowTitle();
+        const QString name = platform::dosFileName(title);
+        const QString path = ProjectIsOpen() ? JoinPath(ProjectDirectory(), title) : title;
+        if (!platform::isDrivePath(path))
+            return;
+        const qint64 size = platform::fs::length(path);
+        const QDateTime when = platform::fs::modified(path);
+        SetStatusMessage(QStringLiteral("File: ") + name + QStringLiteral("  Size: ") + QString::number(size)
+                         + QStringLiteral(" bytes  ") + QStringLiteral("Last Modified: ")
+                         + platform::clock::shortDate(when.date()) + QLatin1Char(' ')
+                         + platform::clock::shortTime(when.time()));
+    });
+}
+
+void TextForm::SelectInProjectList()
+{
+    if (!ProjectIsOpen())
+        return;
+    MainFrame &frame = program().frame;
+    if (!frame.combo1)
+        return;
+    setTag(frame.timer1, QStringLiteral("ChangeCombo"));
+    const int index = frame.combo1->findText(windowTitle(), Qt::MatchExactly);
+    if (index >= 0)
+        frame.combo1->setCurrentIndex(index);
+    setTag(frame.timer1, QString());
+}
+
+bool TextForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text1->viewport() && event->type() == QEvent::MouseMove)
+        ShowFileInfo();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TextForm::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    if (!closeRequest()) {
+        event->ignore();
+        return;
+    }
+    unload();
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool TextForm::closeRequest()
+{
+    MainFrame &frame = program().frame;
+    if (ProjectClosing())
+        return true;
+    setTag(frame.projLabels[0], QStringLiteral("NotOK"));
+    const QString action = frame.closing ? QStringLiteral("UnloadMainForm") : QStringLiteral("UnloadForm");
+    if (QWidget *merge = platform::Forms::findByCaption(QStringLiteral("Merge Files")))
+        platform::Forms::unload(merge);
+    if (!isChanged())
+        return true;
+
+    if (frame.mdi)
+        frame.mdi->setActiveSubWindow(this);
+    ClearOnTop();
+    setTag(this, kOnTop);
+    if (frame.mainForm && frame.mainForm->isMinimized())
+        frame.mainForm->showNormal();
+    if (isMinimized())
+        showNormal();
+
+    const QString title = windowTitle();
+    QString question;
+    if (!ProjectIsOpen())
+        question = QStringLiteral("The file (") + title + QStringLiteral(") has changed.");
+    else if (action == QLatin1String("UnloadMainForm"))
+        question = QStringLiteral("The project (") + ProjectFileName() + QStringLiteral(") has changed.");
+    else
+        question = QStringLiteral("The project file (") + title + QStringLiteral(") has changed.");
+    question += QStringLiteral("\n\nDo you wish to save changes.");
+
+    const platform::Answer answer = platform::messageBox(question, platform::Buttons::YesNo, platform::Icon::Question,
+                                                         QStringLiteral("Tagsmith Message"));
+    if (answer != platform::Answer::Yes) {
+        if (ProjectIsOpen()) {
+            for (TextForm *doc : DocumentWindows())
+                doc->setChanged(false);
+        }
+        setChanged(false);
+        return true;
+    }
+
+    if (!title.contains(QLatin1String(":\\")) && !ProjectIsOpen()) {
+        SetPendingCloseAction(action);
+        RunCommand([] { StartSaveFileAs(); });
+        return false;
+    }
+    if (ProjectIsOpen() && !ProjectIsSaved()) {
+        SetPendingCloseAction(action);
+        RunCommand([] { StartSaveProjectAs(); });
+        return false;
+    }
+    // A save that fails keeps the window open with its text and its mark, so
+    // that closing never loses the edits.
+    bool saved = false;
+    RunCommand([&saved] {
+        if (ProjectIsOpen())
+            SaveCurrentProject();
+        else
+            SaveCurrentDocument();
+        saved = true;
+    });
+    if (!saved || isChanged())
+        return false;
+    setChanged(false);
+    platform::screen::doEvents();
+    return true;
+}
+
+void TextForm::unload()
+{
+    m_unloaded = true;
+    platform::Forms::forget(this);
+    SetToolBarEnabled(false);
+    const QString title = windowTitle();
+    if (title.contains(QLatin1String(":\\"))) {
+        program().historyEntry = title;
+        SetDialogMode(QStringLiteral("FileHistory"));
+        RunCommand([] { AppendHistory(); });
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMdiSubWindow>
+
+class TextBox;
+
+// `TextForm`: the window of one open document, a child of the main window's
+// document area. Its title is the document's identity (a full path, a bare
+// project file name or "Untitled"); its tag "OnTop" marks the current
+// document; the tag of Text1 is the changed mark "Changed".
+class TextForm : public QMdiSubWindow {
+    Q_OBJECT
+
+public:
+    explicit TextForm(QWidget *parent = nullptr);
+    ~TextForm() override;
+
+    TextBox *text1() const { return m_text1; }
+
+    bool isChanged() const;
+    void setChanged(bool changed);
+    // Sets the loading flag: the next text change does not count as an edit.
+    void setLoading() { m_loading = QStringLiteral("Save"); }
+    // Gives the window its title and the file's bytes as an unchanged text.
+    void setDocument(const QString &title, const QByteArray &bytes);
+
+    // Window events.
+    void activated();   // became the active document window
+    void deactivated(); // another document window became active
+
+    void FitTextToWindow();
+    void ShowFileInfo();
+    void SelectInProjectList();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onTextChange();
+    bool closeRequest(); // true: the window may close
+    void unload();
+
+    TextBox *m_text1;
+    QString m_loading;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMainWindow;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QWidget;
+
+// Options that start-up copies from tagsm.ini (section Options) and that the
+// General options dialog updates.
+struct SharedOptions {
+    QString autoSave;     // Autosave: only "Yes" switches it on
+    int autoSavePeriod = 0; // AutoTime, minutes; 0 means never
+    QString autoBrowser;  // Autobrowser
+    QString backup;       // Backup
+    int fontSize = 0;     // Fontsize; applied only when above 0
+    QString fontName;     // Font; applied only when not empty
+};
+
+// The main window's controls that other windows read and write. The shared
+// marks and modes of the program live in their tags (platform::tag):
+//   mainForm      dialog mode ("OpenFile", "SaveFileAs", "FileHistory", ...)
+//   statusBar     pending close action ("UnloadForm", "UnloadMainForm")
+//   statLabel[1]  project closing flag ("CloseProject")
+//   projLabels[0] recent-list gate ("OK", "NotOK")
+//   timer1        project list lock ("ChangeCombo")
+//   toolButtons[7]  image sub-mode ("Click", "ThumbNail")
+//   toolButtons[20] convert-text request ("ConvertText")
+struct MainFrame {
+    QPointer<QMainWindow> mainForm;
+    QPointer<QMdiArea> mdi;
+    QPointer<QWidget> buttonBar;
+    QPointer<QWidget> toolBar;
+    QPointer<QWidget> macroBar;
+    QPointer<QWidget> projectBar;
+    QPointer<QWidget> statusBar;
+    QList<QPointer<QWidget>> buttons;     // Buttons 0..10
+    QList<QPointer<QWidget>> toolButtons; // ToolButton 0..20
+    QPointer<QLabel> statLabel[2];
+    QPointer<QLabel> projLabels[5];
+    QPointer<QComboBox> combo1; // project file list
+    QPointer<QComboBox> combo2; // macro list
+    QPointer<QComboBox> combo3; // URL list
+    QPointer<QTimer> timer1;
+    QMap<QString, QPointer<QMenu>> menus;     // "MenuFile" ... "MenuHelp"
+    // Indexed menu item arrays ("MnuFile", "MnuView", ...): separators are
+    // items too and keep their index; a null entry is an index with no item.
+    QMap<QString, QList<QPointer<QAction>>> menuItems;
+    QList<QPointer<QAction>> recentFiles;    // File items 14..17
+    QList<QPointer<QAction>> recentProjects; // Project items 13..16
+    bool closing = false; // the main window is closing: documents close with "UnloadMainForm"
+};
+
+// Item `index` of a menu item array, or null.
+QAction *MenuItem(const QString &array, int index);
+
+// The state shared by every window for the whole run.
+struct Program {
+    QString appDir;  // the program directory, a DOS path
+    QString iniFile; // JoinPath(appDir, "tagsm.ini")
+    SharedOptions options;
+    MainFrame frame;
+    QString historyEntry; // the entry AppendHistory writes
+    QString browserRequest; // browser-path request of ViewInBrowser ("" = default browser)
+};
+
+Program &program();
+
+// Test and start-up support: a fresh program state (frame pointers cleared).
+void resetProgram();

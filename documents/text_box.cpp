@@ -1,0 +1,295 @@
+#include "documents/text_box.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar kParagraph(0x2029);
+
+struct Split {
+    QString widgetText;
+    QVector<quint8> kinds;
+};
+
+// Program text (or decoded file text) to the widget's text with '\n' between
+// lines, and the kind of each line break.
+Split splitLines(const QString &text, quint8 crlf, quint8 lf, quint8 cr, quint8 paragraph)
+{
+    Split s;
+    s.widgetText.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
+                ++i;
+                s.kinds.append(crlf);
+            } else {
+                s.kinds.append(cr);
+            }
+            s.widgetText.append(QLatin1Char('\n'));
+        } else if (c == QLatin1Char('\n')) {
+            s.kinds.append(lf);
+            s.widgetText.append(QLatin1Char('\n'));
+        } else if (c == kParagraph) {
+            s.kinds.append(paragraph);
+            s.widgetText.append(QLatin1Char('\n'));
+        } else {
+            s.widgetText.append(c);
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("Text1"));
+    setAccessibleName(QStringLiteral("Text1"));
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(false);
+    connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
+    connect(this, &QPlainTextEdit::textChanged, this, &TextBox::change);
+}
+
+QString TextBox::text() const
+{
+    QString out;
+    out.reserve(document()->characterCount() + document()->blockCount());
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        out += b.text();
+        if (b.next().isValid())
+            out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void TextBox::setText(const QString &text) { assign(text, false, QByteArray()); }
+
+int TextBox::length() const
+{
+    return document()->characterCount() - 1 + document()->blockCount() - 1;
+}
+
+int TextBox::toProgram(int position) const
+{
+    const QTextBlock b = document()->findBlock(position);
+    return position + (b.isValid() ? b.blockNumber() : document()->blockCount() - 1);
+}
+
+int TextBox::toWidget(int offset) const
+{
+    if (offset <= 0)
+        return 0;
+    // The last block whose program start is at or before the offset.
+    int lo = 0;
+    int hi = document()->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        const QTextBlock b = document()->findBlockByNumber(mid);
+        if (b.position() + mid <= offset)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = document()->findBlockByNumber(lo);
+    const int within = std::min(offset - (b.position() + lo), b.length() - 1);
+    return b.position() + within;
+}
+
+int TextBox::selStart() const
+{
+    return toProgram(textCursor().selectionStart());
+}
+
+int TextBox::selLength() const
+{
+    const QTextCursor c = textCursor();
+    return toProgram(c.selectionEnd()) - toProgram(c.selectionStart());
+}
+
+QString TextBox::selText() const
+{
+    QString s = textCursor().selectedText();
+    s.replace(kParagraph, QStringLiteral("\r\n"));
+    return s;
+}
+
+void TextBox::setSelStart(int offset)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(toWidget(std::clamp(offset, 0, length())));
+    setTextCursor(c);
+}
+
+void TextBox::setSelLength(int length)
+{
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = toWidget(std::clamp(toProgram(start) + std::max(length, 0), 0, this->length()));
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+int TextBox::room() const { return std::max(0, MaxLength - length()); }
+
+int TextBox::setSelText(const QString &text)
+{
+    QString insert = text;
+    const int available = room() + selLength();
+    if (insert.size() > available) {
+        insert.truncate(available);
+        // Never end inside a CR LF pair.
+        if (insert.endsWith(QLatin1Char('\r')))
+            insert.chop(1);
+    }
+    const Split s = splitLines(insert, CrLf, Lf, Cr, ParagraphSeparator);
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    c.insertText(s.widgetText);
+    // Breaks the text brought with it keep their own kind.
+    if (!s.kinds.isEmpty()) {
+        auto first = std::lower_bound(m_breakPos.begin(), m_breakPos.end(), start);
+        const qsizetype index = first - m_breakPos.begin();
+        for (qsizetype k = 0; k < s.kinds.size() && index + k < m_breakKind.size(); ++k)
+            m_breakKind[index + k] = BreakKind(s.kinds.at(k));
+    }
+    setTextCursor(c);
+    return int(insert.size());
+}
+
+void TextBox::loadBytes(const QByteArray &bytes)
+{
+    m_encoding = platform::detectEncoding(bytes);
+    assign(platform::decodeText(bytes, m_encoding), true, bytes);
+}
+
+QByteArray TextBox::bytesForSave() const
+{
+    if (m_pristine)
+        return m_original;
+    QByteArray out;
+    out.reserve(document()->characterCount() + document()->blockCount());
+    const bool consistent = m_breakKind.size() == document()->blockCount() - 1;
+    int index = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++index) {
+        out += platform::encodeText(b.text(), m_encoding);
+        if (!b.next().isValid())
+            break;
+        switch (consistent ? m_breakKind.at(index) : CrLf) {
+        case CrLf: out += "\r\n"; break;
+        case Lf: out += '\n'; break;
+        case Cr: out += '\r'; break;
+        case ParagraphSeparator: out += platform::encodeText(QString(kParagraph), m_encoding); break;
+        }
+    }
+    return out;
+}
+
+void TextBox::assign(const QString &programText, bool keepOriginal, const QByteArray &original)
+{
+    const Split s = splitLines(programText, CrLf, Lf, Cr, ParagraphSeparator);
+    m_assigning = true;
+    setPlainText(s.widgetText);
+    m_assigning = false;
+    rebuildBreaks();
+    if (m_breakKind.size() == s.kinds.size()) {
+        for (qsizetype i = 0; i < s.kinds.size(); ++i)
+            m_breakKind[i] = BreakKind(s.kinds.at(i));
+    }
+    m_original = keepOriginal ? original : QByteArray();
+    m_pristine = keepOriginal;
+    m_lastWasUndo = false;
+}
+
+void TextBox::rebuildBreaks()
+{
+    m_breakPos.clear();
+    for (QTextBlock b = document()->begin(); b.isValid() && b.next().isValid(); b = b.next())
+        m_breakPos.append(b.position() + b.length() - 1);
+    m_breakKind = QVector<BreakKind>(m_breakPos.size(), CrLf);
+}
+
+void TextBox::onContentsChange(int position, int removed, int added)
+{
+    if (m_assigning)
+        return;
+    m_pristine = false;
+    if (removed == 0 && added == 0)
+        return;
+    // Separators inside the removed range are gone; the ones after it move.
+    auto lo = std::lower_bound(m_breakPos.begin(), m_breakPos.end(), position);
+    auto hi = std::lower_bound(lo, m_breakPos.end(), position + removed);
+    const qsizetype first = lo - m_breakPos.begin();
+    m_breakKind.erase(m_breakKind.begin() + first, m_breakKind.begin() + (hi - m_breakPos.begin()));
+    m_breakPos.erase(lo, hi);
+    const int delta = added - removed;
+    for (qsizetype i = first; i < m_breakPos.size(); ++i)
+        m_breakPos[i] += delta;
+    // Separators inside the added range are new: the editor's own CR LF.
+    qsizetype at = first;
+    for (QTextBlock b = document()->findBlock(position); b.isValid() && b.next().isValid(); b = b.next()) {
+        const int separator = b.position() + b.length() - 1;
+        if (separator >= position + added)
+            break;
+        if (separator >= position) {
+            m_breakPos.insert(at, separator);
+            m_breakKind.insert(at, CrLf);
+            ++at;
+        }
+    }
+    if (m_breakPos.size() != document()->blockCount() - 1) {
+        const QVector<BreakKind> kept = m_breakKind;
+        rebuildBreaks();
+        for (qsizetype i = 0; i < std::min(kept.size(), m_breakKind.size()); ++i)
+            m_breakKind[i] = kept.at(i);
+    }
+}
+
+void TextBox::undoOrRedo()
+{
+    if (m_lastWasUndo && document()->isRedoAvailable()) {
+        redo();
+        m_lastWasUndo = false;
+    } else if (document()->isUndoAvailable()) {
+        undo();
+        m_lastWasUndo = true;
+    }
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const int adds = enter ? 2 : (printable || event->key() == Qt::Key_Tab ? int(typed.size()) : 0);
+    if (adds > 0 && length() - selLength() + adds > MaxLength) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    if (adds > 0 || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        m_lastWasUndo = false;
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText()) {
+        m_lastWasUndo = false;
+        setSelText(source->text());
+        ensureCursorVisible();
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/text_codec.h"
+
+#include <QByteArray>
+#include <QPlainTextEdit>
+#include <QVector>
+
+// `Text1`: the multi-line text box of a document window.
+//
+// The program sees the text with every line break as a CR LF pair, and
+// offsets (selection start and length) count both characters, whatever the
+// widget holds. The box also keeps what it needs to give a file's bytes back
+// exactly: the encoding it was read with, the kind of every line break (CR LF,
+// LF, CR) and, until the first edit, the original bytes themselves. A line
+// break the editor adds is CR LF. Typing stops at 64000 characters.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int MaxLength = 64000;
+
+    explicit TextBox(QWidget *parent = nullptr);
+
+    // The text with CR LF line breaks.
+    QString text() const;
+    // Replaces the whole text. CR LF, a lone CR and a lone LF each make one
+    // line break and are written back as they were given.
+    void setText(const QString &text);
+    // Length of text().
+    int length() const;
+
+    int selStart() const;
+    int selLength() const;
+    QString selText() const;
+    // Puts the caret at the offset, with an empty selection.
+    void setSelStart(int offset);
+    // Selects from selStart() for `length` characters.
+    void setSelLength(int length);
+    // Replaces the selection (an empty selection: inserts at the caret) and
+    // leaves the caret after the new text. Text past the 64000-character limit
+    // is dropped. Returns how many characters were inserted.
+    int setSelText(const QString &text);
+    // Room left before the limit.
+    int room() const;
+
+    // Offsets of the program's text and positions of the widget's document.
+    int toWidget(int offset) const;
+    int toProgram(int position) const;
+
+    // The document's file: bytes in, bytes out.
+    void loadBytes(const QByteArray &bytes);
+    QByteArray bytesForSave() const;
+    platform::TextEncoding encoding() const { return m_encoding; }
+
+    // Undo and redo toggle: undoes the last edit, or redoes it when the last
+    // command was an undo.
+    void undoOrRedo();
+
+Q_SIGNALS:
+    // The text changed (`Text1_Change`), by typing or by the program.
+    void change();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    enum BreakKind : quint8 { CrLf, Lf, Cr, ParagraphSeparator };
+
+    void assign(const QString &programText, bool keepOriginal, const QByteArray &original);
+    void onContentsChange(int position, int removed, int added);
+    void rebuildBreaks();
+
+    QVector<int> m_breakPos;      // widget position of each paragraph separator
+    QVector<BreakKind> m_breakKind; // what each separator stands for in the file
+    platform::TextEncoding m_encoding = platform::TextEncoding::Utf8;
+    QByteArray m_original;
+    bool m_pristine = false;
+    bool m_assigning = false;
+    bool m_lastWasUndo = false;
+};

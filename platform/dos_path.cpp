@@ -1,0 +1,152 @@
+#include "platform/dos_path.h"
+
+#include "platform/run_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+QString cleanHostRoot(const QString &folder)
+{
+    QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    return root;
+}
+
+// Finds the entry of `dir` whose name equals `name` without regard to case.
+QString matchEntry(const QString &dir, const QString &name)
+{
+    if (QFileInfo::exists(dir + QLatin1Char('/') + name))
+        return name;
+    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return name;
+}
+
+} // namespace
+
+DriveMap &DriveMap::instance()
+{
+    static DriveMap map = [] {
+        DriveMap m;
+        m.loadFromEnvironment();
+        return m;
+    }();
+    return map;
+}
+
+void DriveMap::loadFromEnvironment()
+{
+    m_roots.clear();
+    const QString spec = qEnvironmentVariable("TAGSMITH_DRIVES");
+    if (spec.trimmed().isEmpty()) {
+        setDrive(QLatin1Char('c'), QDir::homePath());
+        setDrive(QLatin1Char('z'), QStringLiteral("/"));
+        return;
+    }
+    for (const QString &entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq != 1)
+            continue;
+        const QChar letter = entry.at(0).toLower();
+        if (letter < QLatin1Char('a') || letter > QLatin1Char('z'))
+            continue;
+        setDrive(letter, entry.mid(2));
+    }
+}
+
+void DriveMap::clear() { m_roots.clear(); }
+
+void DriveMap::setDrive(QChar letter, const QString &hostFolder)
+{
+    m_roots.insert(letter.toLower(), cleanHostRoot(hostFolder));
+}
+
+QList<QChar> DriveMap::drives() const { return m_roots.keys(); }
+
+std::optional<QString> DriveMap::hostRoot(QChar letter) const
+{
+    auto it = m_roots.constFind(letter.toLower());
+    if (it == m_roots.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString DriveMap::toHost(const QString &dosPath) const
+{
+    if (dosPath.size() < 2 || dosPath.at(1) != QLatin1Char(':') || !dosPath.at(0).isLetter())
+        throw RunError(ErrBadFileName);
+    const auto root = hostRoot(dosPath.at(0));
+    if (!root)
+        throw RunError(ErrDeviceUnavailable);
+    QString host = *root;
+    const QStringList parts = dosPath.mid(2).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    bool exists = true;
+    for (const QString &part : parts) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            // Never climb above the drive's root folder.
+            if (host.size() > root->size())
+                host = QFileInfo(host).path();
+            continue;
+        }
+        if (part.contains(QLatin1Char('/')) || part.contains(QChar(0)))
+            throw RunError(ErrBadFileName);
+        const QString name = exists ? matchEntry(host, part) : part;
+        host = (host.endsWith(QLatin1Char('/')) ? host : host + QLatin1Char('/')) + name;
+        exists = exists && QFileInfo::exists(host);
+    }
+    return host;
+}
+
+std::optional<QString> DriveMap::toDos(const QString &hostPath) const
+{
+    const QString clean = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+    std::optional<QChar> best;
+    qsizetype bestLength = -1;
+    for (auto it = m_roots.constBegin(); it != m_roots.constEnd(); ++it) {
+        const QString &root = it.value();
+        const bool inside = clean == root
+            || (root == QLatin1String("/") && clean.startsWith(QLatin1Char('/')))
+            || clean.startsWith(root + QLatin1Char('/'));
+        if (inside && root.size() > bestLength) {
+            best = it.key();
+            bestLength = root.size();
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    QString rest = clean.mid(bestLength == 1 ? 1 : bestLength);
+    if (rest.startsWith(QLatin1Char('/')))
+        rest.remove(0, 1);
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QString(*best) + QStringLiteral(":\\") + rest;
+}
+
+bool isDrivePath(const QString &path)
+{
+    return path.size() >= 3 && path.at(1) == QLatin1Char(':') && path.at(2) == QLatin1Char('\\');
+}
+
+QString dosDirectory(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
+    if (slash < 0)
+        return QString();
+    if (slash == 2 && path.at(1) == QLatin1Char(':'))
+        return path.left(3);
+    return path.left(slash);
+}
+
+QString dosFileName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QChar>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+// The program names files the way its original platform did: "c:\web\index.htm".
+// The drive map turns drive letters into host folders. By default c: is the
+// user's home folder and z: is "/"; TAGSMITH_DRIVES ("c=/tmp/x;d=/srv/web")
+// replaces the whole map.
+class DriveMap {
+public:
+    static DriveMap &instance();
+
+    void loadFromEnvironment();
+    void clear();
+    void setDrive(QChar letter, const QString &hostFolder);
+
+    // Mapped drive letters, lower case, in alphabetical order.
+    QList<QChar> drives() const;
+    std::optional<QString> hostRoot(QChar letter) const;
+
+    // "c:\web\Index.htm" -> "/home/u/web/index.htm". Each name is looked up
+    // without regard to letter case; names that do not exist yet are kept as
+    // written. Throws RunError 68 for an unmapped drive and 52 for a path that
+    // does not begin with a drive ("web\index.htm", "\\server\x").
+    QString toHost(const QString &dosPath) const;
+
+    // The DOS name of a host path under the mapped drive whose folder holds it
+    // most closely; nullopt when no drive holds it.
+    std::optional<QString> toDos(const QString &hostPath) const;
+
+private:
+    QMap<QChar, QString> m_roots;
+};
+
+// Path text helpers shared by every caller.
+bool isDrivePath(const QString &path);   // "?:\*"
+QString dosDirectory(const QString &path); // "c:\web\a.htm" -> "c:\web", "c:\a.htm" -> "c:\"
+QString dosFileName(const QString &path);  // the part after the last backslash
+
+} // namespace platform

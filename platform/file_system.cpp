@@ -1,0 +1,256 @@
+#include "platform/file_system.h"
+
+#include "platform/dos_path.h"
+#include "platform/run_error.h"
+#include "platform/text_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace platform::fs {
+
+namespace {
+
+QString host(const QString &dosPath) { return DriveMap::instance().toHost(dosPath); }
+
+bool hasWildcard(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+QRegularExpression wildcard(const QString &pattern)
+{
+    // DOS patterns: "*.*" matches every name, also one without a dot.
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
+        return QRegularExpression(QStringLiteral("^.*$"));
+    QString re;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            re += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            re += QLatin1Char('.');
+        else
+            re += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QLatin1Char('^') + re + QLatin1Char('$'), QRegularExpression::CaseInsensitiveOption);
+}
+
+// The error a failed open reports, from what the host says about the path.
+RunError openError(const QString &hostPath, bool forWriting)
+{
+    const QFileInfo info(hostPath);
+    const QFileInfo dir(info.absolutePath());
+    if (!dir.exists() || !dir.isDir())
+        return RunError(ErrPathNotFound);
+    if (info.isDir())
+        return RunError(ErrPathFileAccess);
+    if (!forWriting && !info.exists())
+        return RunError(ErrFileNotFound);
+    if (forWriting && info.exists() && !info.isWritable())
+        return RunError(ErrPathFileAccess);
+    if (forWriting && !dir.isWritable())
+        return RunError(ErrPermissionDenied);
+    if (!forWriting && !info.isReadable())
+        return RunError(ErrPermissionDenied);
+    return RunError(ErrPathFileAccess);
+}
+
+RunError writeError(const QFileDevice &file)
+{
+    if (file.errorString().contains(QLatin1String("space"), Qt::CaseInsensitive))
+        return RunError(ErrDiskFull);
+    return RunError(ErrDeviceIO);
+}
+
+QFileInfo existingFile(const QString &dosPath)
+{
+    const QFileInfo info(host(dosPath));
+    if (!info.exists() || info.isDir())
+        throw RunError(ErrFileNotFound);
+    return info;
+}
+
+} // namespace
+
+bool exists(const QString &dosPath) noexcept
+{
+    try {
+        const QString name = dosFileName(dosPath);
+        if (name.isEmpty())
+            return false;
+        if (hasWildcard(name))
+            return !files(dosDirectory(dosPath), name).isEmpty();
+        const QFileInfo info(host(dosPath));
+        return info.exists() && !info.isDir();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool directoryExists(const QString &dosPath) noexcept
+{
+    try {
+        return QFileInfo(host(dosPath)).isDir();
+    } catch (...) {
+        return false;
+    }
+}
+
+qint64 length(const QString &dosPath) { return existingFile(dosPath).size(); }
+
+QDateTime modified(const QString &dosPath) { return existingFile(dosPath).lastModified(); }
+
+QByteArray readAll(const QString &dosPath)
+{
+    const QString path = host(dosPath);
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        throw RunError(ErrPathFileAccess);
+    if (!file.open(QIODevice::ReadOnly))
+        throw openError(path, false);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw RunError(ErrDeviceIO);
+    return bytes;
+}
+
+QStringList readLines(const QString &dosPath)
+{
+    const QString text = decodeText(readAll(dosPath));
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void writeAll(const QString &dosPath, const QByteArray &bytes)
+{
+    const QString path = host(dosPath);
+    const QFileInfo info(path);
+    if (info.isDir() || (info.exists() && !info.isWritable()))
+        throw RunError(ErrPathFileAccess);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw openError(path, true);
+    if (file.write(bytes) != bytes.size()) {
+        const RunError error = writeError(file);
+        file.cancelWriting();
+        throw error;
+    }
+    if (!file.commit())
+        throw writeError(file);
+}
+
+void writeLines(const QString &dosPath, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    writeAll(dosPath, bytes);
+}
+
+void appendLine(const QString &dosPath, const QString &line)
+{
+    const QString path = host(dosPath);
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        throw RunError(ErrPathFileAccess);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw openError(path, true);
+    const QByteArray bytes = line.toUtf8() + "\r\n";
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw writeError(file);
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    writeAll(to, readAll(from));
+}
+
+void renameFile(const QString &from, const QString &to)
+{
+    const QString source = host(from);
+    const QString target = host(to);
+    if (!QFileInfo::exists(source))
+        throw RunError(ErrFileNotFound);
+    if (QFileInfo::exists(target))
+        throw RunError(ErrFileExists);
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        throw RunError(ErrPathNotFound);
+    errno = 0;
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (errno == EXDEV)
+            throw RunError(ErrRenameAcrossDisks);
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            throw RunError(ErrPermissionDenied);
+        throw RunError(ErrPathFileAccess);
+    }
+}
+
+void deleteFile(const QString &dosPath)
+{
+    const QString path = host(dosPath);
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        throw RunError(ErrFileNotFound);
+    if (!QFile::remove(path))
+        throw RunError(ErrPermissionDenied);
+}
+
+void makeDirectory(const QString &dosPath)
+{
+    const QString path = host(dosPath);
+    const QFileInfo info(path);
+    if (info.exists())
+        throw RunError(ErrPathFileAccess);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw RunError(ErrPathNotFound);
+    if (!QDir().mkdir(path))
+        throw RunError(ErrPathFileAccess);
+}
+
+QStringList files(const QString &dosDirectory, const QString &pattern)
+{
+    const QString path = host(dosDirectory);
+    const QDir dir(path);
+    if (!dir.exists())
+        throw RunError(ErrPathNotFound);
+    const QRegularExpression re = wildcard(pattern);
+    QStringList names;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QString &entry : entries) {
+        if (re.match(entry).hasMatch())
+            names.append(entry);
+    }
+    return names;
+}
+
+QStringList subdirectories(const QString &dosDirectory)
+{
+    const QString path = host(dosDirectory);
+    const QDir dir(path);
+    if (!dir.exists())
+        throw RunError(ErrPathNotFound);
+    if (!QFileInfo(path).isReadable())
+        throw RunError(ErrPermissionDenied);
+    return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+} // namespace platform::fs

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The file system on DOS paths (see dos_path.h). Every function that can fail
+// throws platform::RunError with the classic number and text; exists() never
+// throws.
+namespace platform::fs {
+
+// Directory search for a file: true when the path names an existing file, or,
+// with "*" or "?" in its last name, when any file matches. Directories do not
+// count. Any error (unmapped drive, bad name) gives false.
+bool exists(const QString &dosPath) noexcept;
+bool directoryExists(const QString &dosPath) noexcept;
+
+qint64 length(const QString &dosPath);
+QDateTime modified(const QString &dosPath);
+
+// The whole file, unchanged.
+QByteArray readAll(const QString &dosPath);
+// The file as text lines: CR LF, lone CR and lone LF all end a line; a final
+// line without a line break counts; an empty file has no lines. The bytes are
+// decoded as UTF-8 when they are valid UTF-8, else as Windows-1252.
+QStringList readLines(const QString &dosPath);
+
+// Replaces the file with `bytes`. The new content is written beside the file
+// and renamed over it, so a failed write leaves the old file whole; an existing
+// file keeps its permissions.
+void writeAll(const QString &dosPath, const QByteArray &bytes);
+// Each line followed by CR LF, encoded as UTF-8.
+void writeLines(const QString &dosPath, const QStringList &lines);
+void appendLine(const QString &dosPath, const QString &line);
+
+void copyFile(const QString &from, const QString &to);
+// Throws 58 when `to` exists, 74 when the host cannot move across devices.
+void renameFile(const QString &from, const QString &to);
+void deleteFile(const QString &dosPath);
+void makeDirectory(const QString &dosPath);
+
+// Names (not paths) of the files in a directory that match a pattern such as
+// "*.htm" (case-insensitive), sorted without regard to case.
+QStringList files(const QString &dosDirectory, const QString &pattern = QStringLiteral("*.*"));
+QStringList subdirectories(const QString &dosDirectory);
+
+} // namespace platform::fs

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace platform {
+
+// The windows the program has loaded, in load order: the main window, document
+// windows and dialogs. The program counts and walks them ("a document is open
+// when more than one window is loaded"), so every window registers itself when
+// it is created and leaves the list when it is unloaded or destroyed.
+class Forms {
+public:
+    static void load(QWidget *window);
+    // Takes the window out of the list; called by a window whose close was
+    // accepted, so that counts are right before its deferred deletion.
+    static void forget(QWidget *window);
+    static QList<QWidget *> loaded();
+    static int count();
+    // Closes the window through its own close handling; when the close is
+    // accepted the window leaves the list and is deleted. Returns whether it closed.
+    static bool unload(QWidget *window);
+    // The first loaded window with this exact caption, or null.
+    static QWidget *findByCaption(const QString &caption);
+};
+
+// The small string tags that windows and controls carry ("OnTop", "Changed",
+// the dialog mode...). They are the protocol between windows.
+QString tag(const QObject *object);
+void setTag(QObject *object, const QString &value);
+
+} // namespace platform

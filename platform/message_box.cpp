@@ -1,0 +1,109 @@
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QQueue>
+
+#include <variant>
+
+namespace platform {
+
+namespace {
+
+struct Script {
+    bool on = false;
+    QQueue<std::variant<Answer, QString>> answers;
+    QList<ShownBox> shown;
+};
+
+Script &script()
+{
+    static Script s;
+    return s;
+}
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Stop: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Answer DialogScript::defaultAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+void DialogScript::enable() { script().on = true; }
+void DialogScript::disable() { script().on = false; clear(); }
+bool DialogScript::enabled() { return script().on; }
+void DialogScript::answer(Answer a) { script().answers.enqueue(a); }
+void DialogScript::input(const QString &text) { script().answers.enqueue(text); }
+void DialogScript::clear()
+{
+    script().answers.clear();
+    script().shown.clear();
+}
+const QList<ShownBox> &DialogScript::shown() { return script().shown; }
+QString DialogScript::lastText() { return script().shown.isEmpty() ? QString() : script().shown.last().text; }
+int DialogScript::pendingAnswers() { return int(script().answers.size()); }
+
+Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
+{
+    if (script().on) {
+        script().shown.append(ShownBox{title, text, buttons, icon, false, QString()});
+        if (!script().answers.isEmpty() && std::holds_alternative<Answer>(script().answers.head()))
+            return std::get<Answer>(script().answers.dequeue());
+        return DialogScript::defaultAnswer(buttons);
+    }
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    box.setAccessibleName(title);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+QString inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    if (script().on) {
+        script().shown.append(ShownBox{title, prompt, Buttons::OkCancel, Icon::None, true, defaultText});
+        if (!script().answers.isEmpty() && std::holds_alternative<QString>(script().answers.head()))
+            return std::get<QString>(script().answers.dequeue());
+        return QString();
+    }
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setAccessibleName(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+} // namespace platform

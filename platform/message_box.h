@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Icon { None, Stop, Question, Exclamation, Information };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// A message box as the user sees it: modal, centred on the active window.
+Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title);
+
+// A text input box with a prompt and a title. Returns the typed text, or an
+// empty string when the user cancels.
+QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString());
+
+// Tests answer message boxes and input boxes from a script instead of showing
+// them. While the script is on, every box is recorded and answered at once
+// with the next scripted answer; with none left, `defaultAnswer` answers it,
+// so that nothing ever blocks.
+struct ShownBox {
+    QString title;
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    bool isInput = false;
+    QString defaultText;
+};
+
+class DialogScript {
+public:
+    static void enable();
+    static void disable();
+    static bool enabled();
+
+    static void answer(Answer answer);
+    static void input(const QString &text);
+    static void clear();
+
+    static const QList<ShownBox> &shown();
+    static QString lastText();
+    static int pendingAnswers();
+
+    // The answer given when the script runs out: Ok for Ok boxes, No for
+    // Yes/No questions, Cancel otherwise; an input box gets "".
+    static Answer defaultAnswer(Buttons buttons);
+};
+
+} // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/profile.h"
+
+#include "platform/file_system.h"
+#include "platform/run_error.h"
+#include "platform/text_codec.h"
+
+#include <QList>
+
+namespace platform {
+
+namespace {
+
+QList<QByteArray> splitLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r' || c == '\n') {
+            lines.append(bytes.mid(start, i - start));
+            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+QString sectionName(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    if (!t.startsWith('['))
+        return QString();
+    const qsizetype close = t.indexOf(']');
+    if (close < 0)
+        return QString();
+    return decodeText(t.mid(1, close - 1)).trimmed();
+}
+
+bool isSection(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    return t.startsWith('[') && t.contains(']');
+}
+
+// The key of a "key=value" line, or a null string.
+QString keyOf(const QByteArray &line)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return QString();
+    return decodeText(line.left(eq)).trimmed();
+}
+
+QList<QByteArray> readFile(const QString &fileName)
+{
+    try {
+        if (!fs::exists(fileName))
+            return {};
+        return splitLines(fs::readAll(fileName));
+    } catch (const RunError &) {
+        return {};
+    }
+}
+
+} // namespace
+
+int GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                            QString &out, int size, const QString &fileName)
+{
+    QString value = defaultValue;
+    bool inSection = false;
+    for (const QByteArray &line : readFile(fileName)) {
+        if (isSection(line)) {
+            inSection = sectionName(line).compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (keyOf(line).compare(key, Qt::CaseInsensitive) == 0 && !keyOf(line).isEmpty()) {
+            value = decodeText(line.mid(line.indexOf('=') + 1)).trimmed();
+            break;
+        }
+    }
+    const int count = size <= 0 ? 0 : int(qMin<qsizetype>(value.size(), size - 1));
+    out = value.left(count);
+    return count;
+}
+
+bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
+                               const QString &fileName)
+{
+    QList<QByteArray> lines = readFile(fileName);
+    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
+    qsizetype sectionLine = -1;
+    qsizetype lastInSection = -1;
+    bool done = false;
+    for (qsizetype i = 0; i < lines.size() && !done; ++i) {
+        const QByteArray &line = lines.at(i);
+        if (isSection(line)) {
+            if (sectionLine >= 0)
+                break; // past the end of our section
+            if (sectionName(line).compare(section, Qt::CaseInsensitive) == 0) {
+                sectionLine = i;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (sectionLine < 0)
+            continue;
+        if (!line.trimmed().isEmpty())
+            lastInSection = i;
+        const QString k = keyOf(line);
+        if (!k.isEmpty() && k.compare(key, Qt::CaseInsensitive) == 0) {
+            lines[i] = entry;
+            done = true;
+        }
+    }
+    if (!done) {
+        if (sectionLine < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(QByteArray());
+            lines.append('[' + section.toUtf8() + ']');
+            lines.append(entry);
+        } else {
+            lines.insert(lastInSection + 1, entry);
+        }
+    }
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    try {
+        fs::writeAll(fileName, bytes);
+        return true;
+    } catch (const RunError &) {
+        return false;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/program_directory.h"
+
+#include "platform/dos_path.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <map>
+#include <memory>
+
+namespace platform {
+
+QString programDirectoryHost()
+{
+    QString folder = qEnvironmentVariable("TAGSMITH_APPDIR");
+    if (folder.isEmpty()) {
+        QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        if (data.isEmpty())
+            data = QDir::homePath() + QStringLiteral("/.local/share");
+        folder = data + QStringLiteral("/tagsmith");
+    }
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    QDir().mkpath(folder);
+    seedProgramDirectory(folder);
+    return folder;
+}
+
+QString programDirectory()
+{
+    return DriveMap::instance().toDos(programDirectoryHost()).value_or(QString());
+}
+
+void seedProgramDirectory(const QString &hostFolder)
+{
+    const QString prefix = QStringLiteral(":/seed");
+    QDirIterator it(prefix, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = hostFolder + source.mid(prefix.size());
+        if (QFileInfo::exists(target))
+            continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (QFile::copy(source, target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
+bool anotherInstanceRunning(const QString &hostFolder)
+{
+    static std::map<QString, std::unique_ptr<QLockFile>> held;
+    if (held.count(hostFolder))
+        return false;
+    auto lock = std::make_unique<QLockFile>(hostFolder + QStringLiteral("/tagsmith.lck"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        // A lock we cannot take because the folder is read-only says nothing
+        // about another instance.
+        return lock->error() == QLockFile::LockFailedError;
+    }
+    held.emplace(hostFolder, std::move(lock));
+    return false;
+}
+
+} // namespace platform

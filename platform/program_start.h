@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Starts a program from a command line "program argument": the program is the
+// text before the first blank, the argument everything after it. A program or
+// argument written as a DOS path ("c:\web\index.htm") is mapped to its host
+// path. The program is started directly, never through a shell, so every
+// character of the argument reaches it as written. The started program is not
+// tracked. Throws RunError: 53 for a missing program, 75 for a directory or a
+// file that cannot be run, 68 for a path on an unmapped drive.
+void startProgram(const QString &commandLine);
+
+// What startProgram would run: the host program and its arguments.
+struct ProgramCommand {
+    QString program;
+    QStringList arguments;
+};
+ProgramCommand resolveCommandLine(const QString &commandLine);
+
+// Tests capture command lines instead of starting programs.
+class ProgramStarts {
+public:
+    static void capture(bool on);
+    static bool capturing();
+    static const QStringList &commandLines();
+    static void clear();
+};
+
+} // namespace platform

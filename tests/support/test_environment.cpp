@@ -1,0 +1,110 @@
+#include "tests/support/test_environment.h"
+
+#include "app/main_window.h"
+#include "documents/program.h"
+#include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/password_digest.h"
+#include "platform/program_start.h"
+#include "platform/screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+void flushEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+TestEnvironment::TestEnvironment()
+{
+    QDir().mkpath(m_dir.path() + QStringLiteral("/c"));
+    QDir().mkpath(m_dir.path() + QStringLiteral("/app"));
+    qputenv("TAGSMITH_APPDIR", (m_dir.path() + QStringLiteral("/app")).toLocal8Bit());
+    qputenv("TAGSMITH_DRIVES", QStringLiteral("c=%1/c;d=%1/app").arg(m_dir.path()).toLocal8Bit());
+    platform::DriveMap::instance().loadFromEnvironment();
+    resetProgram();
+    program().appDir = appDir();
+    program().iniFile = QStringLiteral("d:\\tagsm.ini");
+    platform::DialogScript::enable();
+    platform::DialogScript::clear();
+    platform::ProgramStarts::capture(true);
+    platform::ProgramStarts::clear();
+    platform::password::useMinimumCost(true);
+    platform::clock::clearFixed();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    closeAllWindows();
+    platform::screen::restorePointer();
+    platform::DialogScript::clear();
+    resetProgram();
+}
+
+QString TestEnvironment::hostC() const { return m_dir.path() + QStringLiteral("/c"); }
+QString TestEnvironment::hostApp() const { return m_dir.path() + QStringLiteral("/app"); }
+
+QString TestEnvironment::host(const QString &dosPath) const { return platform::DriveMap::instance().toHost(dosPath); }
+
+void TestEnvironment::writeFile(const QString &dosPath, const QByteArray &bytes) const
+{
+    const QString path = host(dosPath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+QByteArray TestEnvironment::readFile(const QString &dosPath) const
+{
+    QFile f(host(dosPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+bool TestEnvironment::fileExists(const QString &dosPath) const { return QFileInfo::exists(host(dosPath)); }
+
+MainForm *TestEnvironment::startMainWindow()
+{
+    m_main = new MainForm;
+    m_main->show();
+    m_main->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_main))
+        qWarning("main window did not become active");
+    m_main->load();
+    // The timers stay with the test: it fires them itself.
+    m_main->housekeepingTimer()->stop();
+    m_main->autoSaveTimer()->stop();
+    m_main->clockTimer()->stop();
+    return m_main;
+}
+
+void TestEnvironment::closeAllWindows()
+{
+    // Closing without questions: every document counts as unchanged.
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (w != m_main) {
+            w->setProperty("tag", QString());
+            platform::Forms::forget(w);
+            delete w;
+        }
+    }
+    if (m_main) {
+        platform::Forms::forget(m_main);
+        delete m_main;
+        m_main = nullptr;
+    }
+    flushEvents();
+}
