@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/menus.h"
-#include "documents/dialogs.h"
+#include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/program.h"

@@ -1,7 +1,7 @@
 #include "app/menus.h"
 
 #include "app/main_window.h"
-#include "documents/dialogs.h"
+#include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/program.h"

@@ -1,7 +1,7 @@
 #include "documents/document_services.h"
 
 #include "app/settings.h"
-#include "documents/dialogs.h"
+#include "documents/commands.h"
 #include "documents/document_window.h"
 #include "documents/program.h"
 #include "documents/text_box.h"
