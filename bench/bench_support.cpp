@@ -1,0 +1,22 @@
+#include "bench/bench_support.h"
+
+#include "documents/program.h"
+#include "platform/dos_path.h"
+#include "platform/message_box.h"
+#include "platform/program_start.h"
+
+#include <QDir>
+
+BenchEnvironment::BenchEnvironment()
+{
+    QDir().mkpath(hostC());
+    QDir().mkpath(hostApp());
+    qputenv("TAGSMITH_APPDIR", hostApp().toLocal8Bit());
+    qputenv("TAGSMITH_DRIVES", QStringLiteral("c=%1;d=%2").arg(hostC(), hostApp()).toLocal8Bit());
+    platform::DriveMap::instance().loadFromEnvironment();
+    resetProgram();
+    program().appDir = QStringLiteral("d:\\");
+    program().iniFile = QStringLiteral("d:\\tagsm.ini");
+    platform::DialogScript::enable();
+    platform::ProgramStarts::capture(true);
+}

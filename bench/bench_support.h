@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A private program directory (d:\) and drive c: for a benchmark run, with
+// scripted message boxes, as the tests have.
+class BenchEnvironment {
+public:
+    BenchEnvironment();
+    QString hostC() const { return m_dir.path() + QStringLiteral("/c"); }
+    QString hostApp() const { return m_dir.path() + QStringLiteral("/app"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// main() for a benchmark that needs a QApplication (offscreen).
+#define TAGSMITH_BENCH_MAIN()                                                                                          \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM")); \
+        QApplication app(argc, argv);                                                                                  \
+        ::benchmark::Initialize(&argc, argv);                                                                          \
+        ::benchmark::RunSpecifiedBenchmarks();                                                                         \
+        ::benchmark::Shutdown();                                                                                       \
+        return 0;                                                                                                      \
+    }
