@@ -1,7 +1,5 @@
 #include "platform/text_codec.h"
 
-#include <QStringDecoder>
-
 #include <array>
 
 namespace platform {
@@ -29,11 +27,19 @@ int encode1252(char32_t c)
     return -1;
 }
 
+// Valid when decoding and encoding again gives the same bytes (a byte-order
+// mark included): anything else would not survive a save.
+// Qt drops a leading byte-order mark; the page keeps it.
+QString fromUtf8KeepingMark(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(bytes.mid(3));
+    return QString::fromUtf8(bytes);
+}
+
 bool isValidUtf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError() && text.toUtf8() == bytes;
+    return fromUtf8KeepingMark(bytes).toUtf8() == bytes;
 }
 
 } // namespace
@@ -46,7 +52,7 @@ TextEncoding detectEncoding(const QByteArray &bytes)
 QString decodeText(const QByteArray &bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8)
-        return QString::fromUtf8(bytes);
+        return fromUtf8KeepingMark(bytes);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (char b : bytes) {

@@ -1,0 +1,165 @@
+#include "documents/text_box.h"
+
+#include <QTextCursor>
+#include <QtTest>
+
+class TestTextBox : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unchangedTextGivesTheBytesBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("crlf") << QByteArray("<HTML>\r\n<BODY>\r\n</HTML>\r\n");
+        QTest::newRow("lf only") << QByteArray("<HTML>\n<BODY>\n\n</HTML>");
+        QTest::newRow("cr only") << QByteArray("a\rb\r\rc\r");
+        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd\n\r\ne");
+        QTest::newRow("latin-1") << QByteArray("<P>caf\xe9</P>\r\n\xa0nbsp");
+        QTest::newRow("1252") << QByteArray("\x93q\x94 \x80\x81\n");
+        QTest::newRow("utf-8 with mark") << QByteArray("\xef\xbb\xbf<P>\xe2\x82\xac</P>\n");
+        QTest::newRow("nul bytes") << QByteArray("a\0b\r\n\0", 6);
+        QTest::newRow("paragraph separator") << QByteArray("a\xe2\x80\xa9" "b\xe2\x80\xa8" "c");
+        QTest::newRow("tabs and blanks") << QByteArray("\t<P>  </P>  \r\n  ");
+    }
+    void unchangedTextGivesTheBytesBack()
+    {
+        QFETCH(QByteArray, bytes);
+        TextBox box;
+        box.loadBytes(bytes);
+        QCOMPARE(box.bytesForSave(), bytes);
+    }
+
+    // An edit anywhere leaves every other line break and byte as it was.
+    void editsKeepTheOtherLineBreaks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("letter in lf file") << QByteArray("ab\ncd\nef") << 5 << "X" << QByteArray("ab\ncXd\nef");
+        QTest::newRow("enter in lf file") << QByteArray("ab\ncd\nef") << 5 << "\r\n" << QByteArray("ab\nc\r\nd\nef");
+        QTest::newRow("enter at end of line") << QByteArray("ab\ncd") << 2 << "\r\n" << QByteArray("ab\r\n\ncd");
+        QTest::newRow("mixed breaks") << QByteArray("a\rb\nc\r\nd") << 0 << "Z" << QByteArray("Za\rb\nc\r\nd");
+        QTest::newRow("latin-1 kept") << QByteArray("caf\xe9\n\xe0") << 6 << QString(QChar(0xe8)) << QByteArray("caf\xe9\n\xe8\xe0");
+        QTest::newRow("1252 gets references") << QByteArray("caf\xe9") << 4 << "\u2603" << QByteArray("caf\xe9&#9731;");
+    }
+    void editsKeepTheOtherLineBreaks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, offset);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expected);
+        TextBox box;
+        box.loadBytes(bytes);
+        box.setSelStart(offset);
+        box.setSelText(typed);
+        QCOMPARE(box.bytesForSave(), expected);
+    }
+
+    void deletingALineBreakKeepsTheRest()
+    {
+        TextBox box;
+        box.loadBytes("a\nb\rc\nd");
+        // The program sees every break as CR LF: "a\r\nb\r\nc\r\nd".
+        box.setSelStart(4);
+        box.setSelLength(2); // the break after b
+        box.setSelText(QString());
+        QCOMPARE(box.bytesForSave(), QByteArray("a\nbc\nd"));
+        // The caret stands after b: Backspace takes the b, not a line break.
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.bytesForSave(), QByteArray("a\nc\nd"));
+    }
+
+    void programOffsetsCountBothBreakCharacters()
+    {
+        TextBox box;
+        box.setText(QStringLiteral("ab\r\ncd\r\nef"));
+        QCOMPARE(box.text(), QStringLiteral("ab\r\ncd\r\nef"));
+        QCOMPARE(box.length(), 10);
+        box.setSelStart(4);
+        box.setSelLength(4);
+        QCOMPARE(box.selStart(), 4);
+        QCOMPARE(box.selLength(), 4);
+        QCOMPARE(box.selText(), QStringLiteral("cd\r\n"));
+        // An offset between CR and LF stands at the end of the line.
+        box.setSelStart(3);
+        QCOMPARE(box.selStart(), 2);
+        box.setSelStart(999);
+        QCOMPARE(box.selStart(), 10);
+    }
+
+    void insertedTextKeepsItsOwnBreaks()
+    {
+        TextBox box;
+        box.setText(QStringLiteral("xy"));
+        box.setSelStart(1);
+        QCOMPARE(box.setSelText(QStringLiteral("1\r\n2\n3")), 6);
+        QCOMPARE(box.text(), QStringLiteral("x1\r\n2\r\n3y"));
+        QCOMPARE(box.selStart(), 8);
+        QCOMPARE(box.bytesForSave(), QByteArray("x1\r\n2\n3y"));
+    }
+
+    void theLimitStopsInsertionWithoutDamage()
+    {
+        TextBox box;
+        box.setText(QString(TextBox::MaxLength - 3, QLatin1Char('a')));
+        box.setSelStart(0);
+        QCOMPARE(box.setSelText(QStringLiteral("12\r\n45")), 2);
+        QCOMPARE(box.length(), TextBox::MaxLength - 1);
+        QVERIFY(box.text().startsWith(QStringLiteral("12a")));
+        // Never half a line break.
+        QCOMPARE(box.setSelText(QStringLiteral("\r\n")), 0);
+        QCOMPARE(box.setSelText(QStringLiteral("z")), 1);
+        QCOMPARE(box.length(), TextBox::MaxLength);
+        QCOMPARE(box.room(), 0);
+        // Replacing a selection frees its room.
+        box.setSelStart(0);
+        box.setSelLength(2);
+        QCOMPARE(box.setSelText(QStringLiteral("QRS")), 2);
+    }
+
+    void typingStopsAtTheLimit()
+    {
+        TextBox box;
+        box.setText(QString(TextBox::MaxLength - 1, QLatin1Char('a')));
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&box, QStringLiteral("bc"));
+        QCOMPARE(box.length(), TextBox::MaxLength);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.length(), TextBox::MaxLength);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Return); // two characters do not fit in one
+        QCOMPARE(box.length(), TextBox::MaxLength - 1);
+    }
+
+    void undoAndRedoToggle()
+    {
+        TextBox box;
+        box.setText(QStringLiteral("ab"));
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&box, QStringLiteral("cd"));
+        QCOMPARE(box.text(), QStringLiteral("abcd"));
+        box.undoOrRedo();
+        QCOMPARE(box.text(), QStringLiteral("ab"));
+        box.undoOrRedo();
+        QCOMPARE(box.text(), QStringLiteral("abcd"));
+        box.undoOrRedo();
+        QCOMPARE(box.text(), QStringLiteral("ab"));
+    }
+
+    void changeIsSignalledForEveryEdit()
+    {
+        TextBox box;
+        QSignalSpy spy(&box, &TextBox::change);
+        box.loadBytes("x");
+        QCOMPARE(spy.count(), 1);
+        QTest::keyClicks(&box, QStringLiteral("y"));
+        QCOMPARE(spy.count(), 2);
+        box.setSelText(QStringLiteral("z"));
+        QCOMPARE(spy.count(), 3);
+    }
+};
+
+QTEST_MAIN(TestTextBox)
+#include "test_text_box.moc"

@@ -1,0 +1,215 @@
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
+#include "platform/text_codec.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace platform;
+
+class TestPathsAndFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void toHostFindsNamesWithoutRegardToCase()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\Web\\Index.HTM"), "x");
+        const QString host = DriveMap::instance().toHost(QStringLiteral("c:\\web\\index.htm"));
+        QCOMPARE(host, env.hostC() + QStringLiteral("/Web/Index.HTM"));
+        // A new name under an existing folder keeps the folder's real case.
+        QCOMPARE(DriveMap::instance().toHost(QStringLiteral("C:\\WEB\\new.htm")),
+                 env.hostC() + QStringLiteral("/Web/new.htm"));
+    }
+
+    void toHostRefusesWhatItCannotName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("error");
+        QTest::newRow("unmapped drive") << QStringLiteral("q:\\a.htm") << int(ErrDeviceUnavailable);
+        QTest::newRow("relative") << QStringLiteral("web\\a.htm") << int(ErrBadFileName);
+        QTest::newRow("network") << QStringLiteral("\\\\server\\a.htm") << int(ErrBadFileName);
+        QTest::newRow("slash in a name") << QStringLiteral("c:\\a/b.htm") << int(ErrBadFileName);
+    }
+    void toHostRefusesWhatItCannotName()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        TestEnvironment env;
+        try {
+            DriveMap::instance().toHost(path);
+            QFAIL("no error");
+        } catch (const RunError &e) {
+            QCOMPARE(e.number(), error);
+        }
+    }
+
+    void dotDotNeverLeavesTheDrive()
+    {
+        TestEnvironment env;
+        QCOMPARE(DriveMap::instance().toHost(QStringLiteral("c:\\..\\..\\etc\\passwd")),
+                 env.hostC() + QStringLiteral("/etc/passwd"));
+    }
+
+    void toDosPicksTheClosestDrive()
+    {
+        TestEnvironment env;
+        DriveMap::instance().setDrive(QLatin1Char('z'), QStringLiteral("/"));
+        QCOMPARE(DriveMap::instance().toDos(env.hostC() + QStringLiteral("/web/a.htm")).value(),
+                 QStringLiteral("c:\\web\\a.htm"));
+        QCOMPARE(DriveMap::instance().toDos(env.hostC()).value(), QStringLiteral("c:\\"));
+        QCOMPARE(DriveMap::instance().toDos(QStringLiteral("/usr/bin")).value(), QStringLiteral("z:\\usr\\bin"));
+        DriveMap::instance().loadFromEnvironment();
+        QVERIFY(!DriveMap::instance().toDos(QStringLiteral("/usr/bin")).has_value());
+    }
+
+    void environmentReplacesTheMap()
+    {
+        TestEnvironment env;
+        qputenv("TAGSMITH_DRIVES", "C=/tmp;x=/srv/web;bad;1=/x");
+        DriveMap::instance().loadFromEnvironment();
+        QCOMPARE(DriveMap::instance().drives(), (QList<QChar>{QLatin1Char('c'), QLatin1Char('x')}));
+        QCOMPARE(DriveMap::instance().hostRoot(QLatin1Char('X')).value(), QStringLiteral("/srv/web"));
+    }
+
+    void existsIsADirectorySearchForFiles()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "x");
+        QVERIFY(fs::exists(QStringLiteral("c:\\web\\a.htm")));
+        QVERIFY(fs::exists(QStringLiteral("c:\\WEB\\A.HTM")));
+        QVERIFY(fs::exists(QStringLiteral("c:\\web\\*.htm")));
+        QVERIFY(!fs::exists(QStringLiteral("c:\\web\\*.txt")));
+        QVERIFY(!fs::exists(QStringLiteral("c:\\web")));
+        QVERIFY(fs::directoryExists(QStringLiteral("c:\\web")));
+        QVERIFY(!fs::exists(QStringLiteral("q:\\a.htm")));
+        QVERIFY(!fs::exists(QStringLiteral("")));
+    }
+
+    void readLinesAcceptsEveryLineEnd()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\l.fle"), "one\r\ntwo\nthree\rfour\r\n\r\nlast");
+        QCOMPARE(fs::readLines(QStringLiteral("c:\\l.fle")),
+                 (QStringList{"one", "two", "three", "four", "", "last"}));
+        env.writeFile(QStringLiteral("c:\\e.fle"), "");
+        QVERIFY(fs::readLines(QStringLiteral("c:\\e.fle")).isEmpty());
+    }
+
+    void writeAllReplacesWholeAndKeepsPermissions()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "old");
+        const QString host = env.host(QStringLiteral("c:\\a.htm"));
+        QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        fs::writeAll(QStringLiteral("c:\\a.htm"), "new text");
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("new text"));
+        QCOMPARE(QFileInfo(host).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::ReadGroup);
+        // Nothing is left beside it.
+        QCOMPARE(QDir(env.hostC()).entryList(QDir::Files), QStringList{QStringLiteral("a.htm")});
+    }
+
+    void failedWritesLeaveTheOldFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("error");
+        QTest::newRow("read-only file") << QStringLiteral("c:\\ro.htm") << int(ErrPathFileAccess);
+        QTest::newRow("missing folder") << QStringLiteral("c:\\none\\a.htm") << int(ErrPathNotFound);
+        QTest::newRow("read-only folder") << QStringLiteral("c:\\locked\\a.htm") << int(ErrPathFileAccess);
+        QTest::newRow("a folder") << QStringLiteral("c:\\locked") << int(ErrPathFileAccess);
+    }
+    void failedWritesLeaveTheOldFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        if (geteuid() == 0 && QByteArray(QTest::currentDataTag()).startsWith("read-only"))
+            QSKIP("the superuser writes through permissions");
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\ro.htm"), "keep");
+        QFile::setPermissions(env.host(QStringLiteral("c:\\ro.htm")), QFile::ReadOwner);
+        env.writeFile(QStringLiteral("c:\\locked\\a.htm"), "keep");
+        QFile::setPermissions(env.host(QStringLiteral("c:\\locked")), QFile::ReadOwner | QFile::ExeOwner);
+        try {
+            fs::writeAll(path, "new");
+            QFAIL("no error");
+        } catch (const RunError &e) {
+            QCOMPARE(e.number(), error);
+        }
+        QCOMPARE(env.readFile(QStringLiteral("c:\\ro.htm")), QByteArray("keep"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\locked\\a.htm")), QByteArray("keep"));
+        QFile::setPermissions(env.host(QStringLiteral("c:\\locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void fileOperationErrors()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        auto number = [](auto &&f) {
+            try {
+                f();
+            } catch (const RunError &e) {
+                return e.number();
+            }
+            return 0;
+        };
+        QCOMPARE(number([] { fs::readAll(QStringLiteral("c:\\none.htm")); }), int(ErrFileNotFound));
+        QCOMPARE(number([] { fs::renameFile(QStringLiteral("c:\\a.htm"), QStringLiteral("c:\\b.htm")); }),
+                 int(ErrFileExists));
+        QCOMPARE(number([] { fs::renameFile(QStringLiteral("c:\\a.htm"), QStringLiteral("c:\\no\\a.htm")); }),
+                 int(ErrPathNotFound));
+        QCOMPARE(number([] { fs::deleteFile(QStringLiteral("c:\\none.htm")); }), int(ErrFileNotFound));
+        QCOMPARE(number([] { fs::makeDirectory(QStringLiteral("c:\\a.htm")); }), int(ErrPathFileAccess));
+        QCOMPARE(number([] { fs::length(QStringLiteral("c:\\none.htm")); }), int(ErrFileNotFound));
+        fs::renameFile(QStringLiteral("c:\\a.htm"), QStringLiteral("c:\\c.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\c.htm")), QByteArray("a"));
+    }
+
+    void filesFilterByPatternWithoutCase()
+    {
+        TestEnvironment env;
+        for (const char *name : {"b.HTM", "a.htm", "c.txt", "noext"})
+            env.writeFile(QStringLiteral("c:\\w\\") + QLatin1String(name), "x");
+        QCOMPARE(fs::files(QStringLiteral("c:\\w"), QStringLiteral("*.htm")), (QStringList{"a.htm", "b.HTM"}));
+        QCOMPARE(fs::files(QStringLiteral("c:\\w"), QStringLiteral("*.*")).size(), 4);
+        QCOMPARE(fs::files(QStringLiteral("c:\\w"), QStringLiteral("?.txt")), QStringList{"c.txt"});
+    }
+
+    void codecGivesTheBytesBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("ascii") << QByteArray("<P>plain</P>") << int(TextEncoding::Utf8);
+        QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80") << int(TextEncoding::Utf8);
+        QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbfhi") << int(TextEncoding::Utf8);
+        QTest::newRow("latin-1") << QByteArray("caf\xe9 na\xefve") << int(TextEncoding::Windows1252);
+        QTest::newRow("1252 quotes") << QByteArray("\x93quoted\x94 \x80 \x81\x8d\x8f\x90\x9d") << int(TextEncoding::Windows1252);
+        QTest::newRow("nul bytes") << QByteArray("a\0b\0", 4) << int(TextEncoding::Utf8);
+        QTest::newRow("every byte") << [] {
+            QByteArray all;
+            for (int i = 0; i < 256; ++i)
+                all.append(char(i));
+            return all;
+        }() << int(TextEncoding::Windows1252);
+    }
+    void codecGivesTheBytesBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QCOMPARE(int(detectEncoding(bytes)), encoding);
+        QCOMPARE(encodeText(decodeText(bytes, TextEncoding(encoding)), TextEncoding(encoding)), bytes);
+    }
+
+    void codecWritesUnencodableCharactersAsReferences()
+    {
+        QCOMPARE(encodeText(QString::fromUtf8("a\xe2\x80\x94\xf0\x9f\x98\x80\xe2\x98\x83"), TextEncoding::Windows1252),
+                 QByteArray("a\x97&#128512;&#9731;"));
+    }
+};
+
+QTEST_MAIN(TestPathsAndFiles)
+#include "test_paths_and_files.moc"
