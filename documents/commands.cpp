@@ -5,22 +5,29 @@
 #include <QHash>
 
 namespace {
-QHash<QString, Command> &commands()
+QHash<QString, CommandWithText> &commands()
 {
-    static QHash<QString, Command> map;
+    static QHash<QString, CommandWithText> map;
     return map;
 }
 } // namespace
 
-void RegisterCommand(const QString &name, Command command) { commands().insert(name, std::move(command)); }
+void RegisterCommand(const QString &name, Command command)
+{
+    commands().insert(name, [command = std::move(command)](const QString &) { command(); });
+}
+
+void RegisterCommand(const QString &name, CommandWithText command) { commands().insert(name, std::move(command)); }
 
 bool CommandAvailable(const QString &name) { return commands().contains(name); }
 
-void RunNamedCommand(const QString &name)
+void RunNamedCommand(const QString &name) { RunNamedCommand(name, QString()); }
+
+void RunNamedCommand(const QString &name, const QString &argument)
 {
     const auto it = commands().constFind(name);
     if (it == commands().constEnd())
         throw platform::RunError(platform::ErrInvalidCall);
-    const Command command = *it; // the command may register others
-    command();
+    const CommandWithText command = *it; // the command may register others
+    command(argument);
 }

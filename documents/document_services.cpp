@@ -237,8 +237,6 @@ void NewDocument()
     SetDialogMode(QString());
 }
 
-void OpenProjectFile(const QString &path);
-
 void OpenDocumentFile(const QString &path)
 {
     for (TextForm *doc : DocumentWindows()) {

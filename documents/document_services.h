@@ -67,6 +67,12 @@ QString ProjectFileName();
 void SaveCurrentProject();
 void StartSaveProjectAs();
 void CloseCurrentProject();
+// The project steps the file dialog hands over to. OpenProjectFile loads the
+// project file at `path` into the project bar. AddProjectFile adds the file
+// `name` of `directory` to the open project in a new document window; false
+// when it refused (the message is shown) and the dialog stays open.
+void OpenProjectFile(const QString &path);
+bool AddProjectFile(const QString &directory, const QString &name);
 
 // The main window while a dialog is open.
 void DisableMainWindow();

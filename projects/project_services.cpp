@@ -12,6 +12,8 @@ void OpenProjectFile(const QString &)
     throw platform::RunError(platform::ErrInvalidCall);
 }
 
+bool AddProjectFile(const QString &, const QString &) { throw platform::RunError(platform::ErrInvalidCall); }
+
 void SaveCurrentProject() { throw platform::RunError(platform::ErrInvalidCall); }
 
 void CloseCurrentProject() { throw platform::RunError(platform::ErrInvalidCall); }
