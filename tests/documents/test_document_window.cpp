@@ -1,0 +1,374 @@
+#include "app/main_window.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/clock.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QtTest>
+
+using platform::Answer;
+using platform::DialogScript;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tagsmith Message");
+
+TextForm *open(const QString &path)
+{
+    OpenDocumentFile(path);
+    return CurrentDocument();
+}
+
+QString lastMessage() { return DialogScript::lastText(); }
+
+// Stands in for the file dialog: records the mode it was asked for.
+QStringList &fileDialogRequests()
+{
+    static QStringList requests;
+    return requests;
+}
+CommandRegistration fakeFileDialog(QStringLiteral("FileDialog"), [] { fileDialogRequests().append(DialogMode()); });
+
+} // namespace
+
+class TestDocumentWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { fileDialogRequests().clear(); }
+
+    void newDocumentStartsFromTheTemplateUnchanged()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\default.fle"), "<HTML>\r\n</HTML>\r\n");
+        env.startMainWindow();
+        NewDocument();
+        TextForm *doc = CurrentDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n</HTML>\r\n"));
+        QVERIFY(!doc->isChanged());
+        QCOMPARE(DialogMode(), QString());
+        QTest::keyClicks(doc->text1(), QStringLiteral("x"));
+        QVERIFY(doc->isChanged());
+    }
+
+    void emptyTemplateStillCountsTheFirstKeystroke()
+    {
+        TestEnvironment env; // no default.fle at all
+        env.startMainWindow();
+        NewDocument();
+        TextForm *doc = CurrentDocument();
+        QCOMPARE(doc->text1()->text(), QString());
+        QVERIFY(!doc->isChanged());
+        QTest::keyClicks(doc->text1(), QStringLiteral("x"));
+        QVERIFY(doc->isChanged());
+    }
+
+    void openingChecksExistenceAndSize_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "c:\\none.htm" << "Cant find file (c:\\none.htm).";
+        QTest::newRow("directory") << "c:\\web" << "Cant find file (c:\\web).";
+        QTest::newRow("unmapped drive") << "q:\\a.htm" << "Cant find file (q:\\a.htm).";
+        QTest::newRow("64001 bytes") << "c:\\big.htm" << "The file (c:\\big.htm) is to big for Tagsmith.";
+    }
+    void openingChecksExistenceAndSize()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\big.htm"), QByteArray(64001, 'x'));
+        env.startMainWindow();
+        OpenDocumentFile(path);
+        QCOMPARE(DocumentWindows().size(), 0);
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::shown().first().text, message);
+        QCOMPARE(DialogScript::shown().first().title, kTitle);
+        QCOMPARE(DialogScript::shown().first().icon, platform::Icon::Stop);
+    }
+
+    void openingAtTheLimitAndTwice()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\max.htm"), QByteArray(64000, 'x'));
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        env.startMainWindow();
+        TextForm *first = open(QStringLiteral("c:\\max.htm"));
+        QVERIFY(first);
+        QCOMPARE(first->windowTitle(), QStringLiteral("c:\\max.htm"));
+        QCOMPARE(first->text1()->length(), 64000);
+        QVERIFY(!first->isChanged());
+        open(QStringLiteral("c:\\b.htm"));
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\b.htm"));
+        OpenDocumentFile(QStringLiteral("c:\\max.htm"));
+        QCOMPARE(DocumentWindows().size(), 2);
+        QCOMPARE(CurrentDocument(), first);
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void exactlyOneDocumentIsOnTop()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        NewDocument();
+        TextForm *a = CurrentDocument();
+        NewDocument();
+        TextForm *b = CurrentDocument();
+        QVERIFY(a != b);
+        main->mdiArea()->setActiveSubWindow(a);
+        QCOMPARE(CurrentDocument(), a);
+        int marked = 0;
+        for (QWidget *w : platform::Forms::loaded())
+            marked += platform::tag(w) == QLatin1String("OnTop");
+        QCOMPARE(marked, 1);
+        QVERIFY(program().frame.toolBar->isEnabled());
+    }
+
+    void savingAppendsOneLineBreakAndKeepsTheBytes()
+    {
+        TestEnvironment env;
+        const QByteArray bytes("<P>caf\xe9</P>\n<BR>\rlast");
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), bytes);
+        env.startMainWindow();
+        open(QStringLiteral("c:\\web\\a.htm"));
+        SaveCurrentDocument();
+        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\a.htm")), bytes + "\r\n");
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\web\\a.bak")));
+    }
+
+    void backupNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("backup");
+        QTest::newRow("one dot") << "c:\\web\\index.htm" << "c:\\web\\index.bak";
+        QTest::newRow("dot in folder") << "c:\\my.web\\index.htm" << "c:\\my.web\\index.bak";
+        QTest::newRow("two dots in name") << "c:\\web\\a.b.htm" << "c:\\web\\a.b.bak";
+    }
+    void backupNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, backup);
+        TestEnvironment env;
+        env.writeFile(path, "old");
+        env.startMainWindow();
+        program().options.backup = QStringLiteral("Yes");
+        TextForm *doc = open(path);
+        doc->text1()->setSelText(QStringLiteral("new "));
+        QVERIFY(doc->isChanged());
+        SaveCurrentDocument();
+        QVERIFY(!doc->isChanged());
+        QCOMPARE(env.readFile(path), QByteArray("new old\r\n"));
+        QCOMPARE(env.readFile(backup), QByteArray("new old\r\n"));
+        QCOMPARE(program().frame.statLabel[0]->text(), QStringLiteral("Backup file saved as ") + backup);
+    }
+
+    void aFailedSaveKeepsTheTextAndTheMark()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "old");
+        env.startMainWindow();
+        TextForm *doc = open(QStringLiteral("c:\\web\\a.htm"));
+        doc->text1()->setSelText(QStringLiteral("new "));
+        QDir(env.hostC() + QStringLiteral("/web")).removeRecursively();
+        RunCommand([] { SaveCurrentDocument(); });
+        QVERIFY(doc->isChanged());
+        QCOMPARE(doc->text1()->text(), QStringLiteral("new old"));
+        QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Error Message"));
+        QCOMPARE(lastMessage(), QStringLiteral("A critical-error has occured.\n\nError 76, Path not found."));
+    }
+
+    void saveAllWritesEveryTitledDocument()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        env.startMainWindow();
+        program().options.backup = QStringLiteral("Yes");
+        for (const char *p : {"c:\\a.htm", "c:\\b.htm"})
+            open(QLatin1String(p))->text1()->setSelText(QStringLiteral("+"));
+        NewDocument();
+        CurrentDocument()->text1()->setSelText(QStringLiteral("untitled"));
+        SaveAllDocuments();
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("+a\r\n"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("+b\r\n"));
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\a.bak")));
+        for (TextForm *doc : DocumentWindows())
+            QCOMPARE(doc->isChanged(), doc->windowTitle() == QLatin1String("Untitled"));
+    }
+
+    void closingAnUnchangedDocumentNeverAsks()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.startMainWindow();
+        QVERIFY(open(QStringLiteral("c:\\a.htm"))->close());
+        QVERIFY(DialogScript::shown().isEmpty());
+        flushEvents();
+        QCOMPARE(DocumentWindows().size(), 0);
+        QCOMPARE(env.readFile(QStringLiteral("d:\\history.fle")), QByteArray("c:\\a.htm\r\n"));
+    }
+
+    void closingAChangedDocument_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::newRow("yes saves") << int(Answer::Yes) << QByteArray("+a\r\n");
+        QTest::newRow("no discards") << int(Answer::No) << QByteArray("a");
+    }
+    void closingAChangedDocument()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, onDisk);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.startMainWindow();
+        TextForm *doc = open(QStringLiteral("c:\\a.htm"));
+        doc->text1()->setSelText(QStringLiteral("+"));
+        DialogScript::answer(Answer(answer));
+        QVERIFY(doc->close());
+        QCOMPARE(DialogScript::shown().size(), 1);
+        const platform::ShownBox box = DialogScript::shown().first();
+        QCOMPARE(box.text, QStringLiteral("The file (c:\\a.htm) has changed.\n\nDo you wish to save changes."));
+        QCOMPARE(box.buttons, platform::Buttons::YesNo);
+        QCOMPARE(box.icon, platform::Icon::Question);
+        QCOMPARE(box.title, kTitle);
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), onDisk);
+    }
+
+    void closingAChangedUntitledDocumentWaitsForSaveAs()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        TextForm *doc = CurrentDocument();
+        doc->text1()->setSelText(QStringLiteral("text"));
+        DialogScript::answer(Answer::Yes);
+        QVERIFY(!doc->close());
+        QCOMPARE(fileDialogRequests(), QStringList{QStringLiteral("SaveFileAs")});
+        QCOMPARE(PendingCloseAction(), QStringLiteral("UnloadForm"));
+        QVERIFY(doc->isChanged());
+        // The dialog saved: the pending close is carried out once.
+        doc->setWindowTitle(QStringLiteral("c:\\new.htm"));
+        doc->setChanged(false);
+        ContinuePendingClose();
+        flushEvents();
+        QCOMPARE(DocumentWindows().size(), 0);
+        QCOMPARE(PendingCloseAction(), QString());
+    }
+
+    void aFailedSaveOnCloseKeepsTheWindow()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.startMainWindow();
+        TextForm *doc = open(QStringLiteral("c:\\web\\a.htm"));
+        doc->text1()->setSelText(QStringLiteral("+"));
+        QDir(env.hostC() + QStringLiteral("/web")).removeRecursively();
+        DialogScript::answer(Answer::Yes);
+        QVERIFY(!doc->close());
+        QVERIFY(doc->isChanged());
+        QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Error Message"));
+    }
+
+    void closingTheMainWindowAsksEveryChangedDocument()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        MainForm *main = env.startMainWindow();
+        for (const char *p : {"c:\\a.htm", "c:\\b.htm"})
+            open(QLatin1String(p))->text1()->setSelText(QStringLiteral("+"));
+        DialogScript::answer(Answer::Yes);
+        DialogScript::answer(Answer::Yes);
+        QVERIFY(main->close());
+        QStringList asked;
+        for (const platform::ShownBox &box : DialogScript::shown())
+            asked.append(box.text.section(QLatin1Char('\n'), 0, 0));
+        QCOMPARE(asked, (QStringList{"The file (c:\\a.htm) has changed.", "The file (c:\\b.htm) has changed."}));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("+a\r\n"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("+b\r\n"));
+    }
+
+    void anUntitledDocumentCancelsTheMainClose()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        NewDocument();
+        CurrentDocument()->text1()->setSelText(QStringLiteral("text"));
+        DialogScript::answer(Answer::Yes);
+        QVERIFY(!main->close());
+        QCOMPARE(PendingCloseAction(), QStringLiteral("UnloadMainForm"));
+        QCOMPARE(DocumentWindows().size(), 1);
+    }
+
+    void historyKeepsTheNewestAnd251Older()
+    {
+        TestEnvironment env;
+        QByteArray old;
+        for (int i = 0; i < 300; ++i)
+            old += "c:\\old" + QByteArray::number(i) + ".htm\r\n";
+        env.writeFile(QStringLiteral("d:\\history.fle"), old);
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.startMainWindow();
+        open(QStringLiteral("c:\\a.htm"))->close();
+        const QList<QByteArray> lines = env.readFile(QStringLiteral("d:\\history.fle")).split('\n');
+        QCOMPARE(lines.size() - 1, 252);
+        QCOMPARE(lines.first(), QByteArray("c:\\a.htm\r"));
+        QCOMPARE(lines.at(251), QByteArray("c:\\old250.htm\r"));
+        QVERIFY(!env.fileExists(QStringLiteral("d:\\history.tmp")));
+    }
+
+    void fileInfoInTheStatusBar()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "12345");
+        env.startMainWindow();
+        open(QStringLiteral("c:\\web\\a.htm"));
+        const QString info = program().frame.statLabel[0]->text();
+        QVERIFY2(info.startsWith(QStringLiteral("File: a.htm  Size: 5 bytes  Last Modified: ")), qPrintable(info));
+        NewDocument();
+        QCOMPARE(program().frame.statLabel[0]->text(), QString());
+    }
+
+    void namesAndPaths()
+    {
+        for (const char *bad : {"a b.htm", "a+b.htm", "a;b", "a/b", "a^b", "x\"y", "a*b", "a,b", "a<b", "a?b", "a]b", "!x"})
+            QVERIFY2(HasInvalidNameChars(QLatin1String(bad)), bad);
+        for (const char *good : {"c:\\web\\index.htm", "c:\\a[1\\b|c.htm", "ABC_9-x.~1"})
+            QVERIFY2(!HasInvalidNameChars(QLatin1String(good)), good);
+        QCOMPARE(JoinPath(QStringLiteral("c:\\web"), QStringLiteral("a.htm")), QStringLiteral("c:\\web\\a.htm"));
+        QCOMPARE(JoinPath(QStringLiteral("c:\\"), QStringLiteral("tagsm.ini")), QStringLiteral("c:\\tagsm.ini"));
+    }
+
+    void recordUrl()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        platform::clock::setFixed(QDateTime(QDate(1996, 12, 1), QTime(15, 4, 5)));
+        RecordUrl(QStringLiteral("http://a.org/#top  "));
+        RecordUrl(QStringLiteral("http://a.org/#top"));
+        RecordUrl(QStringLiteral("   "));
+        QCOMPARE(env.readFile(QStringLiteral("d:\\urllist.fle")),
+                 QByteArray("AUTO SAVED 12-01-1996 15:04:05|http://a.org/#top\r\n"));
+        QByteArray full;
+        for (int i = 0; i < 500; ++i)
+            full += "n|u" + QByteArray::number(i) + "\r\n";
+        env.writeFile(QStringLiteral("d:\\urllist.fle"), full);
+        RecordUrl(QStringLiteral("http://new.org/"));
+        QCOMPARE(env.readFile(QStringLiteral("d:\\urllist.fle")), full);
+    }
+};
+
+QTEST_MAIN(TestDocumentWindow)
+#include "test_document_window.moc"
