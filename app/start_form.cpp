@@ -66,6 +66,7 @@ bool StartForm::load()
         program().appDir = platform::programDirectory();
         program().iniFile = JoinPath(program().appDir, QStringLiteral("tagsm.ini"));
     });
+    m_loaded = true;
     m_timer1->start();
     IgnoreErrors([] { CreateDefaultTemplate(); });
     return true;
@@ -95,7 +96,7 @@ void StartForm::timerFired()
 void StartForm::closeEvent(QCloseEvent *event)
 {
     platform::Forms::forget(this);
-    if (!program().iniFile.isEmpty())
+    if (m_loaded)
         WriteIni(ini::General, ini::Version, VersionText);
     event->accept();
 }

@@ -30,6 +30,7 @@ protected:
 
 private:
     QTimer *m_timer1;
+    bool m_loaded = false;
 };
 
 // Shows the main window and runs its load.

@@ -49,9 +49,19 @@ void seedProgramDirectory(const QString &hostFolder)
     }
 }
 
-bool anotherInstanceRunning(const QString &hostFolder)
+namespace {
+std::map<QString, std::unique_ptr<QLockFile>> &heldLocks()
 {
     static std::map<QString, std::unique_ptr<QLockFile>> held;
+    return held;
+}
+} // namespace
+
+void releaseInstanceLocks() { heldLocks().clear(); }
+
+bool anotherInstanceRunning(const QString &hostFolder)
+{
+    auto &held = heldLocks();
     if (held.count(hostFolder))
         return false;
     auto lock = std::make_unique<QLockFile>(hostFolder + QStringLiteral("/tagsmith.lck"));

@@ -22,5 +22,7 @@ void seedProgramDirectory(const QString &hostFolder);
 // caller holds the directory for the rest of its run; true when another
 // running program already holds it.
 bool anotherInstanceRunning(const QString &hostFolder);
+// Lets go of every program directory this program holds.
+void releaseInstanceLocks();
 
 } // namespace platform

@@ -1,16 +1,291 @@
 #include "app/main_window.h"
+#include "app/settings.h"
+#include "app/start_form.h"
+#include "app/startup.h"
+#include "custom/startup_password.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/password_digest.h"
 #include "tests/support/test_environment.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
 #include <QtTest>
+
+using platform::DialogScript;
+
+namespace {
+
+bool menuShown(const char *name) { return program().frame.menus.value(QLatin1String(name))->menuAction()->isVisible(); }
+
+bool buttonEnabled(int i) { return program().frame.buttons.at(i)->isEnabled(); }
+
+// Runs the start window as the program does, up to the main window.
+MainForm *startProgram()
+{
+    auto *start = new StartForm;
+    if (!start->load())
+        return nullptr;
+    start->timerFired();
+    flushEvents();
+    return qobject_cast<MainForm *>(program().frame.mainForm.data());
+}
+
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
+
 private Q_SLOTS:
-    void mainWindowStartsEmpty()
+    void firstStartCreatesTheTemplateAndSettings()
+    {
+        TestEnvironment env;
+        MainForm *main = startProgram();
+        QVERIFY(main);
+        QCOMPARE(program().appDir, QStringLiteral("d:\\"));
+        QCOMPARE(program().iniFile, QStringLiteral("d:\\tagsm.ini"));
+        QCOMPARE(env.readFile(QStringLiteral("d:\\default.fle")),
+                 QByteArray("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n"));
+        QVERIFY(env.readFile(QStringLiteral("d:\\tagsm.ini")).contains("[General]\r\nVersion=Version 2.2 2 \r\n"));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Tagsmith"));
+        QVERIFY(main->isVisible());
+    }
+
+    void anExistingTemplateIsNeverRewritten()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\default.fle"), "mine");
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[General]\r\nVersion=old\r\n");
+        QVERIFY(startProgram());
+        QCOMPARE(env.readFile(QStringLiteral("d:\\default.fle")), QByteArray("mine"));
+        QCOMPARE(env.readFile(QStringLiteral("d:\\tagsm.ini")), QByteArray("[General]\r\nVersion=Version 2.2 2 \r\n"));
+    }
+
+    void aProgramInADriveRootUsesOneBackslash()
+    {
+        TestEnvironment env;
+        QVERIFY(startProgram());
+        QVERIFY(!program().iniFile.contains(QLatin1String("\\\\")));
+        QCOMPARE(ProgramFile(QStringLiteral("history.fle")), QStringLiteral("d:\\history.fle"));
+    }
+
+    void aSecondStartRefusesAndLeavesTheFirstAlone()
+    {
+        TestEnvironment env;
+        QLockFile other(env.hostApp() + QStringLiteral("/tagsmith.lck"));
+        QVERIFY(other.tryLock(0));
+        auto *start = new StartForm;
+        QVERIFY(!start->load());
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("Tagsmith is already running"));
+        flushEvents();
+        QVERIFY(!env.fileExists(QStringLiteral("d:\\default.fle")));
+        QVERIFY(!env.fileExists(QStringLiteral("d:\\tagsm.ini")));
+        QVERIFY(!program().frame.mainForm);
+    }
+
+    void theMainWindowStartsWithNoDocument()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        for (const char *shown : {"MenuFile", "MenuProject", "MenuHelp"})
+            QVERIFY2(menuShown(shown), shown);
+        for (const char *hidden : {"MenuEdit", "MenuView", "MenuRun", "MenuInsert", "MenuFormat", "MenuTools", "MenuOptions"})
+            QVERIFY2(!menuShown(hidden), hidden);
+        for (int i = 0; i <= 10; ++i)
+            QCOMPARE(buttonEnabled(i), i < 2 || i == 10);
+        QVERIFY(program().frame.toolBar->isHidden());
+        QVERIFY(program().frame.projectBar->isHidden());
+        QVERIFY(program().frame.macroBar->isHidden());
+        QVERIFY(!program().frame.statusBar->isHidden());
+    }
+
+    void optionsAreReadWithTheirConventions()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"),
+                      "[Options]\r\nAutosave=Yes\r\nAutotime=abc\r\nFontsize=12pt\r\nBackup=1\r\nFont=Courier\r\n"
+                      "ButtonBar=Off\r\nToolBar=No\r\nStatusBar=No\r\n");
+        env.startMainWindow();
+        const SharedOptions &o = program().options;
+        QCOMPARE(o.autoSave, QStringLiteral("Yes"));
+        QCOMPARE(o.autoSavePeriod, 0);
+        QCOMPARE(o.fontSize, 12);
+        QCOMPARE(o.backup, QStringLiteral("1"));
+        QCOMPARE(o.fontName, QStringLiteral("Courier"));
+        QVERIFY(!program().frame.buttonBar->isHidden());
+        QVERIFY(program().frame.statusBar->isHidden());
+        QVERIFY(!MenuItem(QStringLiteral("MnuView"), 1)->isChecked());
+        QVERIFY(!MenuItem(QStringLiteral("MnuView"), 2)->isChecked());
+        QVERIFY(MenuItem(QStringLiteral("MnuView"), 0)->isChecked());
+    }
+
+    void theStartupFileOpens()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\home.htm"), "<P>home</P>");
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nStartup=c:\\web\\home.htm\r\nFontsize=14\r\n");
+        env.startMainWindow();
+        TextForm *doc = CurrentDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->windowTitle(), QStringLiteral("c:\\web\\home.htm"));
+        QCOMPARE(doc->text1()->font().pointSize(), 14);
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void aMissingStartupFileIsSkippedSilently()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nStartup=c:\\none.htm\r\n");
+        env.startMainWindow();
+        QVERIFY(DocumentWindows().isEmpty());
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void theLastBrowserFoundWins()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\mosaic\\airmos.exe"), "");
+        env.writeFile(QStringLiteral("c:\\netscape\\netscape.exe"), "");
+        env.startMainWindow();
+        QCOMPARE(GetIni(ini::Paths, ini::Browser), QStringLiteral("c:\\netscape\\netscape.exe"));
+    }
+
+    void aSetBrowserIsKept()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\netscape\\netscape.exe"), "");
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Paths]\r\nBrowser=z:\\usr\\bin\\firefox\r\n");
+        env.startMainWindow();
+        QCOMPARE(GetIni(ini::Paths, ini::Browser), QStringLiteral("z:\\usr\\bin\\firefox"));
+    }
+
+    void housekeepingSwitchesTheWindowStates()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nToolBar=No\r\n");
+        MainForm *main = env.startMainWindow();
+        NewDocument();
+        main->housekeepingTick();
+        QVERIFY(menuShown("MenuEdit"));
+        QVERIFY(buttonEnabled(5));
+        // View > Tool Bar is unchecked: the tool bar stays hidden.
+        QVERIFY(program().frame.toolBar->isHidden());
+        CurrentDocument()->close();
+        main->housekeepingTick();
+        QVERIFY(!menuShown("MenuEdit"));
+        QVERIFY(!buttonEnabled(5));
+    }
+
+    void housekeepingShowsTheToolBarWhenChecked()
     {
         TestEnvironment env;
         MainForm *main = env.startMainWindow();
-        QCOMPARE(main->windowTitle(), QStringLiteral("Tagsmith"));
+        NewDocument();
+        main->housekeepingTick();
+        QVERIFY(!program().frame.toolBar->isHidden());
+        QVERIFY(program().frame.toolBar->isEnabled());
+    }
+
+    void housekeepingUnloadsHiddenWindows()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        NewDocument();
+        auto *dialog = new QWidget;
+        dialog->setWindowTitle(QStringLiteral("Some Dialog"));
+        platform::Forms::load(dialog);
+        dialog->show();
+        dialog->hide();
+        QPointer<QWidget> guard(dialog);
+        main->housekeepingTick();
+        flushEvents();
+        QVERIFY(guard.isNull());
+        QCOMPARE(platform::Forms::count(), 2);
+    }
+
+    void housekeepingClosesAMergeDialogLeftAlone()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        auto *merge = new QWidget;
+        merge->setWindowTitle(QStringLiteral("Merge Files"));
+        platform::Forms::load(merge);
+        merge->show();
+        main->housekeepingTick();
+        QCOMPARE(platform::Forms::count(), 1);
+        QVERIFY(!menuShown("MenuEdit"));
+    }
+
+    void autoSaveEveryPeriod()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nAutosave=Yes\r\nAutotime=2\r\n");
+        MainForm *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        CurrentText()->setSelText(QStringLiteral("1"));
+        main->autoSaveTick();
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("a"));
+        main->autoSaveTick();
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("1a\r\n"));
+        QCOMPARE(program().frame.statLabel[0]->text(), QStringLiteral("Auto Saving File."));
+        QCOMPARE(main->autoSaveMinutes(), 0);
+    }
+
+    void noAutoSaveWithoutAPeriodOrATitle()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nAutosave=Yes\r\n");
+        MainForm *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        CurrentText()->setSelText(QStringLiteral("1"));
+        for (int i = 0; i < 100; ++i)
+            main->autoSaveTick();
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("a"));
+        program().options.autoSavePeriod = 1;
+        NewDocument(); // "Untitled" does not look like a file name
+        main->autoSaveTick();
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void theClock_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("afternoon") << QDateTime(QDate(1996, 12, 23), QTime(15, 5)) << "3:05PM Monday December 23rd 1996";
+        QTest::newRow("midnight") << QDateTime(QDate(1996, 12, 1), QTime(0, 0)) << "12:00AM Sunday December 1st 1996";
+        QTest::newRow("noon") << QDateTime(QDate(2026, 2, 22), QTime(12, 30)) << "12:30PM Sunday February 22nd 2026";
+        QTest::newRow("eleventh") << QDateTime(QDate(2026, 3, 11), QTime(9, 9)) << "9:09AM Wednesday March 11th 2026";
+        QTest::newRow("31st") << QDateTime(QDate(2026, 12, 31), QTime(23, 59)) << "11:59PM Thursday December 31st 2026";
+        QTest::newRow("13th") << QDateTime(QDate(2026, 1, 13), QTime(1, 0)) << "1:00AM Tuesday January 13th 2026";
+    }
+    void theClock()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, text);
+        QCOMPARE(ClockText(when), text);
+    }
+
+    void theClockTicks()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        platform::clock::setFixed(QDateTime(QDate(1996, 12, 21), QTime(15, 5)));
+        main->clockTick();
+        QCOMPARE(program().frame.statLabel[1]->text(), QStringLiteral("3:05PM Saturday December 21st 1996"));
     }
 };
 

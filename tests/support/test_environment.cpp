@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/password_digest.h"
+#include "platform/program_directory.h"
 #include "platform/program_start.h"
 #include "platform/screen.h"
 
@@ -46,6 +47,7 @@ TestEnvironment::TestEnvironment()
 TestEnvironment::~TestEnvironment()
 {
     closeAllWindows();
+    platform::releaseInstanceLocks();
     platform::screen::restorePointer();
     platform::DialogScript::clear();
     resetProgram();
