@@ -1,11 +1,11 @@
+#include "app/application.h"
 #include "app/start_form.h"
 
-#include <QApplication>
 #include <QIcon>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagsmith"));
     QApplication::setApplicationVersion(QStringLiteral("2.2"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
