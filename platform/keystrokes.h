@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+// The keystroke service: keys typed into the focused window as if the user
+// pressed them, in the classic notation of macros:
+//   ordinary characters     typed as they are
+//   ~                       Enter
+//   + ^ %                   Shift, Ctrl, Alt held for the next key or for a
+//                           group in parentheses: +(abc), ^{Home}
+//   {Name} {Name n}         a named key, n times: {Enter} {Tab} {Left 7} {F4}
+//   {c} {c n}               the character c itself, n times: {+} {~} {{} {}} {% 3}
+// Named keys: Enter, Tab, Backspace (BS, BkSp), Delete (Del), Insert (Ins),
+// Home, End, Up, Down, Left, Right, PgUp, PgDn, Esc, Break, CapsLock, NumLock,
+// ScrollLock, Help, PrtSc, F1 to F16 (names in any case).
+namespace platform::keys {
+
+struct KeyStroke {
+    int key = 0; // Qt::Key
+    Qt::KeyboardModifiers modifiers;
+    QString text; // what the key types, empty for keys that type nothing
+    bool operator==(const KeyStroke &other) const = default;
+};
+
+struct Parsed {
+    QList<KeyStroke> strokes; // the keys before the first fault
+    QString error;            // empty when the whole string was read
+    bool ok() const { return error.isEmpty(); }
+};
+
+Parsed parse(const QString &keys);
+
+// Types the keys into the focused widget (an open popup menu takes them
+// first; with nothing focused, `fallback`) and returns when every key has been
+// processed. Each key is a real key press and release, so shortcuts, menus and
+// the text box's own editing (Shift selections, Ctrl+Home, clipboard keys)
+// behave as under the fingers. A string that cannot be read is typed up to
+// the fault, then the fault is shown in a message and false returned.
+bool send(const QString &keys, QWidget *fallback = nullptr);
+
+} // namespace platform::keys

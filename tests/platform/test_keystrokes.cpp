@@ -1,0 +1,199 @@
+#include "documents/text_box.h"
+#include "platform/clipboard.h"
+#include "platform/keystrokes.h"
+#include "platform/message_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QtTest>
+
+using platform::keys::KeyStroke;
+
+namespace {
+
+// "+^%" for Shift, Ctrl and Alt, then the typed text or the key's name.
+QString describe(const QList<KeyStroke> &strokes)
+{
+    QStringList out;
+    for (const KeyStroke &s : strokes) {
+        QString d;
+        if (s.modifiers & Qt::ShiftModifier)
+            d += QLatin1Char('+');
+        if (s.modifiers & Qt::ControlModifier)
+            d += QLatin1Char('^');
+        if (s.modifiers & Qt::AltModifier)
+            d += QLatin1Char('%');
+        if (!s.text.isEmpty() && s.text.at(0).unicode() >= 0x20)
+            d += s.text;
+        else
+            d += QKeySequence(s.key).toString(QKeySequence::PortableText);
+        out.append(d);
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// A main window around a document text box, active and focused, with two
+// commands on keys.
+struct Frame {
+    QMainWindow window;
+    TextBox *box = new TextBox(&window);
+    int f5 = 0;
+    int altX = 0;
+
+    Frame()
+    {
+        window.setCentralWidget(box);
+        auto *run = new QAction(QStringLiteral("Run"), &window);
+        run->setShortcut(QKeySequence(Qt::Key_F5));
+        QObject::connect(run, &QAction::triggered, &window, [this] { ++f5; });
+        auto *exit = new QAction(QStringLiteral("Exit"), &window);
+        exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+        QObject::connect(exit, &QAction::triggered, &window, [this] { ++altX; });
+        window.addAction(run);
+        window.addAction(exit);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("window not active");
+        box->setFocus();
+    }
+};
+
+} // namespace
+
+class TestKeystrokes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("strokes");
+        QTest::newRow("plain and tilde") << "ab~c" << "a b Return c";
+        QTest::newRow("shift") << "+a" << "+A";
+        QTest::newRow("ctrl and alt") << "^c%f" << "^C %F";
+        QTest::newRow("ctrl on a capital") << "^C" << "^C";
+        QTest::newRow("modifiers stack") << "^+{F4}" << "+^F4";
+        QTest::newRow("group") << "+(ab)c" << "+A +B c";
+        QTest::newRow("nested group") << "^(a+(b))" << "^A +^B";
+        QTest::newRow("repeat") << "{Left 3}" << "Left Left Left";
+        QTest::newRow("repeat a character") << "{h 3}" << "h h h";
+        QTest::newRow("zero repeat") << "{Down 0}x" << "x";
+        QTest::newRow("escaped specials") << "{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}" << "+ ^ % ~ ( ) { } [ ]";
+        QTest::newRow("named keys any case") << "{enter}{TAB}{bs}{Del}{HOME}{end}{PgDn}{esc}"
+                                             << "Return Tab Backspace Del Home End PgDown Esc";
+        QTest::newRow("function keys") << "{F1}{f12}{F16}" << "F1 F12 F16";
+        QTest::newRow("brackets and blanks") << "[a b]" << "[ a   b ]";
+        QTest::newRow("braced blank") << "{ }" << " ";
+    }
+    void parse()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, strokes);
+        const platform::keys::Parsed p = platform::keys::parse(keys);
+        QVERIFY2(p.ok(), qPrintable(p.error));
+        QCOMPARE(describe(p.strokes), strokes);
+    }
+
+    void parseFaults_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("before"); // the keys read before the fault
+        QTest::newRow("brace not closed") << "ab{Enter" << "a b";
+        QTest::newRow("lone closing brace") << "ab}c" << "a b";
+        QTest::newRow("unknown key") << "ab{Foo}cd" << "a b";
+        QTest::newRow("group not closed") << "x+(ab" << "x +A +B";
+        QTest::newRow("lone closing parenthesis") << "a)b" << "a";
+        QTest::newRow("bad count") << "{Left x}" << "";
+        QTest::newRow("modifier at the end") << "ab^" << "a b";
+        QTest::newRow("empty braces") << "{}" << "";
+        QTest::newRow("no such function key") << "{F17}" << "";
+    }
+    void parseFaults()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, before);
+        const platform::keys::Parsed p = platform::keys::parse(keys);
+        QVERIFY(!p.ok());
+        QCOMPARE(describe(p.strokes), before);
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caretAfter");
+        QTest::newRow("enter") << "" << 0 << "Hello~World" << "Hello\r\nWorld" << 12;
+        QTest::newRow("left between tags") << "" << 0 << "<B></B>{Left 4}" << "<B></B>" << 3;
+        QTest::newRow("shift selection replaced") << "abc" << 3 << "+{Left 2}x" << "ax" << 2;
+        QTest::newRow("ctrl home and end") << "ab\r\ncd" << 1 << "^{Home}X^{End}Y" << "Xab\r\ncdY" << 8;
+        QTest::newRow("backspace and delete") << "abcd" << 2 << "{BS}{Del}" << "ad" << 1;
+        QTest::newRow("tab") << "ab" << 1 << "{Tab}" << "a\tb" << 2;
+        QTest::newRow("home end up down") << "abc\r\ndef" << 6 << "{Up}{End}!{Down}{Home}?" << "abc!\r\n?def" << 7;
+        QTest::newRow("literal specials") << "" << 0 << "{+}{~}{{}{}}{%}" << "+~{}%" << 5;
+    }
+    void typing()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        QFETCH(int, caretAfter);
+        TestEnvironment env;
+        Frame f;
+        f.box->setText(text);
+        f.box->setSelStart(caret);
+        QVERIFY(platform::keys::send(keys));
+        QCOMPARE(f.box->text(), after);
+        QCOMPARE(f.box->selStart(), caretAfter);
+        QVERIFY(platform::DialogScript::shown().isEmpty());
+    }
+
+    void clipboardKeys()
+    {
+        TestEnvironment env;
+        Frame f;
+        f.box->setText(QStringLiteral("abc"));
+        f.box->setSelStart(3);
+        QVERIFY(platform::keys::send(QStringLiteral("+{Home}^c{End}^v")));
+        QCOMPARE(f.box->text(), QStringLiteral("abcabc"));
+        QVERIFY(platform::keys::send(QStringLiteral("+{Left 2}^x")));
+        QCOMPARE(f.box->text(), QStringLiteral("abca"));
+        QCOMPARE(platform::clipboard::text(), QStringLiteral("bc"));
+    }
+
+    void functionAndAltKeysReachTheWindowsCommands()
+    {
+        TestEnvironment env;
+        Frame f;
+        QVERIFY(platform::keys::send(QStringLiteral("{F5}%xq")));
+        QCOMPARE(f.f5, 1);
+        QCOMPARE(f.altX, 1);
+        QCOMPARE(f.box->text(), QStringLiteral("q"));
+    }
+
+    void aBadStringStopsTypingWithAMessage()
+    {
+        TestEnvironment env;
+        Frame f;
+        QVERIFY(!platform::keys::send(QStringLiteral("ab{Foo}cd")));
+        QCOMPARE(f.box->text(), QStringLiteral("ab"));
+        QCOMPARE(platform::DialogScript::shown().size(), 1);
+        QCOMPARE(platform::DialogScript::shown().at(0).title, QStringLiteral("Tagsmith Message"));
+        QVERIFY(platform::DialogScript::shown().at(0).text.contains(QStringLiteral("{Foo}")));
+    }
+
+    void withoutFocusTheFallbackGetsTheKeys()
+    {
+        TestEnvironment env;
+        TextBox box; // never shown: nothing has the focus
+        QVERIFY(platform::keys::send(QStringLiteral("ok~"), &box));
+        QCOMPARE(box.text(), QStringLiteral("ok\r\n"));
+        QVERIFY(platform::keys::send(QStringLiteral("lost"))); // nowhere to go: nothing happens
+    }
+};
+
+QTEST_MAIN(TestKeystrokes)
+#include "test_keystrokes.moc"
