@@ -215,6 +215,8 @@ TextForm *CreateDocumentWindow()
     auto *doc = new TextForm;
     if (QMdiArea *mdi = program().frame.mdi) {
         mdi->addSubWindow(doc);
+        // Big enough to work in, small enough to see the others behind it.
+        doc->resize(mdi->viewport()->size() * 3 / 4);
         doc->show();
         mdi->setActiveSubWindow(doc);
     } else {
