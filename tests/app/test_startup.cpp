@@ -2,6 +2,7 @@
 #include "app/settings.h"
 #include "app/start_form.h"
 #include "app/startup.h"
+#include "app/wait_form.h"
 #include "custom/startup_password.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -259,6 +260,35 @@ private Q_SLOTS:
         NewDocument(); // "Untitled" does not look like a file name
         main->autoSaveTick();
         QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void anUnwritableProgramDirectoryIsNoError()
+    {
+        TestEnvironment env;
+        program().appDir = QStringLiteral("d:\\gone");
+        program().iniFile = QStringLiteral("d:\\gone\\tagsm.ini");
+        IgnoreErrors([] { CreateDefaultTemplate(); });
+        WriteIni(ini::Options, ini::Backup, QStringLiteral("Yes"));
+        QCOMPARE(GetIni(ini::Options, ini::Backup), QString());
+        env.startMainWindow();
+        NewDocument();
+        QCOMPARE(CurrentText()->text(), QString());
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void theWaitWindowComesAndGoes()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        {
+            WaitWindow wait;
+            QWidget *form = platform::Forms::loaded().last();
+            QCOMPARE(form->objectName(), QStringLiteral("WaitForm"));
+            QVERIFY(form->isVisible());
+            QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+            QCOMPARE(platform::Forms::count(), 2);
+        }
+        QCOMPARE(platform::Forms::count(), 1);
     }
 
     void theClock_data()
