@@ -42,6 +42,8 @@ TextForm::TextForm(QWidget *parent) : QMdiSubWindow(parent), m_text1(new TextBox
     m_text1->viewport()->setMouseTracking(true);
     m_text1->viewport()->installEventFilter(this);
     connect(m_text1, &TextBox::change, this, &TextForm::onTextChange);
+    // A screen reader names the text by its document.
+    connect(this, &QWidget::windowTitleChanged, m_text1, &QWidget::setAccessibleName);
     platform::Forms::load(this);
 
     // The load handler.
