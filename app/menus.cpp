@@ -1,6 +1,8 @@
 #include "app/menus.h"
 
 #include "app/main_window.h"
+#include "app/settings.h"
+#include "app/web_addresses.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -10,212 +12,311 @@
 #include "platform/forms.h"
 
 #include <QAction>
-#include <QMdiArea>
+#include <QComboBox>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
 
 namespace {
 
-struct Item {
-    int index;
-    const char *caption; // "-" for a separator
-    const char *shortcut;
+// One row of the menu tree.
+struct ItemSpec {
+    QString caption;
+    QString shortcut;
+    QString command;
+    QString argument;
+    bool hasArgument = false;
+    QString mode;
+    bool hasMode = false;
+    QString browser;
+    bool hasBrowser = false;
+    QString imageMode;
+    bool hidden = false;
+    bool checked = false;
+    bool checkable = false;
 };
 
-const Item kFileItems[] = {
-    {0, "&New File", "Ctrl+N"},  {1, "&Open File...", "Ctrl+O"}, {2, "&Close File", ""},   {3, "-", ""},
-    {4, "&Save File", "Ctrl+S"}, {5, "Save File &As...", ""},    {6, "Save Al&l", ""},     {7, "-", ""},
-    {8, "&Move File...", ""},    {9, "&Rename File...", ""},     {10, "&Delete File...", ""}, {11, "-", ""},
-    {12, "&Print File", "Ctrl+P"}, {13, "-", ""},  {14, "&1 ", ""}, {15, "&2 ", ""}, {16, "&3 ", ""},
-    {17, "&4 ", ""}, {18, "-", ""}, {19, "&History...", ""}, {20, "-", ""}, {21, "E&xit", ""},
-};
+using ItemTable = QHash<QString, QMap<int, ItemSpec>>; // array -> index -> item
 
-const Item kEditItems[] = {
-    {0, "&Undo/Redo", "Ctrl+Z"}, {1, "-", ""}, {2, "Cu&t", "Ctrl+X"}, {3, "&Copy", "Ctrl+C"},
-    {4, "&Paste", "Ctrl+V"},     {5, "&Delete", "Del"},
-};
-
-const Item kViewItems[] = {
-    {0, "&Button Bar", ""},
-    {1, "&Tool Bar", ""},
-    {2, "&Status Bar", ""},
-};
-
-const char *const kMenus[][3] = {
-    {"MenuFile", "MnuFile", "&File"},     {"MenuProject", "MnuProject", "&Project"},
-    {"MenuEdit", "MnuEdit", "&Edit"},     {"MenuView", "MnuView", "&View"},
-    {"MenuRun", "MnuRun", "&Run"},        {"MenuInsert", "MnuInsert", "&Insert"},
-    {"MenuFormat", "MnuFormat", "F&ormat"}, {"MenuTools", "MnuTools", "&Tools"},
-    {"MenuOptions", "MnuOptions", "O&ptions"}, {"MenuHelp", "MnuHelp", "&Help"},
-};
-
-template <size_t N>
-void addItems(QMenu *menu, const QString &array, const Item (&items)[N])
+ItemTable &itemTable()
 {
-    QList<QPointer<QAction>> &list = program().frame.menuItems[array];
-    for (const Item &item : items) {
-        QAction *a = QLatin1String(item.caption) == QLatin1String("-") ? menu->addSeparator()
-                                                                        : menu->addAction(QString::fromUtf8(item.caption));
-        a->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(item.index));
-        if (*item.shortcut)
-            a->setShortcut(QKeySequence(QLatin1String(item.shortcut)));
-        while (list.size() <= item.index)
-            list.append(nullptr);
-        list[item.index] = a;
-        const int index = item.index;
-        QObject::connect(a, &QAction::triggered, menu, [array, index] { RunMenuCommand(array, index); });
+    static ItemTable table;
+    return table;
+}
+
+QString webAddress(const QString &name)
+{
+    if (name == QLatin1String("WebSite"))
+        return web::TagsmithWebSite;
+    if (name == QLatin1String("Download"))
+        return web::DownloadTagsmith;
+    return QString();
+}
+
+ItemSpec readItem(const QJsonObject &o)
+{
+    ItemSpec s;
+    s.caption = o.value(QLatin1String("caption")).toString();
+    s.shortcut = o.value(QLatin1String("shortcut")).toString();
+    s.command = o.value(QLatin1String("command")).toString();
+    s.hasArgument = o.contains(QLatin1String("argument")) || o.contains(QLatin1String("address"));
+    s.argument = o.contains(QLatin1String("address")) ? webAddress(o.value(QLatin1String("address")).toString())
+                                                       : o.value(QLatin1String("argument")).toString();
+    s.hasMode = o.contains(QLatin1String("mode"));
+    s.mode = o.value(QLatin1String("mode")).toString();
+    s.hasBrowser = o.contains(QLatin1String("browser"));
+    s.browser = o.value(QLatin1String("browser")).toString();
+    s.imageMode = o.value(QLatin1String("imageMode")).toString();
+    s.hidden = o.value(QLatin1String("hidden")).toBool();
+    s.checkable = o.contains(QLatin1String("checked"));
+    s.checked = o.value(QLatin1String("checked")).toBool();
+    return s;
+}
+
+void disableUnavailable(const QString &array)
+{
+    const QMap<int, ItemSpec> items = itemTable().value(array);
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        if (!it->command.isEmpty() && !CommandAvailable(it->command)) {
+            if (QAction *a = MenuItem(array, it.key()))
+                a->setEnabled(false);
+        }
     }
 }
 
-void setItemEnabled(const QString &array, int index, bool enabled)
+void addItems(QMenu *menu, const QString &array, const QJsonArray &items)
 {
-    if (QAction *a = MenuItem(array, index))
-        a->setEnabled(enabled);
+    MainFrame &frame = program().frame;
+    QList<QPointer<QAction>> &list = frame.menuItems[array];
+    QMap<int, ItemSpec> &table = itemTable()[array];
+    for (const QJsonValue &v : items) {
+        const QJsonObject o = v.toObject();
+        const int index = o.value(QLatin1String("index")).toInt();
+        const ItemSpec spec = readItem(o);
+        QAction *a = nullptr;
+        if (o.contains(QLatin1String("submenu"))) {
+            const QJsonObject sub = o.value(QLatin1String("submenu")).toObject();
+            const QString subArray = sub.value(QLatin1String("array")).toString();
+            QMenu *child = menu->addMenu(spec.caption);
+            child->setObjectName(subArray);
+            frame.menus.insert(subArray, child);
+            frame.menuItems.insert(subArray, {});
+            addItems(child, subArray, sub.value(QLatin1String("items")).toArray());
+            QObject::connect(child, &QMenu::aboutToShow, child, [subArray] { disableUnavailable(subArray); });
+            a = child->menuAction();
+        } else if (spec.caption == QLatin1String("-")) {
+            a = menu->addSeparator();
+        } else {
+            a = menu->addAction(spec.caption);
+            if (!spec.shortcut.isEmpty())
+                a->setShortcut(QKeySequence(spec.shortcut));
+            QObject::connect(a, &QAction::triggered, menu, [array, index] { RunMenuCommand(array, index); });
+        }
+        a->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
+        a->setVisible(!spec.hidden);
+        if (spec.checkable) {
+            a->setCheckable(true);
+            a->setChecked(spec.checked);
+        }
+        while (list.size() <= index)
+            list.append(nullptr);
+        list[index] = a;
+        table.insert(index, spec);
+    }
+    disableUnavailable(array);
 }
 
-// The File menu's drop-down rule.
+void setItems(const QString &array, int from, int to, bool enabled)
+{
+    for (int i = from; i <= to; ++i) {
+        if (QAction *a = MenuItem(array, i))
+            a->setEnabled(enabled);
+    }
+}
+
+void setItems(const QString &array, std::initializer_list<int> indices, bool enabled)
+{
+    for (int i : indices) {
+        if (QAction *a = MenuItem(array, i))
+            a->setEnabled(enabled);
+    }
+}
+
+bool projectListEmpty()
+{
+    const QComboBox *list = program().frame.combo1;
+    return !list || list->count() == 0;
+}
+
 void fileDropDown()
 {
     const QString f = QStringLiteral("MnuFile");
-    for (int i = 0; i <= 20; ++i)
-        setItemEnabled(f, i, true);
-    for (int i = 2; i <= 12; ++i)
-        setItemEnabled(f, i, DocumentIsOpen());
-    const TextForm *doc = CurrentDocument();
-    if (doc && doc->windowTitle().contains(QLatin1String("Untitled"))) {
-        for (int i : {4, 6, 7, 8, 9, 10})
-            setItemEnabled(f, i, false);
-    }
-    if (ProjectIsOpen()) {
-        for (int i = 0; i <= 20; ++i)
-            setItemEnabled(f, i, false);
-    }
-    // Commands whose dialogs are not part of the program yet stay disabled.
-    if (!DialogAvailable(QStringLiteral("FileDialog"))) {
-        for (int i : {1, 5})
-            setItemEnabled(f, i, false);
-    }
-    for (int i : {8, 9, 10, 12, 19})
-        setItemEnabled(f, i, false);
+    setItems(f, 0, 20, true);
+    const bool open = DocumentIsOpen();
+    setItems(f, 2, 12, open);
+    if (const TextForm *doc = CurrentDocument(); doc && doc->windowTitle().contains(QLatin1String("Untitled")))
+        setItems(f, {4, 6, 7, 8, 9, 10}, false);
+    if (ProjectIsOpen())
+        setItems(f, 0, 20, false);
 }
 
-void toggleBar(QWidget *bar, int index)
+void projectDropDown()
 {
-    if (!bar)
+    const QString p = QStringLiteral("MnuProject");
+    setItems(p, 0, 18, true);
+    const bool open = DocumentIsOpen();
+    if (!ProjectIsOpen()) {
+        if (open)
+            setItems(p, 0, 18, false);
+        else {
+            setItems(p, 2, 11, false);
+            setItems(p, {18}, false);
+        }
         return;
-    const bool show = bar->isHidden();
-    bar->setVisible(show);
-    if (QAction *a = MenuItem(QStringLiteral("MnuView"), index))
-        a->setChecked(show);
-}
-
-void mnuFileClick(int index)
-{
-    RunCommand([index] {
-        switch (index) {
-        case 0: NewDocument(); break;
-        case 1:
-            SetDialogMode(QStringLiteral("OpenFile"));
-            ShowDialog(QStringLiteral("FileDialog"));
-            break;
-        case 2:
-            if (TextForm *doc = CurrentDocument())
-                doc->close();
-            break;
-        case 4: SaveCurrentDocument(); break;
-        case 5: StartSaveFileAs(); break;
-        case 6: SaveAllDocuments(); break;
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-            if (QAction *a = MenuItem(QStringLiteral("MnuFile"), index); a && a->text().size() > 3)
-                OpenDocumentFile(a->text().mid(3));
-            break;
-        case 21:
-            if (program().frame.mainForm)
-                program().frame.mainForm->close();
-            break;
-        default: break;
-        }
-    });
-}
-
-void mnuEditClick(int index)
-{
-    FocusCurrentDocument();
-    RunCommand([index] {
-        TextBox *text = CurrentText();
-        if (!text)
-            return;
-        switch (index) {
-        case 0: text->undoOrRedo(); break;
-        case 2:
-            platform::clipboard::setText(text->selText());
-            text->setSelText(QString());
-            break;
-        case 3: platform::clipboard::setText(text->selText()); break;
-        case 4: text->setSelText(platform::clipboard::text()); break;
-        case 5:
-            if (text->selLength() == 0)
-                text->setSelLength(text->toProgram(text->toWidget(text->selStart()) + 1) - text->selStart());
-            text->setSelText(QString());
-            break;
-        default: break;
-        }
-    });
-}
-
-void mnuViewClick(int index)
-{
-    MainFrame &f = program().frame;
-    switch (index) {
-    case 0: toggleBar(f.buttonBar, 0); break;
-    case 1: toggleBar(f.toolBar, 1); break;
-    case 2: toggleBar(f.statusBar, 2); break;
-    default: break;
     }
+    setItems(p, {0, 1, 18}, false);
+    setItems(p, 13, 16, false);
+    if (!open)
+        setItems(p, {7, 8, 11}, false);
+    if (ProjectFileName() == QLatin1String("Untitled"))
+        setItems(p, {2}, false);
+    if (projectListEmpty())
+        setItems(p, {10, 11, 3}, false);
+    setItems(p, {18}, true);
+}
+
+void editDropDown()
+{
+    const QString e = QStringLiteral("MnuEdit");
+    const bool open = DocumentIsOpen();
+    setItems(e, 0, 12, open);
+    if (!open)
+        return;
+    if (const TextBox *text = CurrentText())
+        setItems(e, {2, 3, 8}, text->selLength() > 1);
+    setItems(e, {4}, !platform::clipboard::text().isEmpty());
 }
 
 } // namespace
 
+void MenuDropDown(const QString &menu)
+{
+    // Display-only: an error here must not keep the menu from opening.
+    IgnoreErrors([&menu] {
+        const bool open = DocumentIsOpen();
+        if (menu == QLatin1String("MenuFile"))
+            fileDropDown();
+        else if (menu == QLatin1String("MenuProject"))
+            projectDropDown();
+        else if (menu == QLatin1String("MenuEdit"))
+            editDropDown();
+        else if (menu == QLatin1String("MenuView"))
+            setItems(QStringLiteral("MnuView"), {4}, open);
+        else if (menu == QLatin1String("MenuRun"))
+            setItems(QStringLiteral("MnuRun"), 0, 4, open);
+        else if (menu == QLatin1String("MenuInsert"))
+            setItems(QStringLiteral("MnuInsert"), 0, 14, open);
+        else if (menu == QLatin1String("MenuFormat"))
+            setItems(QStringLiteral("MnuFormat"), 0, 4, open);
+        else if (menu == QLatin1String("MenuTools"))
+            setItems(QStringLiteral("MnuTools"), {8, 9}, !ProjectIsOpen());
+    });
+    // Commands that no feature offers stay disabled whatever the rule says.
+    QString array = menu;
+    array.replace(0, 4, QStringLiteral("Mnu"));
+    disableUnavailable(array);
+}
+
 void BuildMenus(MainForm *main)
 {
     MainFrame &frame = program().frame;
+    itemTable().clear();
+    QFile file(QStringLiteral(":/data/menus.json"));
+    file.open(QIODevice::ReadOnly);
+    const QJsonArray menus = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("menus")).toArray();
     QMenuBar *bar = main->menuBar();
-    for (const auto &m : kMenus) {
-        QMenu *menu = bar->addMenu(QString::fromUtf8(m[2]));
-        menu->setObjectName(QLatin1String(m[0]));
-        menu->menuAction()->setObjectName(QLatin1String(m[0]));
-        frame.menus.insert(QLatin1String(m[0]), menu);
-        frame.menuItems.insert(QLatin1String(m[1]), {});
-    }
-    addItems(frame.menus.value(QStringLiteral("MenuFile")), QStringLiteral("MnuFile"), kFileItems);
-    addItems(frame.menus.value(QStringLiteral("MenuEdit")), QStringLiteral("MnuEdit"), kEditItems);
-    addItems(frame.menus.value(QStringLiteral("MenuView")), QStringLiteral("MnuView"), kViewItems);
-    for (int i = 0; i < 3; ++i) {
-        QAction *a = MenuItem(QStringLiteral("MnuView"), i);
-        a->setCheckable(true);
-        a->setChecked(true);
+    for (const QJsonValue &v : menus) {
+        const QJsonObject m = v.toObject();
+        const QString name = m.value(QLatin1String("name")).toString();
+        QMenu *menu = bar->addMenu(m.value(QLatin1String("caption")).toString());
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        frame.menus.insert(name, menu);
+        addItems(menu, m.value(QLatin1String("array")).toString(), m.value(QLatin1String("items")).toArray());
+        QObject::connect(menu, &QMenu::aboutToShow, main, [name] { MenuDropDown(name); });
     }
     frame.recentFiles.clear();
-    for (int i = 14; i <= 17; ++i) {
-        QAction *a = MenuItem(QStringLiteral("MnuFile"), i);
+    for (int i = 14; i <= 17; ++i)
+        frame.recentFiles.append(MenuItem(QStringLiteral("MnuFile"), i));
+    frame.recentProjects.clear();
+    for (int i = 13; i <= 16; ++i)
+        frame.recentProjects.append(MenuItem(QStringLiteral("MnuProject"), i));
+    // Until the lists are loaded the numbered items hold no entry.
+    for (const QPointer<QAction> &a : frame.recentFiles + frame.recentProjects)
         a->setVisible(false);
-        frame.recentFiles.append(a);
-    }
-    QObject::connect(frame.menus.value(QStringLiteral("MenuFile")), &QMenu::aboutToShow, main, &fileDropDown);
-    // Edit commands act on the current document; with none open the menu is
-    // hidden altogether.
+    IgnoreErrors([] { LoadUserToolItems(); });
+}
+
+QString MenuCommand(const QString &array, int index)
+{
+    return itemTable().value(array).value(index).command;
 }
 
 void RunMenuCommand(const QString &array, int index)
 {
-    if (array == QLatin1String("MnuFile"))
-        mnuFileClick(index);
-    else if (array == QLatin1String("MnuEdit"))
-        mnuEditClick(index);
-    else if (array == QLatin1String("MnuView"))
-        mnuViewClick(index);
+    const auto table = itemTable().constFind(array);
+    if (table == itemTable().constEnd() || !table->contains(index))
+        return;
+    const ItemSpec item = table->value(index);
+    if (item.command.isEmpty())
+        return;
+    auto run = [&array, index, &item] {
+        if (array == QLatin1String("MnuEdit"))
+            FocusCurrentDocument();
+        // Every Run command starts from the default browser.
+        if (array == QLatin1String("MnuRun"))
+            program().browserRequest.clear();
+        if (item.hasBrowser)
+            program().browserRequest = item.browser;
+        if (!item.imageMode.isEmpty() && program().frame.toolButtons.size() > 7)
+            platform::setTag(program().frame.toolButtons.at(7), item.imageMode);
+        if (item.hasMode)
+            SetDialogMode(item.mode);
+        QString argument = item.argument;
+        if (!item.hasArgument) {
+            const QAction *a = MenuItem(array, index);
+            argument = a ? a->text() : item.caption;
+        }
+        RunNamedCommand(item.command, argument);
+    };
+    if (array == QLatin1String("MnuFont"))
+        IgnoreErrors(run);
+    else
+        RunCommand(run);
+}
+
+void LoadUserToolItems()
+{
+    for (int n = 2; n <= 11; ++n) {
+        QAction *a = MenuItem(QStringLiteral("MnuToolsUser"), n);
+        if (!a)
+            continue;
+        const QString caption = GetIni(ini::Tools, QStringLiteral("Caption %1").arg(n));
+        if (!caption.isEmpty())
+            a->setText(caption);
+        a->setVisible(!caption.isEmpty());
+    }
+}
+
+int FindNextPosition(const QString &text, int selStart, const QString &term)
+{
+    if (term.isEmpty())
+        return -1;
+    const int from = qMax(0, selStart + int(term.size()) - 1);
+    return int(text.indexOf(term, from, Qt::CaseInsensitive));
 }

@@ -1,12 +1,32 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class MainForm;
 
 // The menu bar: ten top-level menus (MenuFile ... MenuHelp), each with its
-// indexed item array (MnuFile ... MnuHelp) published in program().frame.
+// indexed item array (MnuFile ... MnuHelp; submenus MnuFont, MnuForm,
+// MnuToolsUser) published in program().frame. The tree is the data file
+// :/data/menus.json; each item names the command it runs.
 void BuildMenus(MainForm *mainForm);
 
-// The click handler of item `index` of a menu item array ("MnuFile", 4).
+// The click handler of item `index` of a menu item array ("MnuFile", 4): sets
+// the dialog mode and requests the item asks for and runs its command.
 void RunMenuCommand(const QString &array, int index);
+
+// The command an item runs ("" for a separator or an unknown index).
+QString MenuCommand(const QString &array, int index);
+
+// The drop-down handler of a top-level menu ("MenuFile"): enables and
+// disables its items. Runs when the menu opens.
+void MenuDropDown(const QString &menu);
+
+// Tools > User Tools items 2 to 11 from `Caption 2` ... `Caption 11`
+// (section Tools): visible with that caption, hidden when it is empty.
+void LoadUserToolItems();
+
+// Find Next on a text: the 0-based start of the next match of `term`,
+// ignoring letter case, searching from the last character of the selection
+// that starts at `selStart`; -1 when there is none.
+int FindNextPosition(const QString &text, int selStart, const QString &term);

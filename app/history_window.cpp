@@ -1,0 +1,96 @@
+#include "app/history_window.h"
+
+#include "app/command_names.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/program.h"
+#include "platform/file_system.h"
+#include "platform/forms.h"
+#include "platform/screen.h"
+
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxLines = 251;
+
+void showHistory()
+{
+    auto *window = new HistoryWindow(program().frame.mainForm.data());
+    window->show();
+    window->activateWindow();
+}
+
+const CommandRegistration kRegistration(cmd::History, &showHistory);
+
+} // namespace
+
+QStringList HistoryEntries(const QString &file)
+{
+    QStringList entries;
+    if (!FileExists(file))
+        return entries;
+    const QStringList lines = platform::fs::readLines(file);
+    QString previous;
+    for (int i = 0; i < lines.size() && i < kMaxLines; ++i) {
+        const QString &line = lines.at(i);
+        if (line != previous && FileExists(line))
+            entries.append(line);
+        previous = line;
+    }
+    return entries;
+}
+
+HistoryWindow::HistoryWindow(QWidget *parent)
+    : QDialog(parent)
+    , m_list1(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("History"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    platform::Forms::load(this);
+    setWindowTitle(QStringLiteral("File History"));
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setAccessibleName(QStringLiteral("History"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list1);
+    resize(480, 300);
+
+    m_mode = DialogMode();
+    QString file = ProgramFile(QStringLiteral("history.fle"));
+    if (m_mode == QLatin1String("Browser")) {
+        setWindowTitle(QStringLiteral("Browser History"));
+        file = ProgramFile(QStringLiteral("browser.fle"));
+    }
+    IgnoreErrors([this, &file] { m_list1->addItems(HistoryEntries(file)); });
+    connect(m_list1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(item->text()); });
+    connect(m_list1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { choose(item->text()); });
+    platform::screen::centre(this);
+    DisableMainWindow();
+}
+
+HistoryWindow::~HistoryWindow() { platform::Forms::forget(this); }
+
+void HistoryWindow::choose(const QString &entry)
+{
+    EnableMainWindow();
+    // The window goes first, so the document it opens or shows is current.
+    close();
+    RunCommand([this, &entry] {
+        if (m_mode == QLatin1String("Browser")) {
+            program().browserRequest = entry;
+            RunNamedCommand(cmd::ViewInBrowser);
+        } else {
+            OpenDocumentFile(entry);
+        }
+    });
+}
+
+void HistoryWindow::closeEvent(QCloseEvent *event)
+{
+    EnableMainWindow();
+    platform::Forms::forget(this);
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,185 @@
+// The commands the menus carry out themselves: files and projects through the
+// shared routines, the Edit commands on the current text box, the bars, the
+// font size, fixed form buttons, Convert Text and the about box.
+
+#include "app/command_names.h"
+#include "app/menus.h"
+#include "app/settings.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/clipboard.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+
+#include <QAction>
+#include <QMainWindow>
+
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Tagsmith Message");
+
+// The entry of a recent-list item: its caption without "&k ".
+QString recentEntry(const QString &caption) { return caption.mid(3); }
+
+void openRecent(const QString &caption)
+{
+    const QString entry = recentEntry(caption);
+    if (!entry.isEmpty())
+        OpenDocumentFile(entry);
+}
+
+void closeFile()
+{
+    // The window's own close handling asks about unsaved changes.
+    if (TextForm *doc = CurrentDocument())
+        doc->close();
+}
+
+void exitProgram()
+{
+    if (QMainWindow *main = program().frame.mainForm)
+        main->close();
+}
+
+void cut()
+{
+    if (TextBox *text = CurrentText()) {
+        platform::clipboard::setText(text->selText());
+        text->setSelText(QString());
+    }
+}
+
+void copy()
+{
+    if (TextBox *text = CurrentText())
+        platform::clipboard::setText(text->selText());
+}
+
+void paste()
+{
+    if (TextBox *text = CurrentText())
+        text->setSelText(platform::clipboard::text());
+}
+
+// Like the Del key: the selection, or else the one character after the caret.
+void deleteSelection()
+{
+    TextBox *text = CurrentText();
+    if (!text)
+        return;
+    if (text->selLength() == 0) {
+        const int caret = text->selStart();
+        if (caret >= text->length())
+            return;
+        text->setSelLength(text->toProgram(text->toWidget(caret) + 1) - caret);
+    }
+    text->setSelText(QString());
+}
+
+void undoRedo()
+{
+    if (TextBox *text = CurrentText())
+        text->undoOrRedo();
+}
+
+void findNext()
+{
+    TextBox *text = CurrentText();
+    if (!text)
+        return;
+    const QString term = text->selText();
+    const int start = text->selStart();
+    text->setSelStart(start + int(term.size()));
+    const int found = FindNextPosition(text->text(), start, term);
+    if (found < 0) {
+        platform::messageBox(QStringLiteral("Cant find (") + term + QStringLiteral(").\n\nPlease try a different search term."),
+                             Buttons::Ok, Icon::Exclamation, kMessageTitle);
+        return;
+    }
+    text->setSelStart(found);
+    text->setSelLength(int(term.size()));
+}
+
+void toggleBar(QWidget *bar, int item)
+{
+    if (!bar)
+        return;
+    const bool show = bar->isHidden();
+    bar->setVisible(show);
+    if (QAction *a = MenuItem(QStringLiteral("MnuView"), item))
+        a->setChecked(show);
+}
+
+// Every loaded window's text box takes the size.
+void fontSize(const QString &caption)
+{
+    const int points = caption.toInt();
+    if (points <= 0)
+        return;
+    for (QWidget *w : platform::Forms::loaded()) {
+        IgnoreErrors([w, points] {
+            if (auto *text = w->findChild<QWidget *>(QStringLiteral("Text1"))) {
+                QFont font = text->font();
+                font.setPointSize(points);
+                text->setFont(font);
+            }
+        });
+    }
+}
+
+void insertText(const QString &text)
+{
+    FocusCurrentDocument();
+    if (TextBox *box = CurrentText())
+        box->setSelText(text);
+}
+
+void convertText()
+{
+    MainFrame &f = program().frame;
+    if (f.toolButtons.size() > 20)
+        platform::setTag(f.toolButtons.at(20), QStringLiteral("ConvertText"));
+    SetDialogMode(QStringLiteral("OpenFile"));
+    ShowDialog(cmd::FileDialog);
+}
+
+void about()
+{
+    platform::messageBox(QStringLiteral("Tagsmith ") + GetIni(ini::General, ini::Version), Buttons::Ok, Icon::Information,
+                         QStringLiteral("About Tagsmith"));
+}
+
+const CommandRegistration kCommands[] = {
+    {QStringLiteral("NewFile"), &NewDocument},
+    {QStringLiteral("CloseFile"), &closeFile},
+    {QStringLiteral("SaveFile"), &SaveCurrentDocument},
+    {QStringLiteral("SaveFileAs"), &StartSaveFileAs},
+    {QStringLiteral("SaveAll"), &SaveAllDocuments},
+    {QStringLiteral("OpenRecentFile"), CommandWithText(&openRecent)},
+    {QStringLiteral("Exit"), &exitProgram},
+    {QStringLiteral("SaveProject"), &SaveCurrentProject},
+    {QStringLiteral("SaveProjectAs"), &StartSaveProjectAs},
+    {QStringLiteral("OpenRecentProject"), CommandWithText(&openRecent)},
+    {QStringLiteral("CloseProject"), &CloseCurrentProject},
+    {QStringLiteral("UndoRedo"), &undoRedo},
+    {QStringLiteral("Cut"), &cut},
+    {QStringLiteral("Copy"), &copy},
+    {QStringLiteral("Paste"), &paste},
+    {QStringLiteral("Delete"), &deleteSelection},
+    {QStringLiteral("FindNext"), &findNext},
+    {QStringLiteral("ToggleButtonBar"), [] { toggleBar(program().frame.buttonBar, 0); }},
+    {QStringLiteral("ToggleToolBar"), [] { toggleBar(program().frame.toolBar, 1); }},
+    {QStringLiteral("ToggleStatusBar"), [] { toggleBar(program().frame.statusBar, 2); }},
+    {QStringLiteral("FontSize"), CommandWithText(&fontSize)},
+    {QStringLiteral("InsertText"), CommandWithText(&insertText)},
+    {QStringLiteral("ConvertText"), &convertText},
+    {QStringLiteral("About"), &about},
+};
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Moving and renaming the current document's file, and the default browser
+// path, without widgets. Each returns true when the dialog may close; a
+// refusal shows its message and returns false.
+namespace change {
+
+// The file name of a title: the part after the last backslash.
+QString FileNameOf(const QString &title);
+
+// OK in "MoveFile" or "RenameFile" mode. `sourceLabel` is what the dialog
+// shows as the source (the full title for a move, the file name for a
+// rename); `destination` the text typed.
+bool MoveOrRename(const QString &mode, const QString &sourceLabel, const QString &destination);
+// OK in "SetBrowser" mode: stores the path of an existing program.
+bool SetBrowserPath(const QString &path);
+
+// File > Delete File: asks, deletes the file and closes its window.
+void DeleteCurrentFile();
+
+} // namespace change
+
+// `ChangeDialog`: "From:" / "To:" for Move File and Rename File, "Path:" for
+// Set default Browser Path. The dialog mode chooses the form when it loads.
+class ChangeDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ChangeDialog(QWidget *parent = nullptr);
+    ~ChangeDialog() override;
+
+    QString mode() const { return m_mode; }
+    void ok();
+    void browse();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QString m_mode;
+    QList<QLabel *> m_label1;
+    QLabel *m_label2;
+    QLineEdit *m_text1;
+    QList<QPushButton *> m_command1;
+};

@@ -1,0 +1,749 @@
+#include "documents/file_dialog.h"
+
+#include "app/command_names.h"
+#include "app/settings.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/program_start.h"
+#include "platform/screen.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using platform::RunError;
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Tagsmith Message");
+
+const filedialog::FileType kHtml{QStringLiteral("HTML Files (*.htm)"), QStringLiteral("*.htm")};
+const filedialog::FileType kText{QStringLiteral("Text Files (*.txt)"), QStringLiteral("*.txt")};
+const filedialog::FileType kAll{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")};
+const filedialog::FileType kProject{QStringLiteral("Project Files"), QStringLiteral("*.tsp")};
+const filedialog::FileType kImage{QStringLiteral("GIF Files (*.gif)"), QStringLiteral("*.gif;*.jpg")};
+const filedialog::FileType kProgram{QStringLiteral("EXE Files (*.EXE)"), QStringLiteral("*.EXE")};
+
+Answer ask(const QString &text)
+{
+    return platform::messageBox(text, Buttons::YesNo, Icon::Question, kMessageTitle);
+}
+
+void stop(const QString &text) { platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle); }
+
+QString replaceQuestion(const QString &path)
+{
+    return QStringLiteral("The file (") + path + QStringLiteral(") already exists.\n\nReplace existing file.");
+}
+
+bool isWildcard(const QString &name) { return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')); }
+
+// The dialogs that open the file dialog for themselves and keep the main
+// window disabled while they are up.
+const char *const kOpeners[] = {"ChangeDialog", "ImageForm", "BodyForm"};
+
+QList<QWidget *> visibleOpeners()
+{
+    QList<QWidget *> found;
+    for (QWidget *w : platform::Forms::loaded()) {
+        for (const char *name : kOpeners) {
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                found.append(w);
+        }
+    }
+    return found;
+}
+
+QWidget *loadedWindow(const QString &objectName)
+{
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (w->objectName() == objectName)
+            return w;
+    }
+    return nullptr;
+}
+
+QWidget *mainWindow() { return program().frame.mainForm; }
+
+void closeNewWindow(TextForm *doc)
+{
+    if (!doc)
+        return;
+    doc->setWindowTitle(QString());
+    doc->setChanged(false);
+    IgnoreErrors([doc] { doc->close(); });
+}
+
+void showDialog()
+{
+    auto *dialog = new FileDialog(mainWindow());
+    dialog->show();
+    dialog->activateWindow();
+}
+
+const CommandRegistration kRegistration(cmd::FileDialog, &showDialog);
+
+} // namespace
+
+namespace filedialog {
+
+Setup SetupFor(const QString &mode, bool convert, const QString &documentTitle, const QString &projectFileName)
+{
+    Setup s;
+    const QList<FileType> three = {kHtml, kText, kAll};
+    s.types = three;
+    if (mode == QLatin1String("OpenFile") && convert) {
+        s.title = QStringLiteral("Convert Text File");
+        s.types = {kText};
+        s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
+    } else if (mode == QLatin1String("OpenFile")) {
+        s.title = QStringLiteral("Open File");
+        s.hideMakeDirectory = true;
+    } else if (mode == QLatin1String("OpenProject")) {
+        s.title = QStringLiteral("Open Project");
+        s.types = {kProject};
+        s.hideMakeDirectory = s.disableTypes = true;
+    } else if (mode == QLatin1String("SaveFileAs")) {
+        s.title = QStringLiteral("Save File As");
+        QString name = platform::dosFileName(documentTitle);
+        if (!name.contains(QLatin1Char('.')))
+            name += QStringLiteral(".htm");
+        s.nameText = name;
+        s.selectName = true;
+        s.disableFiles = true;
+    } else if (mode == QLatin1String("SaveProjectAs")) {
+        s.title = QStringLiteral("Save Project As");
+        s.types = {kProject};
+        QString name = projectFileName;
+        if (!name.endsWith(QLatin1String(".tsp"), Qt::CaseInsensitive))
+            name += QStringLiteral(".tsp");
+        s.nameText = name;
+        s.selectName = true;
+        s.disableTypes = s.disableFiles = true;
+    } else if (mode == QLatin1String("AddProjectFile")) {
+        s.title = QStringLiteral("Add File");
+        s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
+    } else if (mode == QLatin1String("MoveFile")) {
+        s.title = QStringLiteral("Browse");
+        s.hideHelp = s.disableTypes = s.disableFiles = s.disableName = true;
+    } else if (mode == QLatin1String("Image")) {
+        s.title = QStringLiteral("Browse");
+        s.types = {kImage};
+        s.nameText = QStringLiteral("*.gif");
+        s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
+    } else if (mode == QLatin1String("SetBrowser")) {
+        s.title = QStringLiteral("Browse");
+        s.types = {kProgram};
+        s.nameText = QStringLiteral("*.exe");
+        s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
+    } else if (mode == QLatin1String("MergeFiles")) {
+        s.title = QStringLiteral("Browse");
+        s.hideMakeDirectory = s.hideHelp = true;
+        s.topmost = true;
+    } else {
+        s.title = QStringLiteral("Form1");
+    }
+    return s;
+}
+
+bool LooksLikeFileName(const QString &name)
+{
+    for (qsizetype i = 1; i + 1 < name.size(); ++i) {
+        if (name.at(i) == QLatin1Char('.'))
+            return true;
+    }
+    return false;
+}
+
+bool FitsNameRule(const QString &name)
+{
+    if (name.size() > 12 || !LooksLikeFileName(name))
+        return false;
+    return name.indexOf(QLatin1Char('.')) <= 8;
+}
+
+QString NameRefusal(const QString &name)
+{
+    return QStringLiteral("The file name (") + name + QStringLiteral(") cant be used.\n\nPlease try again.");
+}
+
+QStringList ListFiles(const QString &directory, const QString &patterns)
+{
+    const QStringList parts = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (parts.size() <= 1)
+        return platform::fs::files(directory, patterns);
+    QStringList names;
+    for (const QString &p : parts)
+        names += platform::fs::files(directory, p);
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+QString ConvertedText(const QString &text)
+{
+    const QString head = QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n");
+    const QString tail = QStringLiteral("\r\n</BODY>\r\n</HTML>");
+    if (text.size() + head.size() + tail.size() > TextBox::MaxLength)
+        return QString();
+    return head + text + tail;
+}
+
+} // namespace filedialog
+
+void ShowMenuBarHelp()
+{
+    RunCommand([] {
+        const QString browser = GetIni(ini::Paths, ini::Browser);
+        if (browser.isEmpty()) {
+            platform::messageBox(
+                QStringLiteral("The browser path has not been set.\n\nSet the browser path in the Run menu and try again."),
+                Buttons::Ok, Icon::Information, kMessageTitle);
+            return;
+        }
+        platform::startProgram(browser + QLatin1Char(' ') + ProgramFile(QStringLiteral("menubar.htm")));
+    });
+}
+
+FileDialog::FileDialog(QWidget *parent)
+    : QDialog(parent)
+    , m_text1(new QLineEdit(this))
+    , m_file1(new QListWidget(this))
+    , m_dir1(new QListWidget(this))
+    , m_pathLabel(new QLabel(this))
+    , m_combo1(new QComboBox(this))
+    , m_drive1(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("FileDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Form1"));
+    platform::Forms::load(this);
+
+    auto named = [](QWidget *w, const QString &name, const QString &accessible) {
+        w->setObjectName(name);
+        w->setAccessibleName(accessible);
+    };
+    const char *const captions[] = {"File Names:", "Directories:", "List Files of Type:", "Drives:"};
+    QList<QLabel *> labels;
+    for (int i = 0; i < 4; ++i) {
+        auto *l = new QLabel(QLatin1String(captions[i]), this);
+        named(l, QStringLiteral("Label1(%1)").arg(i), QLatin1String(captions[i]));
+        labels.append(l);
+    }
+    named(m_text1, QStringLiteral("Text1"), QStringLiteral("File Names:"));
+    named(m_file1, QStringLiteral("File1"), QStringLiteral("Files"));
+    named(m_dir1, QStringLiteral("Dir1"), QStringLiteral("Directories:"));
+    named(m_pathLabel, QStringLiteral("PathLabel"), QStringLiteral("Current directory"));
+    named(m_combo1, QStringLiteral("Combo1"), QStringLiteral("List Files of Type:"));
+    named(m_drive1, QStringLiteral("Drive1"), QStringLiteral("Drives:"));
+    labels[0]->setBuddy(m_text1);
+    labels[1]->setBuddy(m_dir1);
+    labels[2]->setBuddy(m_combo1);
+    labels[3]->setBuddy(m_drive1);
+    m_file1->setUniformItemSizes(true);
+    m_dir1->setUniformItemSizes(true);
+    m_pathLabel->setMinimumWidth(200);
+
+    const char *const buttons[] = {"OK", "Cancel", "Make Directory", "Help"};
+    auto *buttonColumn = new QVBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QPushButton(QLatin1String(buttons[i]), this);
+        named(b, QStringLiteral("Command1(%1)").arg(i), QLatin1String(buttons[i]));
+        b->setAutoDefault(false);
+        buttonColumn->addWidget(b);
+        m_command1.append(b);
+    }
+    m_command1[0]->setDefault(true);
+    buttonColumn->addStretch();
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(labels[0], 0, 0);
+    grid->addWidget(m_text1, 1, 0);
+    grid->addWidget(m_file1, 2, 0);
+    grid->addWidget(labels[1], 0, 1);
+    grid->addWidget(m_pathLabel, 1, 1);
+    grid->addWidget(m_dir1, 2, 1);
+    grid->addWidget(labels[2], 3, 0);
+    grid->addWidget(m_combo1, 4, 0);
+    grid->addWidget(labels[3], 3, 1);
+    grid->addWidget(m_drive1, 4, 1);
+    grid->addLayout(buttonColumn, 0, 2, 5, 1);
+    grid->setRowStretch(2, 1);
+    resize(520, 360);
+
+    connect(m_command1[0], &QPushButton::clicked, this, &FileDialog::ok);
+    connect(m_command1[1], &QPushButton::clicked, this, &FileDialog::cancel);
+    connect(m_command1[2], &QPushButton::clicked, this, &FileDialog::makeDirectory);
+    connect(m_command1[3], &QPushButton::clicked, this, &FileDialog::help);
+    connect(m_combo1, &QComboBox::activated, this, &FileDialog::chooseType);
+    connect(m_drive1, &QComboBox::activated, this, &FileDialog::chooseDrive);
+    connect(m_file1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { clickFile(item->text()); });
+    connect(m_file1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { doubleClickFile(item->text()); });
+    connect(m_dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const QString target = item->data(Qt::UserRole).toString();
+        RunCommand([this, &target] { setDirectory(target); });
+    });
+
+    // Loading: the three types, the program directory, the mode's set-up,
+    // then the last directory used.
+    m_mode = DialogMode();
+    m_convert = convertRequested();
+    const TextForm *doc = CurrentDocument();
+    const filedialog::Setup setup =
+        filedialog::SetupFor(m_mode, m_convert, doc ? doc->windowTitle() : QString(), ProjectFileName());
+    setWindowTitle(setup.title);
+    m_types = setup.types;
+    for (const filedialog::FileType &t : m_types)
+        m_combo1->addItem(t.caption);
+    for (QChar d : platform::DriveMap::instance().drives())
+        m_drive1->addItem(QString(d) + QLatin1Char(':'));
+    m_pattern = m_types.value(0).pattern;
+    m_text1->setText(setup.nameText.isEmpty() ? m_pattern : setup.nameText);
+    if (setup.selectName)
+        m_text1->selectAll();
+    m_command1[2]->setVisible(!setup.hideMakeDirectory);
+    m_command1[3]->setVisible(!setup.hideHelp);
+    m_combo1->setEnabled(!setup.disableTypes);
+    m_file1->setEnabled(!setup.disableFiles);
+    m_text1->setEnabled(!setup.disableName);
+    RunCommand([this] { setDirectory(program().appDir); });
+    IgnoreErrors([this] {
+        const QString last = GetIni(ini::Paths, ini::LastDir);
+        if (platform::isDrivePath(last) && platform::fs::directoryExists(last))
+            setDirectory(last);
+    });
+    platform::screen::centre(this);
+    if (setup.topmost)
+        platform::screen::makeTopmost(this);
+    DisableMainWindow();
+}
+
+FileDialog::~FileDialog() { platform::Forms::forget(this); }
+
+bool FileDialog::convertRequested() const
+{
+    const MainFrame &f = program().frame;
+    return f.toolButtons.size() > 20 && f.toolButtons.at(20)
+        && platform::tag(f.toolButtons.at(20)) == QLatin1String("ConvertText");
+}
+
+void FileDialog::setDirectory(const QString &directory)
+{
+    QString dir = directory;
+    if (dir.size() == 2 && dir.at(1) == QLatin1Char(':'))
+        dir += QLatin1Char('\\');
+    while (dir.size() > 3 && dir.endsWith(QLatin1Char('\\')))
+        dir.chop(1);
+    // Both lists are read before anything moves, so a directory that cannot
+    // be listed leaves the dialog where it was.
+    const QStringList subdirectories = platform::fs::subdirectories(dir);
+    const QStringList files = filedialog::ListFiles(dir, m_pattern);
+    m_directory = dir.size() == 3 ? dir.toLower() : dir;
+    m_pathLabel->setText(m_directory);
+    const int drive = m_drive1->findText(m_directory.left(2), Qt::MatchFixedString);
+    if (drive >= 0)
+        m_drive1->setCurrentIndex(drive);
+
+    m_dir1->clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QString path = m_directory.left(3);
+    const QStringList parts = m_directory.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    auto *root = new QListWidgetItem(open, path, m_dir1);
+    root->setData(Qt::UserRole, path);
+    int depth = 0;
+    for (const QString &part : parts) {
+        path = JoinPath(path, part);
+        ++depth;
+        auto *item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + part, m_dir1);
+        item->setData(Qt::UserRole, path);
+    }
+    m_dir1->setCurrentRow(m_dir1->count() - 1);
+    const QString indent((depth + 1) * 2, QLatin1Char(' '));
+    for (const QString &sub : subdirectories) {
+        auto *item = new QListWidgetItem(closed, indent + sub, m_dir1);
+        item->setData(Qt::UserRole, JoinPath(m_directory, sub));
+    }
+    m_file1->clear();
+    m_file1->addItems(files);
+}
+
+void FileDialog::refreshFiles()
+{
+    const QStringList files = filedialog::ListFiles(m_directory, m_pattern);
+    m_file1->clear();
+    m_file1->addItems(files);
+}
+
+QStringList FileDialog::fileNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_file1->count(); ++i)
+        names.append(m_file1->item(i)->text());
+    return names;
+}
+
+bool FileDialog::listed(const QString &name) const
+{
+    // The platform's names do not depend on letter case; the host's may.
+    if (const QListWidgetItem *selected = m_file1->currentItem();
+        selected && selected->text().compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+    for (int i = 0; i < m_file1->count(); ++i) {
+        if (m_file1->item(i)->text().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void FileDialog::chooseDrive(int index)
+{
+    const QString drive = m_drive1->itemText(index);
+    RunCommand([this, &drive] {
+        try {
+            setDirectory(drive + QLatin1Char('\\'));
+        } catch (...) {
+            // The list shows the drive that is really current.
+            m_drive1->setCurrentIndex(m_drive1->findText(m_directory.left(2), Qt::MatchFixedString));
+            throw;
+        }
+    });
+}
+
+void FileDialog::chooseType(int index)
+{
+    if (index < 0 || index >= m_types.size())
+        return;
+    m_pattern = m_types.at(index).pattern;
+    m_combo1->setCurrentIndex(index);
+    m_text1->setText(m_pattern);
+    RunCommand([this] { refreshFiles(); });
+}
+
+void FileDialog::clickFile(const QString &name) { m_text1->setText(name); }
+
+void FileDialog::doubleClickFile(const QString &name)
+{
+    m_text1->setText(name);
+    RunCommand([this] {
+        Outcome outcome = Outcome::StayOpen;
+        if (m_mode == QLatin1String("OpenFile"))
+            outcome = openChosenFile();
+        else if (m_mode == QLatin1String("OpenProject"))
+            outcome = openChosenProject();
+        if (outcome == Outcome::Close)
+            finish();
+    });
+}
+
+void FileDialog::ok()
+{
+    RunCommand([this] {
+        const QString fullPath = JoinPath(m_directory, m_text1->text());
+        const QString text = m_text1->text().toLower();
+        m_text1->setText(text);
+        if (!filedialog::FitsNameRule(text)) {
+            stop(filedialog::NameRefusal(text));
+            return;
+        }
+        m_mode = DialogMode();
+        if (okByMode(fullPath) == Outcome::Close)
+            finish();
+    });
+}
+
+FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
+{
+    const QString name = m_text1->text();
+    if (m_mode == QLatin1String("MergeFiles")) {
+        handToCaller(QStringLiteral("MergeForm"), QStringLiteral("Text1"), fullPath);
+        return Outcome::Close;
+    }
+    if (m_mode == QLatin1String("SetBrowser")) {
+        handToCaller(QStringLiteral("ChangeDialog"), QStringLiteral("Text1"), fullPath);
+        return Outcome::Close;
+    }
+    if (m_mode == QLatin1String("Image"))
+        return chooseImage();
+    if (m_mode == QLatin1String("AddProjectFile")) {
+        if (!AddProjectFile(m_directory, name))
+            return Outcome::StayOpen;
+        EnableMainWindow();
+        return Outcome::Close;
+    }
+    if (m_mode == QLatin1String("MoveFile")) {
+        const TextForm *doc = CurrentDocument();
+        const QString file = doc ? platform::dosFileName(doc->windowTitle()) : QString();
+        handToCaller(QStringLiteral("ChangeDialog"), QStringLiteral("Text1"), JoinPath(m_directory, file));
+        return Outcome::Close;
+    }
+    if (m_mode == QLatin1String("OpenFile")) {
+        for (TextForm *doc : DocumentWindows()) {
+            if (doc->windowTitle() == fullPath) {
+                if (QMdiArea *mdi = program().frame.mdi)
+                    mdi->setActiveSubWindow(doc);
+                doc->showNormal();
+                doc->raise();
+                return Outcome::Close;
+            }
+        }
+        if (listed(name))
+            return openChosenFile();
+        m_pattern = name;
+        refreshFiles();
+        return Outcome::StayOpen;
+    }
+    if (m_mode == QLatin1String("OpenProject"))
+        return listed(name) ? openChosenProject() : Outcome::StayOpen;
+    if (m_mode == QLatin1String("SaveFileAs") || m_mode == QLatin1String("SaveProjectAs")) {
+        if (m_mode == QLatin1String("SaveProjectAs")) {
+            bool clash = false;
+            if (const QComboBox *list = program().frame.combo1) {
+                for (int i = 0; i < list->count() && !clash; ++i)
+                    clash = FileExists(JoinPath(m_directory, list->itemText(i)));
+            }
+            if (clash
+                && ask(QStringLiteral("The directory (") + m_directory
+                       + QStringLiteral(") contains one or more files that already exist in the project (") + name
+                       + QStringLiteral(").\n\nReplace existing files."))
+                       == Answer::No)
+                return Outcome::StayOpen;
+        }
+        // Wildcards would name no file at all.
+        if (HasInvalidNameChars(name) || isWildcard(name)) {
+            stop(filedialog::NameRefusal(name));
+            return Outcome::StayOpen;
+        }
+        const QString path = JoinPath(m_directory, name);
+        if (FileExists(path) && ask(replaceQuestion(path)) == Answer::No)
+            return Outcome::StayOpen;
+        return m_mode == QLatin1String("SaveFileAs") ? saveFileAs(path) : saveProjectAs();
+    }
+    return Outcome::StayOpen;
+}
+
+FileDialog::Outcome FileDialog::openChosenFile()
+{
+    const QString path = JoinPath(m_directory, m_text1->text());
+    const QString refusal = QStringLiteral("The file (") + path
+        + QStringLiteral(")\n is to large for and cant be opened by Tagsmith.");
+    TextForm *doc = CreateDocumentWindow();
+    try {
+        if (platform::fs::length(path) > filedialog::MaxOpenBytes) {
+            stop(refusal);
+            closeNewWindow(doc);
+            return Outcome::Close;
+        }
+        const QByteArray bytes = platform::fs::readAll(path);
+        if (bytes.size() > filedialog::MaxOpenBytes)
+            throw RunError(platform::ErrInvalidCall);
+        doc->setDocument(path, bytes);
+        EnableMainWindow();
+        if (m_convert) {
+            m_convert = false;
+            if (QWidget *button = program().frame.toolButtons.value(20))
+                platform::setTag(button, QString());
+            const QString converted = filedialog::ConvertedText(doc->text1()->text());
+            if (converted.isEmpty()) {
+                closeNewWindow(doc);
+                SetStatusMessage(QString());
+                stop(QStringLiteral("Tagsmith cant covert this file."));
+                return Outcome::Close;
+            }
+            doc->text1()->setText(converted);
+            doc->setChanged(true);
+            // Saved under a new name, so the text file itself is never overwritten.
+            doc->setWindowTitle(QStringLiteral("Untitled"));
+        } else {
+            AddToRecentFiles();
+        }
+    } catch (const std::exception &) {
+        stop(refusal);
+        closeNewWindow(doc);
+        EnableMainWindow();
+    }
+    return Outcome::Close;
+}
+
+FileDialog::Outcome FileDialog::openChosenProject()
+{
+    const QString path = JoinPath(m_directory, m_text1->text());
+    try {
+        OpenProjectFile(path);
+        AddToRecentProjects();
+    } catch (const RunError &error) {
+        EnableMainWindow();
+        if (QWidget *bar = program().frame.projectBar)
+            bar->hide();
+        ReportError(error);
+        return Outcome::Close;
+    }
+    SetDialogMode(QString());
+    EnableMainWindow();
+    return Outcome::Close;
+}
+
+FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
+{
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (w->windowTitle() == path) {
+            stop(QStringLiteral("The file specification (") + path
+                 + QStringLiteral(") matches an open file.\n\nPlease try again."));
+            return Outcome::StayOpen;
+        }
+    }
+    TextForm *doc = CurrentDocument();
+    if (!doc)
+        return Outcome::Close;
+    platform::fs::writeAll(path, doc->text1()->bytesForSave() + "\r\n");
+    doc->setWindowTitle(path);
+    doc->setChanged(false);
+    AddToRecentFiles();
+    EnableMainWindow();
+    finish();
+    if (!PendingCloseAction().isEmpty())
+        ContinuePendingClose();
+    return Outcome::Close;
+}
+
+FileDialog::Outcome FileDialog::saveProjectAs()
+{
+    EnableMainWindow();
+    MainFrame &f = program().frame;
+    if (f.projLabels[4])
+        f.projLabels[4]->setText(m_directory);
+    if (f.projLabels[3])
+        f.projLabels[3]->setText(m_text1->text());
+    AddToRecentProjects();
+    SaveCurrentProject();
+    finish();
+    if (!PendingCloseAction().isEmpty())
+        ContinuePendingClose();
+    if (ProjectClosing())
+        CloseCurrentProject();
+    return Outcome::Close;
+}
+
+FileDialog::Outcome FileDialog::chooseImage()
+{
+    const QString name = m_text1->text().toLower();
+    const QString source = JoinPath(m_directory, name);
+    const QString reference = ProjectIsOpen() ? JoinPath(ProjectDirectory(), ProjectFileName())
+                                              : (CurrentDocument() ? CurrentDocument()->windowTitle() : QString());
+    if (!platform::isDrivePath(reference)) {
+        stop(QStringLiteral("The file or project (") + reference
+             + QStringLiteral(") has not been saved.\n\nTagsmith cant complete this function with an unsaved file or project."));
+        return Outcome::Close;
+    }
+    if (ask(QStringLiteral("Do you want Tagsmith to copy (") + source + QStringLiteral(") to your HTML file directory."))
+        == Answer::Yes) {
+        const QString destination = reference.left(reference.lastIndexOf(QLatin1Char('\\')) + 1) + name;
+        if (destination != source) {
+            bool copy = true;
+            if (FileExists(destination)) {
+                // The old file stays until the copy replaces it.
+                copy = ask(replaceQuestion(destination)) == Answer::Yes;
+            }
+            if (copy)
+                platform::fs::copyFile(source, destination);
+        }
+    }
+    if (QWidget *image = loadedWindow(QStringLiteral("ImageForm")); image && image->isVisible())
+        handToCaller(QStringLiteral("ImageForm"), QStringLiteral("Text1(0)"), name);
+    if (QWidget *body = loadedWindow(QStringLiteral("BodyForm")); body && body->isVisible())
+        handToCaller(QStringLiteral("BodyForm"), QStringLiteral("Text1"), name);
+    return Outcome::Close;
+}
+
+void FileDialog::handToCaller(const QString &window, const QString &control, const QString &text)
+{
+    if (QWidget *w = loadedWindow(window)) {
+        if (QWidget *box = w->findChild<QWidget *>(control))
+            box->setProperty("text", text);
+    }
+}
+
+void FileDialog::cancel()
+{
+    EnableMainWindow();
+    finish();
+}
+
+void FileDialog::makeDirectory()
+{
+    const QString name = platform::inputBox(QStringLiteral("Enter a name for your new directory."),
+                                            QStringLiteral("New Directory Name"));
+    if (name.isEmpty())
+        return;
+    RunCommand([this, &name] {
+        if (HasInvalidNameChars(name) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+            throw RunError(platform::ErrBadFileName);
+        const QString path = JoinPath(m_directory, name);
+        platform::fs::makeDirectory(path);
+        setDirectory(path);
+    });
+    // ReportError enables the main window; the dialog is still up.
+    if (isVisible())
+        DisableMainWindow();
+}
+
+void FileDialog::help() { ShowMenuBarHelp(); }
+
+void FileDialog::finish()
+{
+    if (m_finished)
+        return;
+    close();
+}
+
+void FileDialog::closeEvent(QCloseEvent *event)
+{
+    m_finished = true;
+    IgnoreErrors([this] { WriteIni(ini::Paths, ini::LastDir, m_directory); });
+    const QList<QWidget *> openers = visibleOpeners();
+    if (openers.isEmpty()) {
+        EnableMainWindow();
+        FocusCurrentDocument();
+    } else {
+        for (QWidget *w : openers) {
+            w->activateWindow();
+            w->setFocus();
+        }
+    }
+    if (QWidget *button = program().frame.toolButtons.value(20))
+        platform::setTag(button, QString());
+    platform::Forms::forget(this);
+    QDialog::closeEvent(event);
+}
+
+void FileDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !m_finished) {
+        if (isActiveWindow())
+            DisableMainWindow();
+        else if (visibleOpeners().isEmpty())
+            EnableMainWindow();
+    }
+    QDialog::changeEvent(event);
+}

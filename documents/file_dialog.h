@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// The choices of the file dialog that do not need its widgets.
+namespace filedialog {
+
+struct FileType {
+    QString caption; // "HTML Files (*.htm)"
+    QString pattern; // "*.htm"; several patterns are separated by ";"
+};
+
+// What a dialog mode sets up when the dialog loads.
+struct Setup {
+    QString title;
+    QList<FileType> types;
+    QString nameText;      // empty: the pattern of the first type
+    bool selectName = false;
+    bool hideMakeDirectory = false;
+    bool hideHelp = false;
+    bool disableTypes = false;
+    bool disableFiles = false;
+    bool disableName = false;
+    bool topmost = false;
+};
+
+// `documentTitle` and `projectFileName` give the name Save File As and Save
+// Project As propose.
+Setup SetupFor(const QString &mode, bool convert, const QString &documentTitle, const QString &projectFileName);
+
+// "*?.?*": at least one character, a dot, at least one character.
+bool LooksLikeFileName(const QString &name);
+// The 8.3 rule on a lower-cased name: at most 12 characters, like a file
+// name, at most 8 before the first dot. Wildcard patterns pass.
+bool FitsNameRule(const QString &name);
+// "The file name (" + name + ") cant be used." ...
+QString NameRefusal(const QString &name);
+
+// The names of the files of a directory that match any of the patterns
+// ("*.gif;*.jpg"), sorted without regard to case.
+QStringList ListFiles(const QString &directory, const QString &patterns);
+
+// Size limit of a file opened from the dialog.
+constexpr qint64 MaxOpenBytes = 63000;
+
+// The text a converted text file gets; false when the document cannot take
+// the frame (it would pass the text box's limit).
+QString ConvertedText(const QString &text);
+
+} // namespace filedialog
+
+// The Help button of the file and change dialogs: menubar.htm of the program
+// directory in the default browser.
+void ShowMenuBarHelp();
+
+// `FileDialog`: the program's own dialog for every file or directory choice.
+// It reads the dialog mode (and the convert-text request) when it loads and
+// carries out the mode's action itself on OK.
+class FileDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FileDialog(QWidget *parent = nullptr);
+    ~FileDialog() override;
+
+    QString mode() const { return m_mode; }
+    QString directory() const { return m_directory; }
+    // Moves the directory list, file list, path label and drive list.
+    void setDirectory(const QString &directory);
+    QStringList fileNames() const;
+
+    // The buttons.
+    void ok();
+    void cancel();
+    void makeDirectory();
+    void help();
+
+    void chooseDrive(int index);
+    void chooseType(int index);
+    void clickFile(const QString &name);
+    void doubleClickFile(const QString &name);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    enum class Outcome { Close, StayOpen };
+
+    void refreshFiles();
+    bool listed(const QString &name) const;
+    Outcome okByMode(const QString &fullPath);
+    Outcome openChosenFile();
+    Outcome openChosenProject();
+    Outcome saveFileAs(const QString &path);
+    Outcome saveProjectAs();
+    Outcome chooseImage();
+    void handToCaller(const QString &window, const QString &control, const QString &text);
+    bool convertRequested() const;
+    void finish();
+
+    QString m_mode;
+    QString m_directory;
+    QString m_pattern;
+    bool m_convert = false;
+    bool m_finished = false;
+
+    QLineEdit *m_text1;
+    QListWidget *m_file1;
+    QListWidget *m_dir1;
+    QLabel *m_pathLabel;
+    QComboBox *m_combo1;
+    QComboBox *m_drive1;
+    QList<QPushButton *> m_command1;
+    QList<filedialog::FileType> m_types;
+};
