@@ -2,6 +2,7 @@
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/file_dialog.h"
 #include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
@@ -29,13 +30,16 @@ TextForm *open(const QString &path)
 
 QString lastMessage() { return DialogScript::lastText(); }
 
-// Stands in for the file dialog: records the mode it was asked for.
-QStringList &fileDialogRequests()
+// The modes of the file dialogs that are up.
+QStringList fileDialogRequests()
 {
-    static QStringList requests;
-    return requests;
+    QStringList modes;
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *dialog = qobject_cast<FileDialog *>(w))
+            modes.append(dialog->mode());
+    }
+    return modes;
 }
-CommandRegistration fakeFileDialog(QStringLiteral("FileDialog"), [] { fileDialogRequests().append(DialogMode()); });
 
 } // namespace
 
@@ -43,8 +47,6 @@ class TestDocumentWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { fileDialogRequests().clear(); }
-
     void newDocumentStartsFromTheTemplateUnchanged()
     {
         TestEnvironment env;
