@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "documents/commands.h"
 #include "documents/document_window.h"
+#include "documents/messages.h"
 #include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
@@ -31,7 +32,6 @@ using platform::tag;
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 const QString kOnTop = QStringLiteral("OnTop");
 constexpr qint64 kMaxFileBytes = 64000;
 
@@ -48,11 +48,6 @@ QObject *holder(QObject *control, const char *name)
         child->setObjectName(QLatin1String(name));
     }
     return child;
-}
-
-void stop(const QString &text)
-{
-    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
 }
 
 QString backupName(const QString &title)
@@ -250,13 +245,13 @@ void OpenDocumentFile(const QString &path)
         }
     }
     if (!FileExists(path)) {
-        stop(QStringLiteral("Cant find file (") + path + QStringLiteral(")."));
+        Refuse(QStringLiteral("Cant find file (") + path + QStringLiteral(")."));
         return;
     }
     TextForm *made = nullptr;
     try {
         if (platform::fs::length(path) > kMaxFileBytes) {
-            stop(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
+            Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
         if (path.contains(QLatin1String(".tsp"), Qt::CaseInsensitive)) {
@@ -266,7 +261,7 @@ void OpenDocumentFile(const QString &path)
         const QByteArray bytes = platform::fs::readAll(path);
         // The file may have grown between the test and the read.
         if (bytes.size() > kMaxFileBytes) {
-            stop(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
+            Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
         ClearOnTop();
@@ -274,7 +269,7 @@ void OpenDocumentFile(const QString &path)
         made->setDocument(path, bytes);
         AddToRecentFiles();
     } catch (const std::exception &) {
-        stop(QStringLiteral("The file (") + path + QStringLiteral(")\n cant be opened by Tagsmith."));
+        Refuse(QStringLiteral("The file (") + path + QStringLiteral(")\n cant be opened by Tagsmith."));
         // Only the half-made window goes; the user's other documents stay.
         if (made) {
             made->setWindowTitle(QString());
@@ -302,9 +297,12 @@ void SaveCurrentDocument()
     }
 }
 
-void StartSaveFileAs()
+namespace {
+// Shows the file dialog for a save; a pending close waits for that dialog
+// alone, so it goes if the dialog cannot be shown.
+void startSaveDialog(const QString &mode)
 {
-    SetDialogMode(QStringLiteral("SaveFileAs"));
+    SetDialogMode(mode);
     try {
         ShowDialog(QStringLiteral("FileDialog"));
     } catch (...) {
@@ -312,6 +310,9 @@ void StartSaveFileAs()
         throw;
     }
 }
+} // namespace
+
+void StartSaveFileAs() { startSaveDialog(QStringLiteral("SaveFileAs")); }
 
 void SaveAllDocuments()
 {
@@ -367,16 +368,7 @@ QString ProjectFileName()
 
 bool ProjectIsSaved() { return ProjectIsOpen() && ProjectDirectory().contains(QLatin1String(":\\")); }
 
-void StartSaveProjectAs()
-{
-    SetDialogMode(QStringLiteral("SaveProjectAs"));
-    try {
-        ShowDialog(QStringLiteral("FileDialog"));
-    } catch (...) {
-        SetPendingCloseAction(QString());
-        throw;
-    }
-}
+void StartSaveProjectAs() { startSaveDialog(QStringLiteral("SaveProjectAs")); }
 
 // The main window --------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "documents/document_window.h"
 
 #include "documents/document_services.h"
+#include "documents/messages.h"
 #include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
@@ -208,9 +209,7 @@ bool TextForm::closeRequest()
         question = QStringLiteral("The project file (") + title + QStringLiteral(") has changed.");
     question += QStringLiteral("\n\nDo you wish to save changes.");
 
-    const platform::Answer answer = platform::messageBox(question, platform::Buttons::YesNo, platform::Icon::Question,
-                                                         QStringLiteral("Tagsmith Message"));
-    if (answer != platform::Answer::Yes) {
+    if (!AskYesNo(question)) {
         if (ProjectIsOpen()) {
             for (TextForm *doc : DocumentWindows())
                 doc->setChanged(false);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/message_box.h"
+
+#include <QString>
+
+// The program's message boxes, all titled "Tagsmith Message": refusals and
+// missing or oversized files (stop icon), notices (information icon), a
+// failed search (exclamation) and the save questions (question icon).
+inline const QString MessageTitle = QStringLiteral("Tagsmith Message");
+
+inline void Refuse(const QString &text)
+{
+    platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Stop, MessageTitle);
+}
+
+inline void Inform(const QString &text)
+{
+    platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Information, MessageTitle);
+}
+
+inline void Exclaim(const QString &text)
+{
+    platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, MessageTitle);
+}
+
+// A Yes/No question; true for Yes.
+inline bool AskYesNo(const QString &text)
+{
+    return platform::messageBox(text, platform::Buttons::YesNo, platform::Icon::Question, MessageTitle)
+        == platform::Answer::Yes;
+}
+
+inline platform::Answer AskYesNoCancel(const QString &text)
+{
+    return platform::messageBox(text, platform::Buttons::YesNoCancel, platform::Icon::Question, MessageTitle);
+}
