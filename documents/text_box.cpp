@@ -169,6 +169,51 @@ int TextBox::setSelText(const QString &text)
     return int(insert.size());
 }
 
+void TextBox::replacePieces(const QList<Piece> &pieces)
+{
+    if (pieces.isEmpty())
+        return;
+    struct Span {
+        int from;
+        int to;
+        Split split;
+    };
+    QVector<Span> spans;
+    spans.reserve(pieces.size());
+    for (const Piece &p : pieces)
+        spans.append({toWidget(p.start), toWidget(p.start + p.length), splitLines(p.text, CrLf, Lf, Cr, ParagraphSeparator)});
+    // The kinds of the breaks after the change: the old ones outside the
+    // pieces, and each piece's own.
+    QVector<BreakKind> kinds;
+    kinds.reserve(m_breakKind.size());
+    qsizetype next = 0;
+    for (const Span &s : spans) {
+        for (; next < m_breakPos.size() && m_breakPos.at(next) < s.from; ++next)
+            kinds.append(m_breakKind.at(next));
+        while (next < m_breakPos.size() && m_breakPos.at(next) < s.to)
+            ++next;
+        for (const quint8 k : s.split.kinds)
+            kinds.append(BreakKind(k));
+    }
+    for (; next < m_breakPos.size(); ++next)
+        kinds.append(m_breakKind.at(next));
+
+    QTextCursor c(document());
+    c.beginEditBlock();
+    int shift = 0;
+    for (const Span &s : spans) {
+        c.setPosition(s.from + shift);
+        c.setPosition(s.to + shift, QTextCursor::KeepAnchor);
+        c.insertText(s.split.widgetText);
+        shift += int(s.split.widgetText.size()) - (s.to - s.from);
+    }
+    c.endEditBlock();
+    m_lastWasUndo = false;
+    if (kinds.size() == m_breakKind.size())
+        m_breakKind = kinds;
+    setTextCursor(c);
+}
+
 void TextBox::loadBytes(const QByteArray &bytes)
 {
     m_encoding = platform::detectEncoding(bytes);

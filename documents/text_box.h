@@ -20,6 +20,14 @@ class TextBox : public QPlainTextEdit {
 public:
     static constexpr int MaxLength = 64000;
 
+    // One piece of a change made in one step: `length` characters of text()
+    // at `start` become `text`.
+    struct Piece {
+        int start = 0;
+        int length = 0;
+        QString text;
+    };
+
     explicit TextBox(QWidget *parent = nullptr);
 
     // The text with CR LF line breaks.
@@ -43,6 +51,12 @@ public:
     int setSelText(const QString &text);
     // Room left before the limit.
     int room() const;
+    // Replaces the pieces (in text order, not overlapping) as one edit that a
+    // single undo takes back, and leaves the caret after the last one. Line
+    // breaks outside the pieces keep their kind. The caller keeps the result
+    // within the limit. Replace All and the tag stripper change thousands of
+    // places at once through this.
+    void replacePieces(const QList<Piece> &pieces);
 
     // Offsets of the program's text and positions of the widget's document.
     int toWidget(int offset) const;

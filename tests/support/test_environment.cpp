@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/password_digest.h"
+#include "platform/printer.h"
 #include "platform/program_directory.h"
 #include "platform/program_start.h"
 #include "platform/screen.h"
@@ -42,6 +43,8 @@ TestEnvironment::TestEnvironment()
     platform::ProgramStarts::clear();
     platform::password::useMinimumCost(true);
     platform::clock::clearFixed();
+    // No test ever reaches a real printer.
+    platform::printer::Recorder::enable();
 }
 
 TestEnvironment::~TestEnvironment()
@@ -50,6 +53,7 @@ TestEnvironment::~TestEnvironment()
     platform::releaseInstanceLocks();
     platform::screen::restorePointer();
     platform::DialogScript::clear();
+    platform::printer::Recorder::enable();
     resetProgram();
 }
 

@@ -1,0 +1,212 @@
+#include "documents/bookmark_form.h"
+
+#include "documents/bookmarks.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/run_error.h"
+#include "platform/screen.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+const QString kHelpCommand = QStringLiteral("ShowDialogHelp");
+
+CommandRegistration registration(QStringLiteral("BookMark"), &ShowBookMarkForm);
+
+void errorMessage(const QString &text)
+{
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Error Message"));
+}
+
+TextBox *requireText()
+{
+    TextBox *text = CurrentText();
+    if (!text)
+        throw platform::RunError(platform::ErrInvalidCall);
+    return text;
+}
+
+} // namespace
+
+BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
+{
+    setObjectName(QStringLiteral("BookMark"));
+    setWindowTitle(QStringLiteral("Bookmark"));
+    setAccessibleName(QStringLiteral("Bookmark"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_label1 = new QLabel(QStringLiteral("Bookmark Name:"), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setAccessibleName(QStringLiteral("Bookmark Name:"));
+    m_text1 = new QLineEdit(this);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setAccessibleName(QStringLiteral("Bookmark Name:"));
+    m_text1->setMaxLength(bookmarks::MaxNameLength);
+    m_label1->setBuddy(m_text1);
+    m_list1 = new QListWidget(this);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setAccessibleName(QStringLiteral("Bookmarks"));
+
+    const char *captions[5] = {"Add", "Cancel", "Delete", "Go To", "Help"};
+    auto *buttons = new QVBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        m_command[i] = new QPushButton(QLatin1String(captions[i]), this);
+        m_command[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        m_command[i]->setAccessibleName(QLatin1String(captions[i]));
+        buttons->addWidget(m_command[i]);
+    }
+    buttons->addStretch();
+    m_command[0]->setDefault(true);
+    m_command[0]->setEnabled(false);
+    m_command[2]->setEnabled(false);
+    m_command[3]->setEnabled(false);
+    m_command[4]->setEnabled(CommandAvailable(kHelpCommand));
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_label1);
+    left->addWidget(m_text1);
+    left->addWidget(m_list1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    connect(m_text1, &QLineEdit::textChanged, this, &BookMarkForm::nameChanged);
+    connect(m_list1, &QListWidget::itemClicked, this, &BookMarkForm::entryClicked);
+    connect(m_list1, &QListWidget::currentRowChanged, this, &BookMarkForm::entryClicked);
+    connect(m_command[0], &QPushButton::clicked, this, &BookMarkForm::add);
+    connect(m_command[1], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_command[2], &QPushButton::clicked, this, &BookMarkForm::remove);
+    connect(m_command[3], &QPushButton::clicked, this, &BookMarkForm::goTo);
+    connect(m_command[4], &QPushButton::clicked, this, [] { RunCommand([] { RunNamedCommand(kHelpCommand); }); });
+
+    resize(360, 240);
+    platform::Forms::load(this);
+    platform::screen::centre(this);
+}
+
+BookMarkForm::~BookMarkForm() { platform::Forms::forget(this); }
+
+bool BookMarkForm::load()
+{
+    try {
+        platform::screen::Hourglass busy;
+        m_list1->addItems(bookmarks::Scan(requireText()->text()));
+        DisableMainWindow();
+        return true;
+    } catch (...) {
+        platform::screen::restorePointer();
+        errorMessage(QStringLiteral("Cant use Bookmark on this file!"));
+        EnableMainWindow();
+        close();
+        return false;
+    }
+}
+
+void BookMarkForm::nameChanged() { m_command[0]->setEnabled(!m_text1->text().isEmpty()); }
+
+void BookMarkForm::entryClicked()
+{
+    const bool chosen = m_list1->currentRow() >= 0;
+    m_command[2]->setEnabled(chosen);
+    m_command[3]->setEnabled(chosen);
+}
+
+void BookMarkForm::add()
+{
+    const QString name = bookmarks::CleanName(m_text1->text());
+    if (name.isEmpty())
+        return;
+    // A name is refused when the list would show it twice: as typed, or as
+    // it reads back from its comment (up to a hyphen).
+    for (int i = 0; i < m_list1->count(); ++i) {
+        const QString entry = m_list1->item(i)->text();
+        if (entry == name || entry == bookmarks::ReadBackName(name)) {
+            platform::messageBox(QStringLiteral("Cant use the name (") + name
+                                     + QStringLiteral(") it already exists as a Bookmark in this file."),
+                                 Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message"));
+            return;
+        }
+    }
+    RunCommand([&name] {
+        FocusCurrentDocument();
+        requireText()->setSelText(bookmarks::Comment(name));
+    });
+    close();
+}
+
+bool BookMarkForm::selectChosen()
+{
+    QListWidgetItem *item = m_list1->currentItem();
+    if (!item)
+        return false;
+    platform::screen::Hourglass busy;
+    TextBox *text = requireText();
+    const QString entry = item->text();
+    const int at = bookmarks::Find(text->text(), entry);
+    if (at < 0)
+        return false;
+    text->setSelStart(at);
+    text->setSelLength(bookmarks::SelectionLength(entry));
+    return true;
+}
+
+void BookMarkForm::goTo()
+{
+    try {
+        selectChosen();
+        FocusCurrentDocument();
+    } catch (...) {
+        platform::screen::restorePointer();
+        errorMessage(QStringLiteral("Cant complete search."));
+    }
+    close();
+}
+
+void BookMarkForm::remove()
+{
+    try {
+        // A comment that is no longer there leaves the text alone.
+        if (selectChosen()) {
+            FocusCurrentDocument();
+            requireText()->setSelText(QStringLiteral(" "));
+        }
+    } catch (...) {
+        platform::screen::restorePointer();
+        errorMessage(QStringLiteral("Cant complete search."));
+    }
+    close();
+}
+
+void BookMarkForm::closeEvent(QCloseEvent *event)
+{
+    EnableMainWindow();
+    platform::Forms::forget(this);
+    QWidget::closeEvent(event);
+}
+
+void ShowBookMarkForm()
+{
+    if (QWidget *open = platform::Forms::findByCaption(QStringLiteral("Bookmark")))
+        open->close();
+    auto *form = new BookMarkForm(program().frame.mainForm);
+    if (!form->load())
+        return;
+    form->show();
+    form->activateWindow();
+    form->findChild<QLineEdit *>(QStringLiteral("Text1"))->setFocus();
+}

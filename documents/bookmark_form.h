@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// `BookMark`: Edit > Bookmark..., the bookmarks of the current document.
+class BookMarkForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BookMarkForm(QWidget *parent = nullptr);
+    ~BookMarkForm() override;
+
+    // Reads the bookmarks of the current document; false (with the message
+    // shown) when that fails.
+    bool load();
+
+    void add();
+    void goTo();
+    void remove();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void nameChanged();
+    void entryClicked();
+    // Selects the comment of the chosen entry; false when it is not there.
+    bool selectChosen();
+
+    QLabel *m_label1;
+    QLineEdit *m_text1;
+    QListWidget *m_list1;
+    QPushButton *m_command[5];
+};
+
+void ShowBookMarkForm();

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "documents/text_box.h"
+
+#include <QList>
+#include <QString>
+
+// The search rules of Find and Replace, on the program's text (CR LF line
+// breaks, 0-based offsets). The dialog reads its fields into a SearchOptions
+// and calls these; nothing here touches a window.
+struct SearchOptions {
+    QString term;
+    QString replacement;
+    bool wholeWord = false;
+    bool matchCase = false;
+};
+
+// A whole word has a blank or a line feed before it and a blank, a full stop,
+// a comma or a carriage return after it. The start and the end of the text
+// count as boundaries too, so a word that opens or closes the page is found.
+bool IsWholeWord(const QString &text, int position, int length);
+
+// The next occurrence of the term at or after `from`, or -1.
+int FindOccurrence(const QString &text, const QString &term, int from, bool matchCase);
+
+// Find: the first accepted occurrence (a whole word when asked), or -1. A text
+// of fewer than two characters is not searched.
+int FindFirstAccepted(const QString &text, const SearchOptions &options);
+
+// The replace loop over one text. next() moves to the following accepted
+// occurrence; the caller then replaces it or leaves it, and the search goes
+// on after the replacement or after the occurrence. The text itself is not
+// copied per replacement: the replacements are kept as pieces of the
+// original text, and the whole-word test looks through them, so an
+// occurrence right after a replacement sees the replaced text before it.
+class ReplaceScan {
+public:
+    ReplaceScan(const QString &text, const SearchOptions &options, int limit = TextBox::MaxLength);
+
+    bool next();
+    // The occurrence in the original text and in the text as changed so far.
+    int occurrence() const { return m_occurrence; }
+    int position() const { return m_occurrence + m_delta; }
+    // False when replacing this occurrence would pass the limit.
+    bool fits() const;
+    void replace();
+    void leave();
+
+    bool found() const { return m_found; }
+    const QList<TextBox::Piece> &pieces() const { return m_pieces; }
+    // The text with the replacements made so far.
+    QString changedText() const;
+
+private:
+    QChar charBefore(int position) const;
+
+    QString m_text;
+    SearchOptions m_options;
+    int m_limit;
+    int m_from = 0;
+    int m_occurrence = -1;
+    int m_delta = 0;
+    bool m_found = false;
+    QList<TextBox::Piece> m_pieces;
+};
+
+// Replace All on one text: the replacements to make, whether any accepted
+// occurrence was met, and whether the text would pass `limit` characters (the
+// replacements stop before the one that would).
+struct ReplacePlan {
+    QList<TextBox::Piece> pieces;
+    bool found = false;
+    bool stoppedAtLimit = false;
+};
+ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit = TextBox::MaxLength);
+
+// The question of a verified replace: the line around the occurrence, the
+// occurrence itself in brackets.
+QString VerifyQuestion(const QString &text, int position, int length);
+
+// The messages.
+QString CantFindMessage(const QString &term);

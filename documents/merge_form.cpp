@@ -1,0 +1,259 @@
+#include "documents/merge_form.h"
+
+#include "app/wait_form.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/file_system.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Merge Files");
+const QString kStartPath = QStringLiteral("c:\\");
+enum { Browse, InsertLine, InsertAll, RemoveLine, Close };
+
+CommandRegistration registration(QStringLiteral("MergeForm"), &ShowMergeForm);
+
+void stop(const QString &text) { platform::messageBox(text, Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message")); }
+
+QString currentTitle()
+{
+    const TextForm *doc = CurrentDocument();
+    return doc ? doc->windowTitle() : QString();
+}
+
+} // namespace
+
+QStringList MergeLines(const QString &path)
+{
+    QStringList lines;
+    IgnoreErrors([&lines, &path] {
+        if (!FileExists(path))
+            return;
+        if (platform::fs::readAll(path).contains('\0'))
+            return;
+        for (const QString &line : platform::fs::readLines(path)) {
+            if (!line.isEmpty())
+                lines.append(line);
+        }
+    });
+    return lines;
+}
+
+MergeForm::MergeForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
+{
+    setObjectName(QStringLiteral("MergeForm"));
+    setWindowTitle(kTitle);
+    setAccessibleName(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_frame = new QGroupBox(QStringLiteral("Merge Current File With another"), this);
+    m_frame->setObjectName(QStringLiteral("Frame3D1"));
+    m_frame->setAccessibleName(m_frame->title());
+    const char *labels[3] = {"Merge:", "", "With:"};
+    for (int i = 0; i < 3; ++i) {
+        m_label[i] = new QLabel(QLatin1String(labels[i]), m_frame);
+        m_label[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        m_label[i]->setAccessibleName(i == 1 ? QStringLiteral("Merge") : QLatin1String(labels[i]));
+    }
+    m_label[1]->setText(currentTitle());
+    m_text1 = new QLineEdit(m_frame);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setAccessibleName(QStringLiteral("With:"));
+    m_label[2]->setBuddy(m_text1);
+    m_list1 = new QListWidget(m_frame);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setAccessibleName(QStringLiteral("Lines"));
+
+    auto *grid = new QGridLayout(m_frame);
+    grid->addWidget(m_label[0], 0, 0);
+    grid->addWidget(m_label[1], 0, 1);
+    grid->addWidget(m_label[2], 1, 0);
+    grid->addWidget(m_text1, 1, 1);
+    grid->addWidget(m_list1, 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    const char *captions[5] = {"Browse", "Insert Line", "Insert All", "Remove Line", "Close"};
+    auto *buttons = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        m_button[i] = new QPushButton(QLatin1String(captions[i]), this);
+        m_button[i]->setObjectName(QStringLiteral("Button(%1)").arg(i));
+        m_button[i]->setAccessibleName(QLatin1String(captions[i]));
+        m_button[i]->setAutoDefault(false);
+        buttons->addWidget(m_button[i]);
+        connect(m_button[i], &QPushButton::clicked, this, [this, i] { press(i); });
+    }
+    for (int i : {InsertLine, InsertAll, RemoveLine})
+        m_button[i]->setEnabled(false);
+    // Browse needs the file dialog.
+    m_button[Browse]->setEnabled(DialogAvailable(QStringLiteral("FileDialog")));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_frame, 1);
+    layout->addLayout(buttons);
+
+    connect(m_text1, &QLineEdit::textChanged, this, &MergeForm::pathChanged);
+    connect(m_list1, &QListWidget::itemClicked, this, &MergeForm::lineClicked);
+
+    resize(520, 360);
+    platform::Forms::load(this);
+    DisableMainWindow();
+    platform::screen::centre(this);
+    platform::screen::makeTopmost(this);
+    resetPath();
+}
+
+MergeForm::~MergeForm() { platform::Forms::forget(this); }
+
+void MergeForm::resetPath()
+{
+    m_text1->setText(kStartPath);
+    m_text1->setCursorPosition(3);
+}
+
+void MergeForm::pathChanged()
+{
+    m_list1->clear();
+    const QString path = m_text1->text();
+    if (!FileExists(path)) {
+        for (int i : {InsertLine, InsertAll, RemoveLine})
+            m_button[i]->setEnabled(false);
+        return;
+    }
+    {
+        platform::screen::Hourglass busy;
+        m_list1->addItems(MergeLines(path));
+    }
+    m_button[InsertAll]->setEnabled(true);
+}
+
+void MergeForm::lineClicked()
+{
+    for (int i : {InsertLine, InsertAll, RemoveLine})
+        m_button[i]->setEnabled(true);
+}
+
+void MergeForm::press(int index)
+{
+    if (currentTitle().compare(m_text1->text(), Qt::CaseInsensitive) == 0) {
+        stop(QStringLiteral("You cant merge the same file."));
+        return;
+    }
+    if (index == Close) {
+        close();
+        return;
+    }
+    try {
+        FocusCurrentDocument();
+        if (CurrentText()) {
+            switch (index) {
+            case Browse:
+                SetDialogMode(QStringLiteral("MergeFiles"));
+                ShowDialog(QStringLiteral("FileDialog"));
+                break;
+            case InsertLine: insertLine(); break;
+            case InsertAll: insertAll(); break;
+            case RemoveLine: removeLine(); break;
+            default: break;
+            }
+        }
+        m_button[InsertLine]->setEnabled(false);
+        m_button[RemoveLine]->setEnabled(false);
+    } catch (const platform::RunError &error) {
+        hide();
+        ReportError(error);
+        close();
+    } catch (const std::exception &error) {
+        hide();
+        ReportError(error);
+        close();
+    }
+}
+
+void MergeForm::insertLine()
+{
+    QListWidgetItem *item = m_list1->currentItem();
+    if (!item)
+        return;
+    TextBox *text = CurrentText();
+    const QString line = item->text();
+    if (text->room() + text->selLength() < line.size()) {
+        stop(QStringLiteral("The file (") + currentTitle() + QStringLiteral(") is to big for Tagsmith."));
+        return;
+    }
+    text->setSelText(line);
+    delete m_list1->takeItem(m_list1->row(item));
+}
+
+void MergeForm::insertAll()
+{
+    TextBox *text = CurrentText();
+    WaitWindow wait;
+    setEnabled(false);
+    // All the lines go in as one edit: each line followed by a line break,
+    // as many whole lines as the document has room for.
+    QString block;
+    int room = text->room() + text->selLength();
+    bool full = false;
+    for (int i = 0; i < m_list1->count(); ++i) {
+        const QString line = m_list1->item(i)->text() + QStringLiteral("\r\n");
+        if (line.size() > room) {
+            full = true;
+            break;
+        }
+        block += line;
+        room -= int(line.size());
+    }
+    text->setSelText(block);
+    resetPath();
+    m_list1->clear();
+    for (QPushButton *b : m_button)
+        b->setEnabled(true);
+    m_button[Browse]->setEnabled(DialogAvailable(QStringLiteral("FileDialog")));
+    setEnabled(true);
+    m_button[InsertAll]->setEnabled(false);
+    if (full)
+        stop(QStringLiteral("The file (") + currentTitle() + QStringLiteral(") is to big for Tagsmith."));
+}
+
+void MergeForm::removeLine()
+{
+    if (QListWidgetItem *item = m_list1->currentItem())
+        delete m_list1->takeItem(m_list1->row(item));
+}
+
+void MergeForm::closeEvent(QCloseEvent *event)
+{
+    EnableMainWindow();
+    platform::Forms::forget(this);
+    QWidget::closeEvent(event);
+}
+
+void ShowMergeForm()
+{
+    if (QWidget *open = platform::Forms::findByCaption(kTitle))
+        open->close();
+    auto *form = new MergeForm(program().frame.mainForm);
+    form->show();
+    form->activateWindow();
+    form->findChild<QLineEdit *>(QStringLiteral("Text1"))->setFocus();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The lines a merge offers from another file: every line that is not empty,
+// in file order. A file that holds NUL bytes is not text and offers nothing;
+// a file that cannot be read offers nothing either.
+QStringList MergeLines(const QString &path);
+
+// `MergeForm`: Tools > Merge Files..., the lines of another file to copy into
+// the current document at its caret. It stays above all other windows.
+class MergeForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MergeForm(QWidget *parent = nullptr);
+    ~MergeForm() override;
+
+    // The buttons by index: Browse, Insert Line, Insert All, Remove Line,
+    // Close.
+    void press(int index);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void pathChanged();
+    void lineClicked();
+    void insertLine();
+    void insertAll();
+    void removeLine();
+    void resetPath();
+
+    QGroupBox *m_frame;
+    QLabel *m_label[3];
+    QLineEdit *m_text1;
+    QListWidget *m_list1;
+    QPushButton *m_button[5];
+};
+
+void ShowMergeForm();
