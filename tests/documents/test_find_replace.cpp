@@ -1,0 +1,392 @@
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/find_form.h"
+#include "documents/find_replace.h"
+#include "documents/text_box.h"
+#include "documents/program.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using platform::Answer;
+using platform::DialogScript;
+
+namespace {
+
+TextForm *openDocument(const QString &title, const QByteArray &bytes)
+{
+    TextForm *doc = CreateDocumentWindow();
+    doc->setDocument(title, bytes);
+    return doc;
+}
+
+FindForm *showDialog(const QString &mode)
+{
+    SetDialogMode(mode);
+    ShowFindForm();
+    return qobject_cast<FindForm *>(platform::Forms::findByCaption(mode));
+}
+
+template <typename T>
+T *control(QWidget *form, const QString &name)
+{
+    T *w = form->findChild<T *>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+void fill(FindForm *form, const QString &term, const QString &replacement = QString(), bool wholeWord = false,
+          bool matchCase = false)
+{
+    control<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(term);
+    control<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(replacement);
+    control<QCheckBox>(form, QStringLiteral("Check1(0)"))->setChecked(wholeWord);
+    control<QCheckBox>(form, QStringLiteral("Check1(1)"))->setChecked(matchCase);
+}
+
+} // namespace
+
+class TestFindReplace : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void wholeWord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("blank before, blank after") << "a tag b" << 2 << 3 << true;
+        QTest::newRow("line feed before, carriage return after") << "x\r\ntag\r\ny" << 3 << 3 << true;
+        QTest::newRow("full stop after") << " tag." << 1 << 3 << true;
+        QTest::newRow("comma after") << " tag," << 1 << 3 << true;
+        QTest::newRow("tag bracket before") << "<tag " << 1 << 3 << false;
+        QTest::newRow("hyphen after") << " tag-x" << 1 << 3 << false;
+        QTest::newRow("tab before") << "\ttag " << 1 << 3 << false;
+        QTest::newRow("letter after") << " tags" << 1 << 3 << false;
+        QTest::newRow("start of text") << "tag here" << 0 << 3 << true;
+        QTest::newRow("end of text") << "a tag" << 2 << 3 << true;
+    }
+    void wholeWord()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(int, length);
+        QFETCH(bool, whole);
+        QCOMPARE(IsWholeWord(text, position, length), whole);
+    }
+
+    void findFirst_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<int>("found");
+        QTest::newRow("whole word skips a tag name") << " <tags> a tag." << "tag" << true << false << 10;
+        QTest::newRow("without whole word the tag name matches") << " <tags> a tag." << "tag" << false << false << 2;
+        QTest::newRow("case ignored") << "see Word here" << "word" << false << false << 4;
+        QTest::newRow("match case") << "Word word" << "word" << false << true << 5;
+        QTest::newRow("match case, none") << "WORD" << "word" << false << true << -1;
+        QTest::newRow("empty document") << "" << "a" << false << false << -1;
+        QTest::newRow("one-character document is not searched") << "a" << "a" << false << false << -1;
+        QTest::newRow("term longer than text") << "ab" << "abc" << false << false << -1;
+        QTest::newRow("regex characters are plain text") << "x.*[](){}^$\\y" << ".*[](){}^$\\" << false << false << 1;
+        QTest::newRow("dot is not any character") << "abc" << "a.c" << false << false << -1;
+        QTest::newRow("whole word at the start") << "tag is" << "tag" << true << false << 0;
+    }
+    void findFirst()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, term);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        QFETCH(int, found);
+        SearchOptions o;
+        o.term = term;
+        o.wholeWord = wholeWord;
+        o.matchCase = matchCase;
+        QCOMPARE(FindFirstAccepted(text, o), found);
+    }
+
+    void replaceAll_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a by aa on aaa") << "aaa" << "a" << "aa" << false << "aaaaaa" << true;
+        QTest::newRow("abc by x on abcabc") << "abcabc" << "abc" << "x" << false << "xx" << true;
+        QTest::newRow("replacement holds the term") << "cat cat" << "cat" << "cats" << false << "cats cats" << true;
+        QTest::newRow("last character") << "ba" << "a" << "c" << false << "bc" << true;
+        QTest::newRow("case ignored") << "A a" << "a" << "b" << false << "b b" << true;
+        QTest::newRow("regex characters") << "1+1=2 1+1" << "1+1" << "two" << false << "two=2 two" << true;
+        QTest::newRow("whole words only") << "cat cats cat." << "cat" << "dog" << true << "dog cats dog." << true;
+        QTest::newRow("none whole") << "cats" << "cat" << "dog" << true << "cats" << false;
+        QTest::newRow("none") << "abc" << "x" << "y" << false << "abc" << false;
+        QTest::newRow("to nothing") << "a<b>c" << "<b>" << "" << false << "ac" << true;
+        // The whole-word test sees the text as replaced so far.
+        QTest::newRow("word after a replaced one") << " a a" << " a" << "b " << true << "b b " << true;
+        QTest::newRow("word after an emptied one") << " a a" << " a" << "" << true << "" << true;
+    }
+    void replaceAll()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, term);
+        QFETCH(QString, replacement);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, result);
+        QFETCH(bool, found);
+        SearchOptions o{term, replacement, wholeWord, false};
+        ReplaceScan scan(text, o);
+        while (scan.next())
+            scan.replace();
+        QCOMPARE(scan.changedText(), result);
+        QCOMPARE(PlanReplaceAll(text, o).found, found);
+    }
+
+    void replaceStopsAtTheLimit()
+    {
+        const SearchOptions o{QStringLiteral("a"), QStringLiteral("bbb"), false, false};
+        const ReplacePlan plan = PlanReplaceAll(QStringLiteral("aaaa"), o, 9);
+        // 4 + 2 + 2 = 8; a third replacement would make 10.
+        QCOMPARE(plan.pieces.size(), 2);
+        QVERIFY(plan.stoppedAtLimit);
+        QVERIFY(plan.found);
+    }
+
+    void verifyQuestion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("first line") << "one two\r\nthree" << 4 << "Do you want to replace.\n\none (two)\r";
+        QTest::newRow("middle line") << "a\r\nb two c\r\nz" << 5 << "Do you want to replace.\n\n\nb (two) c\r";
+        QTest::newRow("last line") << "a\r\nx two" << 5 << "Do you want to replace.\n\n\nx (two)";
+    }
+    void verifyQuestion()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, question);
+        QCOMPARE(VerifyQuestion(text, position, 3), question);
+    }
+
+    // The dialog ------------------------------------------------------------
+
+    void findModeSelectsTheOccurrence()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>Hello World</p>\r\nworld");
+        FindForm *form = showDialog(QStringLiteral("Find"));
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Find"));
+        QVERIFY(control<QLineEdit>(form, QStringLiteral("Text1(1)"))->isHidden());
+        QVERIFY(control<QPushButton>(form, QStringLiteral("Command1(2)"))->isHidden());
+        auto *ok = control<QPushButton>(form, QStringLiteral("Command1(0)"));
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(!control<QRadioButton>(form, QStringLiteral("Option1(1)"))->isEnabled());
+        fill(form, QStringLiteral("world"));
+        QVERIFY(ok->isEnabled());
+        QPointer<FindForm> guard(form);
+        ok->click();
+        flushEvents();
+        QVERIFY(guard.isNull());
+        QCOMPARE(doc->text1()->selStart(), 9);
+        QCOMPARE(doc->text1()->selText(), QStringLiteral("World"));
+        QCOMPARE(DialogScript::shown().last().text, QStringLiteral("Search complete."));
+        QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Message"));
+    }
+
+    void findNothingCollapsesAndSays()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "some text");
+        doc->text1()->setSelStart(2);
+        doc->text1()->setSelLength(3);
+        FindForm *form = showDialog(QStringLiteral("Find"));
+        fill(form, QStringLiteral("xyz"));
+        form->runOk();
+        QCOMPARE(doc->text1()->selLength(), 0);
+        const platform::ShownBox box = DialogScript::shown().last();
+        QCOMPARE(box.text, QStringLiteral("Cant find (xyz) please try another search term."));
+        QCOMPARE(box.icon, platform::Icon::Exclamation);
+    }
+
+    void findInAllDocumentsStopsAtTheFirst()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *a = openDocument(QStringLiteral("c:\\a.htm"), "nothing here");
+        TextForm *b = openDocument(QStringLiteral("c:\\b.htm"), "the needle");
+        TextForm *c = openDocument(QStringLiteral("c:\\c.htm"), "needle too");
+        a->text1()->setFocus();
+        QMdiArea *mdi = a->mdiArea();
+        mdi->setActiveSubWindow(a);
+        QCOMPARE(CurrentDocument(), a);
+        FindForm *form = showDialog(QStringLiteral("Find"));
+        auto *all = control<QRadioButton>(form, QStringLiteral("Option1(1)"));
+        QVERIFY(all->isEnabled());
+        all->setChecked(true);
+        fill(form, QStringLiteral("needle"));
+        form->runOk();
+        QCOMPARE(CurrentDocument(), b);
+        QCOMPARE(b->text1()->selStart(), 4);
+        QCOMPARE(c->text1()->selLength(), 0);
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("Search complete."));
+    }
+
+    void replaceModeTakesTheSelection()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "red green red");
+        doc->text1()->setSelStart(0);
+        doc->text1()->setSelLength(3);
+        FindForm *form = showDialog(QStringLiteral("Replace"));
+        QVERIFY(form);
+        QCOMPARE(control<QLineEdit>(form, QStringLiteral("Text1(0)"))->text(), QStringLiteral("red"));
+        QCOMPARE(control<QPushButton>(form, QStringLiteral("Command1(0)"))->text(), QStringLiteral("Replace All"));
+        QVERIFY(!control<QPushButton>(form, QStringLiteral("Command1(2)"))->isHidden());
+        QVERIFY(control<QPushButton>(form, QStringLiteral("Command1(2)"))->isEnabled());
+        control<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("blue"));
+        form->runOk();
+        QCOMPARE(doc->text1()->text(), QStringLiteral("blue green blue"));
+        QVERIFY(doc->isChanged());
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("Search and replace complete."));
+        // One undo takes the whole Replace All back.
+        doc->text1()->undoOrRedo();
+        QCOMPARE(doc->text1()->text(), QStringLiteral("red green red"));
+    }
+
+    void replaceAllKeepsTheFileLineBreaks()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "a x\nb x\r\nc x\n");
+        FindForm *form = showDialog(QStringLiteral("Replace"));
+        fill(form, QStringLiteral("x"), QStringLiteral("yy"));
+        form->runOk();
+        QCOMPARE(doc->text1()->bytesForSave(), QByteArray("a yy\nb yy\r\nc yy\n"));
+    }
+
+    void replaceAllInEveryDocument()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *a = openDocument(QStringLiteral("c:\\a.htm"), "one cat");
+        TextForm *b = openDocument(QStringLiteral("c:\\b.htm"), "no dogs");
+        TextForm *c = openDocument(QStringLiteral("c:\\c.htm"), "cat cat");
+        FindForm *form = showDialog(QStringLiteral("Replace"));
+        control<QRadioButton>(form, QStringLiteral("Option1(1)"))->setChecked(true);
+        fill(form, QStringLiteral("cat"), QStringLiteral("dog"));
+        form->runOk();
+        QCOMPARE(a->text1()->text(), QStringLiteral("one dog"));
+        QCOMPARE(b->text1()->text(), QStringLiteral("no dogs"));
+        QCOMPARE(c->text1()->text(), QStringLiteral("dog dog"));
+        QVERIFY(a->isChanged());
+        QVERIFY(!b->isChanged());
+        QCOMPARE(CurrentDocument(), c);
+    }
+
+    void verifyAsksForEachOccurrence()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "a1 a2\r\na3");
+        FindForm *form = showDialog(QStringLiteral("Replace"));
+        fill(form, QStringLiteral("a"), QStringLiteral("bb"));
+        DialogScript::answer(Answer::Yes);
+        DialogScript::answer(Answer::No);
+        DialogScript::answer(Answer::Yes);
+        form->runVerify();
+        QCOMPARE(doc->text1()->text(), QStringLiteral("bb1 a2\r\nbb3"));
+        const QList<platform::ShownBox> shown = DialogScript::shown();
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.at(0).text, QStringLiteral("Do you want to replace.\n\n(a)1 a2\r"));
+        QCOMPARE(shown.at(0).buttons, platform::Buttons::YesNoCancel);
+        QCOMPARE(shown.at(1).text, QStringLiteral("Do you want to replace.\n\nbb1 (a)2\r"));
+        QCOMPARE(shown.at(2).text, QStringLiteral("Do you want to replace.\n\n\n(a)3"));
+        QCOMPARE(shown.at(3).text, QStringLiteral("Search and replace complete."));
+    }
+
+    void verifyCancelKeepsEarlierReplacements()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "x x x");
+        FindForm *form = showDialog(QStringLiteral("Replace"));
+        fill(form, QStringLiteral("x"), QStringLiteral("y"));
+        DialogScript::answer(Answer::Yes);
+        DialogScript::answer(Answer::Cancel);
+        QPointer<FindForm> guard(form);
+        form->runVerify();
+        flushEvents();
+        QVERIFY(guard.isNull());
+        QCOMPARE(doc->text1()->text(), QStringLiteral("y x x"));
+        QCOMPARE(DialogScript::shown().size(), 2); // no summary
+        QCOMPARE(doc->text1()->selLength(), 0);
+    }
+
+    void verifyDeclinedStillCountsAsFound()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "x");
+        doc->text1()->setText(QStringLiteral("ax"));
+        FindForm *form = showDialog(QStringLiteral("Replace"));
+        fill(form, QStringLiteral("x"), QStringLiteral("y"));
+        DialogScript::answer(Answer::No);
+        form->runVerify();
+        QCOMPARE(doc->text1()->text(), QStringLiteral("ax"));
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("Search and replace complete."));
+    }
+
+    void replaceAtTheLimitStopsWhole()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QByteArray bytes(TextBox::MaxLength - 4, 'q');
+        bytes += "a a ";
+        TextForm *doc = openDocument(QStringLiteral("c:\\big.htm"), bytes);
+        FindForm *form = showDialog(QStringLiteral("Replace"));
+        fill(form, QStringLiteral("a"), QStringLiteral("bbbb"));
+        form->runOk();
+        const QString text = doc->text1()->text();
+        // Neither replacement fits: 63996 + 4 + 3 > 64000. Nothing half-made.
+        QCOMPARE(text.size(), TextBox::MaxLength);
+        QVERIFY(text.endsWith(QStringLiteral("a a ")));
+        QVERIFY(DialogScript::shown().size() >= 2);
+        QCOMPARE(DialogScript::shown().at(0).text, QStringLiteral("The file (c:\\big.htm) is to big for Tagsmith."));
+    }
+
+    void cancelClosesAndEnablesTheMainWindow()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        openDocument(QStringLiteral("c:\\a.htm"), "x");
+        FindForm *form = showDialog(QStringLiteral("Find"));
+        QWidget *bar = program().frame.buttonBar;
+        QVERIFY(bar && !bar->isEnabled());
+        QPointer<FindForm> guard(form);
+        control<QPushButton>(form, QStringLiteral("Command1(1)"))->click();
+        flushEvents();
+        QVERIFY(guard.isNull());
+        QVERIFY(bar->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFindReplace)
+#include "test_find_replace.moc"
