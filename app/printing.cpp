@@ -1,5 +1,6 @@
 #include "app/printing.h"
 
+#include "app/command_names.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -126,8 +127,8 @@ QString PdfFileFor(const QString &path)
 
 namespace {
 
-CommandRegistration printFile(QStringLiteral("PrintCurrentFile"), [] { RunCommand(&PrintCurrentFile); });
-CommandRegistration printProject(QStringLiteral("PrintProject"), [] { RunCommand(&PrintProject); });
+CommandRegistration printFile(cmd::PrintCurrentFile, [] { RunCommand(&PrintCurrentFile); });
+CommandRegistration printProject(cmd::PrintProject, [] { RunCommand(&PrintProject); });
 
 const QString kTitle = QStringLiteral("Tagsmith Message");
 

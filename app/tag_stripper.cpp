@@ -1,6 +1,7 @@
 #include "app/tag_stripper.h"
 
 #include "app/wait_form.h"
+#include "app/command_names.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -51,7 +52,7 @@ Strip FindTags(const QString &text, int start, int end)
 
 namespace {
 
-CommandRegistration registration(QStringLiteral("StripTags"), [] { RunCommand(&StripTags); });
+CommandRegistration registration(cmd::StripTags, [] { RunCommand(&StripTags); });
 
 const QString kTitle = QStringLiteral("Tagsmith Message");
 

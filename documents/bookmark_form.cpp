@@ -1,6 +1,7 @@
 #include "documents/bookmark_form.h"
 
 #include "documents/bookmarks.h"
+#include "app/command_names.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/program.h"
@@ -24,9 +25,8 @@ using platform::Icon;
 
 namespace {
 
-const QString kHelpCommand = QStringLiteral("ShowDialogHelp");
 
-CommandRegistration registration(QStringLiteral("BookMark"), &ShowBookMarkForm);
+CommandRegistration registration(cmd::BookMark, &ShowBookMarkForm);
 
 void errorMessage(const QString &text)
 {
@@ -75,7 +75,7 @@ BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
     m_command[0]->setEnabled(false);
     m_command[2]->setEnabled(false);
     m_command[3]->setEnabled(false);
-    m_command[4]->setEnabled(CommandAvailable(kHelpCommand));
+    m_command[4]->setEnabled(CommandAvailable(cmd::ShowHelpPage));
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_label1);
@@ -92,7 +92,7 @@ BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
     connect(m_command[1], &QPushButton::clicked, this, &QWidget::close);
     connect(m_command[2], &QPushButton::clicked, this, &BookMarkForm::remove);
     connect(m_command[3], &QPushButton::clicked, this, &BookMarkForm::goTo);
-    connect(m_command[4], &QPushButton::clicked, this, [] { RunCommand([] { RunNamedCommand(kHelpCommand); }); });
+    connect(m_command[4], &QPushButton::clicked, this, [] { RunCommand([] { RunNamedCommand(cmd::ShowHelpPage, QStringLiteral("dialoghp.htm")); }); });
 
     resize(360, 240);
     platform::Forms::load(this);

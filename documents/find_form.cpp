@@ -1,5 +1,6 @@
 #include "documents/find_form.h"
 
+#include "app/command_names.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -33,7 +34,7 @@ namespace {
 const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 const QString kErrorTitle = QStringLiteral("Tagsmith Error Message");
 
-CommandRegistration registration(QStringLiteral("FindForm"), &ShowFindForm);
+CommandRegistration registration(cmd::FindForm, &ShowFindForm);
 
 void notice(const QString &text, Icon icon) { platform::messageBox(text, Buttons::Ok, icon, kMessageTitle); }
 

@@ -1,6 +1,7 @@
 #include "documents/merge_form.h"
 
 #include "app/wait_form.h"
+#include "app/command_names.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -31,7 +32,7 @@ const QString kTitle = QStringLiteral("Merge Files");
 const QString kStartPath = QStringLiteral("c:\\");
 enum { Browse, InsertLine, InsertAll, RemoveLine, Close };
 
-CommandRegistration registration(QStringLiteral("MergeForm"), &ShowMergeForm);
+CommandRegistration registration(cmd::MergeForm, &ShowMergeForm);
 
 void stop(const QString &text) { platform::messageBox(text, Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message")); }
 
@@ -105,7 +106,7 @@ MergeForm::MergeForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
     for (int i : {InsertLine, InsertAll, RemoveLine})
         m_button[i]->setEnabled(false);
     // Browse needs the file dialog.
-    m_button[Browse]->setEnabled(DialogAvailable(QStringLiteral("FileDialog")));
+    m_button[Browse]->setEnabled(DialogAvailable(cmd::FileDialog));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame, 1);
@@ -168,7 +169,7 @@ void MergeForm::press(int index)
             switch (index) {
             case Browse:
                 SetDialogMode(QStringLiteral("MergeFiles"));
-                ShowDialog(QStringLiteral("FileDialog"));
+                ShowDialog(cmd::FileDialog);
                 break;
             case InsertLine: insertLine(); break;
             case InsertAll: insertAll(); break;
@@ -228,7 +229,7 @@ void MergeForm::insertAll()
     m_list1->clear();
     for (QPushButton *b : m_button)
         b->setEnabled(true);
-    m_button[Browse]->setEnabled(DialogAvailable(QStringLiteral("FileDialog")));
+    m_button[Browse]->setEnabled(DialogAvailable(cmd::FileDialog));
     setEnabled(true);
     m_button[InsertAll]->setEnabled(false);
     if (full)
