@@ -1,77 +1,97 @@
 #include "app/bars.h"
 
+#include "app/bar_pictures.h"
+#include "app/command_names.h"
 #include "app/main_window.h"
 #include "app/menus.h"
+#include "app/settings.h"
+#include "app/tag_lists.h"
+#include "builders/insertion.h"
+#include "builders/lists.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/program.h"
 #include "documents/text_box.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
 #include "platform/screen.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+using platform::setTag;
+using platform::tag;
+
 namespace {
 
+const QString kStop = QStringLiteral("Stop");
+const QString kMessageTitle = QStringLiteral("Tagsmith Message");
+
 struct ButtonSpec {
-    const char *icon;           // desktop icon theme name
-    QStyle::StandardPixmap fallback;
-    const char *hint;           // no project
-    const char *projectHint;    // project open
+    const char *picture;
+    const char *theme; // desktop icon theme name
+    const char *hint;  // no project
+    const char *projectHint;
 };
 
 // Buttons 0 to 10 of the button bar.
 const ButtonSpec kButtons[] = {
-    {"document-new", QStyle::SP_FileIcon, " Open new file.", " Add new project file."},
-    {"document-open", QStyle::SP_DialogOpenButton, " Open existing file.", " Add existing HTML file to project."},
-    {"document-save", QStyle::SP_DialogSaveButton, " Save file.", " Save project files."},
-    {"document-save-as", QStyle::SP_DriveFDIcon, " Save file as.", " Save project as."},
-    {"document-print", QStyle::SP_ComputerIcon, " Print file.", " Print file."},
-    {"edit-copy", QStyle::SP_FileDialogContentsView, " Copy selected text to clipboard.", " Copy selected text to clipboard."},
-    {"edit-cut", QStyle::SP_DialogDiscardButton, " Cut selected text to clipboard.", " Cut selected text to clipboard."},
-    {"edit-paste", QStyle::SP_DialogApplyButton, " Paste from clipboard.", " Paste from clipboard."},
-    {"edit-undo", QStyle::SP_ArrowBack, " Undo last typing.", " Undo last typing."},
-    {"web-browser", QStyle::SP_DesktopIcon, " Run browser.", " Run browser."},
-    {"application-exit", QStyle::SP_TitleBarCloseButton, " Exit Tagsmith.", " Exit Tagsmith."},
+    {"new", "document-new", " Open new file.", " Add new project file."},
+    {"open", "document-open", " Open existing file.", " Add existing HTML file to project."},
+    {"save", "document-save", " Save file.", " Save project files."},
+    {"saveas", "document-save-as", " Save file as.", " Save project as."},
+    {"print", "document-print", " Print file.", " Print file."},
+    {"copy", "edit-copy", " Copy selected text to clipboard.", " Copy selected text to clipboard."},
+    {"cut", "edit-cut", " Cut selected text to clipboard.", " Cut selected text to clipboard."},
+    {"paste", "edit-paste", " Paste from clipboard.", " Paste from clipboard."},
+    {"undo", "edit-undo", " Undo last typing.", " Undo last typing."},
+    {"browser", "web-browser", " Run browser.", " Run browser."},
+    {"exit", "application-exit", " Exit Tagsmith.", " Exit Tagsmith."},
 };
 
-// Hints of tool buttons 0 to 20 and their short captions.
-const char *const kToolHints[] = {
-    " Format selected text as bold.",
-    " Format selected text as italic.",
-    " Format selected text as underlined.",
-    " Format selected text as an ordered list.",
-    " Format selected text as an unordered list.",
-    " Insert horizontal rule.",
-    " Insert image.",
-    " Insert hyperlink image.",
-    " Create hyperlink to another HTML document or WWW resource.",
-    " Create hyperlink to a named anchor in another HTML document.",
-    " Create hyperlink to a named anchor in the same document.",
-    " Insert a named anchor location.",
-    " Formats selected text as a left aligned paragraph.",
-    " Formats selected text as a centered paragraph.",
-    " Formats selected text as a right aligned paragraph.",
-    " Insert custom table.",
-    " Format selected text as a list with coloured bullet images.",
-    " Insert table template.",
-    " Insert thumb nail image.",
-    " Insert form (Form Wizard).",
-    " Convert a text file into a basic HTML file.",
+struct ToolSpec {
+    const char *picture;
+    const char *theme;
+    const char *hint;
+    QLatin1String command; // the dialog it opens; empty for the buttons that act here
 };
-const char *const kToolCaptions[] = {"B", "I", "U", "OL", "UL", "HR", "Img", "ImgL", "Link", "ExA", "InA",
-                                     "Name", "Left", "Ctr", "Right", "Tbl", "Bul", "Tpl", "Thb", "Form", "Txt"};
 
-// Shows a control's hint in the status bar while the mouse is over it.
+// Buttons 0 to 20 of the tool bar.
+const ToolSpec kTools[] = {
+    {"bold", "format-text-bold", " Format selected text as bold.", {}},
+    {"italic", "format-text-italic", " Format selected text as italic.", {}},
+    {"underline", "format-text-underline", " Format selected text as underlined.", {}},
+    {"ordered", "format-list-ordered", " Format selected text as an ordered list.", {}},
+    {"unordered", "format-list-unordered", " Format selected text as an unordered list.", {}},
+    {"rule", "", " Insert horizontal rule.", cmd::HorizontalRule},
+    {"image", "", " Insert image.", cmd::ImageForm},
+    {"imagelink", "", " Insert hyperlink image.", cmd::ImageForm},
+    {"link", "", " Create hyperlink to another HTML document or WWW resource.", cmd::HyperLinkForm},
+    {"exanchor", "", " Create hyperlink to a named anchor in another HTML document.", cmd::HyperLinkForm},
+    {"inanchor", "", " Create hyperlink to a named anchor in the same document.", cmd::HyperLinkForm},
+    {"anchor", "", " Insert a named anchor location.", cmd::HyperLinkForm},
+    {"left", "format-justify-left", " Formats selected text as a left aligned paragraph.", {}},
+    {"center", "format-justify-center", " Formats selected text as a centered paragraph.", {}},
+    {"right", "format-justify-right", " Formats selected text as a right aligned paragraph.", {}},
+    {"table", "", " Insert custom table.", cmd::CustomTable},
+    {"bullets", "", " Format selected text as a list with coloured bullet images.", cmd::BulletForm},
+    {"template", "", " Insert table template.", cmd::TableTemplate},
+    {"thumbnail", "", " Insert thumb nail image.", cmd::ImageForm},
+    {"form", "", " Insert form (Form Wizard).", cmd::FormBuilder},
+    {"convert", "", " Convert a text file into a basic HTML file.", cmd::FileDialog},
+};
+
+// Shows a control's hint in the status bar while the mouse is over it (for
+// the project bar's labels: when a mouse button is pressed on them).
 class HintFilter : public QObject {
 public:
     using QObject::QObject;
@@ -79,11 +99,28 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        const bool onPress = watched->property("hintOnPress").toBool();
+        const QEvent::Type t = event->type();
+        const bool show = onPress ? t == QEvent::MouseButtonPress : t == QEvent::Enter || t == QEvent::MouseMove;
+        if (show) {
             const QString hint = watched->property(ProjectIsOpen() ? "projectHint" : "hint").toString();
             if (!hint.isEmpty())
                 SetStatusMessage(hint);
         }
+        return false;
+    }
+};
+
+// The tag lists give the focus back to the document when a key is released in them.
+class ReturnFocusFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            FocusCurrentDocument();
         return false;
     }
 };
@@ -95,6 +132,7 @@ QToolBar *makeBar(MainForm *main, const QString &name, Qt::ToolBarArea area)
     bar->setAccessibleName(name);
     bar->setMovable(false);
     bar->setFloatable(false);
+    bar->setIconSize(QSize(20, 20));
     bar->toggleViewAction()->setVisible(false);
     main->addToolBar(area, bar);
     return bar;
@@ -111,9 +149,17 @@ void setHints(QWidget *w, QObject *filter, const QString &hint, const QString &p
     w->installEventFilter(filter);
 }
 
-QIcon themed(const char *name, QStyle::StandardPixmap fallback)
+QToolButton *pictureButton(QWidget *parent, const QString &name, const QIcon &icon, QObject *hints,
+                           const QString &hint, const QString &projectHint)
 {
-    return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(icon);
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    setHints(b, hints, hint, projectHint);
+    return b;
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QString &caption)
@@ -122,6 +168,62 @@ QLabel *label(QWidget *parent, const QString &name, const QString &caption)
     l->setObjectName(name);
     l->setAccessibleName(name);
     return l;
+}
+
+QComboBox *combo(QWidget *parent, const QString &name, const QString &accessible, int characters)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setAccessibleName(accessible);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(characters);
+    return c;
+}
+
+QWidget *child(const QString &name)
+{
+    QMainWindow *main = program().frame.mainForm;
+    return main ? main->findChild<QWidget *>(name) : nullptr;
+}
+
+QComboBox *toolCombo(int index) { return qobject_cast<QComboBox *>(child(QStringLiteral("ToolCombo(%1)").arg(index))); }
+
+void message(const QString &text, platform::Icon icon)
+{
+    platform::messageBox(text, platform::Buttons::Ok, icon, kMessageTitle);
+}
+
+void showDialog(const QString &mode, QLatin1String command)
+{
+    SetDialogMode(mode);
+    ShowDialog(command);
+}
+
+void bulletList()
+{
+    const TextForm *doc = CurrentDocument();
+    const QString title = doc ? doc->windowTitle() : QString();
+    if (!title.contains(QLatin1Char('.')) || (ProjectIsOpen() && !ProjectDirectory().contains(QLatin1String(":\\")))) {
+        message(QStringLiteral("You cant use this function with an unsaved file."), platform::Icon::Information);
+        return;
+    }
+    const TextBox *box = ActiveTextBox();
+    if (!box || box->selLength() == 0) {
+        message(QStringLiteral("You need to select some text for this function."), platform::Icon::Information);
+        return;
+    }
+    program().listKind = QStringLiteral("Bullet");
+    ShowDialog(cmd::BulletForm);
+}
+
+void playMacro(const QString &name)
+{
+    if (name.isEmpty()) {
+        message(QStringLiteral("This Button does not have a Macro assigned to it."), platform::Icon::Stop);
+        return;
+    }
+    if (CommandAvailable(cmd::PlayMacro))
+        RunNamedCommand(cmd::PlayMacro, name);
 }
 
 } // namespace
@@ -136,7 +238,10 @@ void ButtonsClick(int index)
             return;
         switch (index) {
         case 0: RunMenuCommand(project ? QStringLiteral("MnuProject") : QStringLiteral("MnuFile"), project ? 5 : 0); break;
-        case 1: RunMenuCommand(project ? QStringLiteral("MnuProject") : QStringLiteral("MnuFile"), project ? 6 : 1); break;
+        case 1:
+            SetDialogMode(project ? QStringLiteral("AddProjectFile") : QStringLiteral("OpenFile"));
+            ShowDialog(cmd::FileDialog);
+            break;
         case 2:
             if (project)
                 SaveCurrentProject();
@@ -146,14 +251,14 @@ void ButtonsClick(int index)
                 SaveCurrentDocument();
             break;
         case 3: project ? StartSaveProjectAs() : StartSaveFileAs(); break;
-        case 4: RunMenuCommand(QStringLiteral("MnuFile"), 12); break;
+        case 4: ShowDialog(cmd::PrintCurrentFile); break;
         case 5: RunMenuCommand(QStringLiteral("MnuEdit"), 3); break;
         case 6: RunMenuCommand(QStringLiteral("MnuEdit"), 2); break;
         case 7: RunMenuCommand(QStringLiteral("MnuEdit"), 4); break;
         case 8: RunMenuCommand(QStringLiteral("MnuEdit"), 0); break;
         case 9:
             program().browserRequest.clear();
-            ShowDialog(QStringLiteral("ViewInBrowser"));
+            ShowDialog(cmd::ViewInBrowser);
             break;
         case 10:
             if (program().frame.mainForm)
@@ -164,10 +269,140 @@ void ButtonsClick(int index)
     });
 }
 
+void ToolButtonClick(int index)
+{
+    if (!DocumentIsOpen())
+        return;
+    FocusCurrentDocument();
+    platform::screen::Hourglass busy;
+    RunCommand([index] {
+        const MainFrame &f = program().frame;
+        switch (index) {
+        case 0: WrapSelection(QStringLiteral("<B>"), QStringLiteral("</B>")); break;
+        case 1: WrapSelection(QStringLiteral("<I>"), QStringLiteral("</I>")); break;
+        case 2: WrapSelection(QStringLiteral("<U>"), QStringLiteral("</U>")); break;
+        case 3:
+        case 4:
+            program().listKind = index == 3 ? QStringLiteral("Ordered") : QStringLiteral("Unordered");
+            ListFromSelection();
+            break;
+        case 5: ShowDialog(cmd::HorizontalRule); break;
+        case 6: showDialog(QStringLiteral("Image"), cmd::ImageForm); break;
+        case 7:
+        case 18:
+            setTag(f.toolButtons.value(7), index == 7 ? QStringLiteral("Click") : QStringLiteral("ThumbNail"));
+            showDialog(QStringLiteral("Image"), cmd::ImageForm);
+            break;
+        case 8: showDialog(QStringLiteral("WWW"), cmd::HyperLinkForm); break;
+        case 9: showDialog(QStringLiteral("ExAnchor"), cmd::HyperLinkForm); break;
+        case 10: showDialog(QStringLiteral("InAnchor"), cmd::HyperLinkForm); break;
+        case 11: showDialog(QStringLiteral("HyperName"), cmd::HyperLinkForm); break;
+        case 12: WrapSelection(QStringLiteral("<P ALIGN=left>"), QStringLiteral("</P>")); break;
+        case 13: WrapSelection(QStringLiteral("<P ALIGN=center>"), QStringLiteral("</P>")); break;
+        case 14: WrapSelection(QStringLiteral("<P ALIGN=right>"), QStringLiteral("</P>")); break;
+        case 15: ShowDialog(cmd::CustomTable); break;
+        case 16: bulletList(); break;
+        case 17: ShowDialog(cmd::TableTemplate); break;
+        case 19: showDialog(QString(), cmd::FormBuilder); break;
+        case 20:
+            setTag(f.toolButtons.value(20), QStringLiteral("ConvertText"));
+            showDialog(QStringLiteral("OpenFile"), cmd::FileDialog);
+            break;
+        default: break;
+        }
+    });
+}
+
+void HScroll1Change(int value)
+{
+    QWidget *scroll = child(QStringLiteral("HScroll1"));
+    QComboBox *list = toolCombo(0);
+    if (!list)
+        return;
+    platform::screen::Hourglass busy;
+    setTag(scroll, kStop);
+    list->hidePopup();
+    list->clear();
+    if (auto *caption = qobject_cast<QLabel *>(child(QStringLiteral("Label1"))))
+        caption->setText(tags::categoryName(value));
+    IgnoreErrors([list, value] { list->addItems(tags::categoryEntries(value)); });
+    if (list->count() > 0)
+        list->setCurrentIndex(0);
+    setTag(scroll, QString());
+}
+
+void ToolComboClick(int list, const QString &entry)
+{
+    if (!DocumentIsOpen() || tag(child(QStringLiteral("HScroll1"))) == kStop)
+        return;
+    FocusCurrentDocument();
+    TextBox *box = ActiveTextBox();
+    if (!box || entry.isEmpty())
+        return;
+    RunCommand([&] {
+        if (list == 2) {
+            ReplaceSelection(box, tags::characterReference(entry.at(0)));
+            return;
+        }
+        QString open, close;
+        if (tags::splitPair(entry, open, close))
+            WrapSelection(box, open, close);
+        else
+            ReplaceSelection(box, entry);
+    });
+}
+
+void Combo3Click(const QString &url)
+{
+    if (tag(program().frame.combo3) == kStop)
+        return;
+    FocusCurrentDocument();
+    if (!DocumentIsOpen())
+        return;
+    RunCommand([&url] { ReplaceSelection(url); });
+}
+
+void MacroBarButtonClick()
+{
+    QWidget *bar = program().frame.macroBar;
+    if (!bar)
+        return;
+    bar->setVisible(bar->isHidden());
+    if (auto *b = qobject_cast<QToolButton *>(child(QStringLiteral("MacroBarButton"))))
+        b->setChecked(!bar->isHidden());
+}
+
+void MacroButtonClick(int index)
+{
+    RunCommand([index] {
+        if (index == 15) {
+            ShowDialog(cmd::MacroForm);
+            return;
+        }
+        playMacro(GetIni(ini::Macro, QStringLiteral("MacroButton%1").arg(index + 1)));
+    });
+}
+
+void Combo2Click(const QString &macro)
+{
+    if (DialogMode() == QLatin1String("AddMacroList")) {
+        SetDialogMode(QString());
+        return;
+    }
+    RunCommand([&macro] { playMacro(macro); });
+}
+
+void ProjLabelsChange()
+{
+    if (ProjectDirectory().contains(QLatin1String(":\\")) && ProjectFileName().contains(QLatin1String(".tsp")))
+        IgnoreErrors([] { AddToRecentProjects(); });
+}
+
 void BuildBars(MainForm *main)
 {
     MainFrame &frame = program().frame;
     auto *hints = new HintFilter(main);
+    auto *returnFocus = new ReturnFocusFilter(main);
 
     // Button bar.
     QToolBar *buttonBar = makeBar(main, QStringLiteral("ButtonBar"), Qt::TopToolBarArea);
@@ -175,11 +410,9 @@ void BuildBars(MainForm *main)
     frame.buttons.clear();
     for (int i = 0; i < 11; ++i) {
         const ButtonSpec &spec = kButtons[i];
-        auto *b = new QToolButton(buttonBar);
-        b->setObjectName(QStringLiteral("Buttons(%1)").arg(i));
-        b->setIcon(themed(spec.icon, spec.fallback));
-        b->setAutoRaise(true);
-        setHints(b, hints, QLatin1String(spec.hint), QLatin1String(spec.projectHint));
+        QToolButton *b = pictureButton(buttonBar, QStringLiteral("Buttons(%1)").arg(i),
+                                       BarPicture(QLatin1String(spec.picture), QLatin1String(spec.theme)), hints,
+                                       QLatin1String(spec.hint), QLatin1String(spec.projectHint));
         QObject::connect(b, &QToolButton::clicked, main, [i] { ButtonsClick(i); });
         buttonBar->addWidget(b);
         if (i == 1 || i == 4 || i == 8 || i == 9)
@@ -188,45 +421,72 @@ void BuildBars(MainForm *main)
     }
     main->addToolBarBreak(Qt::TopToolBarArea);
 
-    // Tool bar: disabled until a document window enables it.
+    // Tool bar, in two rows: the markup buttons, then the lists. Disabled
+    // until a document window enables it.
     QToolBar *toolBar = makeBar(main, QStringLiteral("ToolBar"), Qt::TopToolBarArea);
     frame.toolBar = toolBar;
     frame.toolButtons.clear();
+    auto *tools = new QWidget(toolBar);
+    auto *grid = new QGridLayout(tools);
+    grid->setContentsMargins(2, 0, 2, 0);
+    grid->setSpacing(2);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(0);
     for (int i = 0; i < 21; ++i) {
-        auto *b = new QToolButton(toolBar);
-        b->setObjectName(QStringLiteral("ToolButton(%1)").arg(i));
-        b->setText(QLatin1String(kToolCaptions[i]));
-        b->setAutoRaise(true);
-        setHints(b, hints, QLatin1String(kToolHints[i]), QLatin1String(kToolHints[i]));
-        b->setEnabled(false); // their commands are wired with the insertion tools
-        toolBar->addWidget(b);
+        const ToolSpec &spec = kTools[i];
+        QToolButton *b = pictureButton(tools, QStringLiteral("ToolButton(%1)").arg(i),
+                                       BarPicture(QLatin1String(spec.picture), QLatin1String(spec.theme)), hints,
+                                       QLatin1String(spec.hint), QLatin1String(spec.hint));
+        // A dialog that is not part of the program yet leaves its button disabled.
+        if (!spec.command.isEmpty() && !CommandAvailable(spec.command))
+            b->setEnabled(false);
+        QObject::connect(b, &QToolButton::clicked, main, [i] { ToolButtonClick(i); });
+        buttonRow->addWidget(b);
+        if (i == 4 || i == 11 || i == 14 || i == 17)
+            buttonRow->addSpacing(8);
         frame.toolButtons.append(b);
     }
-    toolBar->addSeparator();
-    auto *scroll = new QScrollBar(Qt::Horizontal, toolBar);
+    buttonRow->addSpacing(8);
+    QToolButton *macroSwitch = pictureButton(tools, QStringLiteral("MacroBarButton"), BarPicture(QStringLiteral("macrobar")),
+                                             hints, QStringLiteral(" Show Macro Bar."), QStringLiteral(" Show Macro Bar."));
+    macroSwitch->setCheckable(true);
+    QObject::connect(macroSwitch, &QToolButton::clicked, main, [] { MacroBarButtonClick(); });
+    buttonRow->addWidget(macroSwitch);
+    buttonRow->addStretch();
+    grid->addLayout(buttonRow, 0, 0);
+
+    auto *listRow = new QHBoxLayout;
+    listRow->setSpacing(4);
+    auto *scroll = new QScrollBar(Qt::Horizontal, tools);
     scroll->setObjectName(QStringLiteral("HScroll1"));
     scroll->setAccessibleName(QStringLiteral("Tag categories"));
-    scroll->setRange(0, 8);
-    scroll->setFixedWidth(60);
-    toolBar->addWidget(scroll);
-    toolBar->addWidget(label(toolBar, QStringLiteral("Label1"), QStringLiteral("Headings")));
-    for (int i : {0, 2, 5}) {
-        auto *combo = new QComboBox(toolBar);
-        combo->setObjectName(QStringLiteral("ToolCombo(%1)").arg(i));
-        combo->setAccessibleName(combo->objectName());
-        toolBar->addWidget(combo);
+    scroll->setRange(0, tags::CategoryCount - 1);
+    scroll->setPageStep(1);
+    scroll->setFixedWidth(64);
+    QObject::connect(scroll, &QScrollBar::valueChanged, main, &HScroll1Change);
+    listRow->addWidget(scroll);
+    QLabel *caption = label(tools, QStringLiteral("Label1"), QStringLiteral("Headings"));
+    caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(QStringLiteral("Font Size ")));
+    listRow->addWidget(caption);
+    const struct {
+        int index;
+        const char *name;
+        int characters;
+    } lists[] = {{0, "Tags", 24}, {2, "Special characters", 2}, {5, "Single tags", 5}};
+    for (const auto &l : lists) {
+        QComboBox *c = combo(tools, QStringLiteral("ToolCombo(%1)").arg(l.index), QLatin1String(l.name), l.characters);
+        const int index = l.index;
+        QObject::connect(c, &QComboBox::activated, main, [c, index](int row) { ToolComboClick(index, c->itemText(row)); });
+        c->installEventFilter(returnFocus);
+        listRow->addWidget(c);
     }
-    auto *urls = new QComboBox(toolBar);
-    urls->setObjectName(QStringLiteral("Combo3"));
-    urls->setAccessibleName(QStringLiteral("URL list"));
-    urls->setMinimumContentsLength(16);
-    toolBar->addWidget(urls);
+    QComboBox *urls = combo(tools, QStringLiteral("Combo3"), QStringLiteral("URL list"), 24);
+    QObject::connect(urls, &QComboBox::activated, main, [urls](int row) { Combo3Click(urls->itemText(row)); });
+    urls->installEventFilter(returnFocus);
+    listRow->addWidget(urls, 1);
     frame.combo3 = urls;
-    auto *macroSwitch = new QToolButton(toolBar);
-    macroSwitch->setObjectName(QStringLiteral("MacroBarButton"));
-    macroSwitch->setText(QStringLiteral("M"));
-    setHints(macroSwitch, hints, QStringLiteral(" Show Macro Bar."), QStringLiteral(" Show Macro Bar."));
-    toolBar->addWidget(macroSwitch);
+    grid->addLayout(listRow, 1, 0);
+    toolBar->addWidget(tools);
     toolBar->setEnabled(false);
     main->addToolBarBreak(Qt::TopToolBarArea);
 
@@ -235,12 +495,25 @@ void BuildBars(MainForm *main)
     frame.projectBar = projectBar;
     const QString captions[5] = {QStringLiteral("Project File:"), QStringLiteral("Files:"), QStringLiteral("Path:"),
                                  QStringLiteral("Untitled"), QString()};
-    for (int i = 0; i < 5; ++i)
-        frame.projLabels[i] = label(projectBar, QStringLiteral("ProjLabels(%1)").arg(i), captions[i]);
-    auto *files = new QComboBox(projectBar);
-    files->setObjectName(QStringLiteral("Combo1"));
-    files->setAccessibleName(QStringLiteral("Project files"));
-    files->setMinimumContentsLength(14);
+    const char *const labelHints[3] = {" Project file name.",
+                                       " Project HTML files list (use the drop down list to open the projects HTML files).",
+                                       " Path to project directory."};
+    for (int i = 0; i < 5; ++i) {
+        QLabel *l = label(projectBar, QStringLiteral("ProjLabels(%1)").arg(i), captions[i]);
+        if (i < 3) {
+            l->setProperty("hintOnPress", true);
+            l->setProperty("hint", QLatin1String(labelHints[i]));
+            l->setProperty("projectHint", QLatin1String(labelHints[i]));
+            l->setToolTip(QLatin1String(labelHints[i]).mid(1));
+            l->installEventFilter(hints);
+        } else {
+            l->setFrameShape(QFrame::StyledPanel);
+            l->setMinimumWidth(90);
+        }
+        l->setContentsMargins(4, 0, 4, 0);
+        frame.projLabels[i] = l;
+    }
+    QComboBox *files = combo(projectBar, QStringLiteral("Combo1"), QStringLiteral("Project files"), 16);
     frame.combo1 = files;
     projectBar->addWidget(frame.projLabels[0]);
     projectBar->addWidget(frame.projLabels[3]);
@@ -256,18 +529,23 @@ void BuildBars(MainForm *main)
     QToolBar *macroBar = makeBar(main, QStringLiteral("MacroBar"), Qt::BottomToolBarArea);
     frame.macroBar = macroBar;
     for (int i = 0; i < 16; ++i) {
-        auto *b = new QToolButton(macroBar);
-        b->setObjectName(QStringLiteral("MacroButton(%1)").arg(i));
-        b->setText(i < 15 ? QString::number(i + 1) : QStringLiteral("Macros"));
         const QString hint = i < 15 ? QStringLiteral(" Assigned Macro Button.")
                                     : QStringLiteral(" Create, Edit, Assign and Delete Macros.");
-        setHints(b, hints, hint, hint);
+        QToolButton *b = pictureButton(macroBar, QStringLiteral("MacroButton(%1)").arg(i),
+                                       BarPicture(i < 15 ? QString::number(i + 1) : QStringLiteral("macros")), hints,
+                                       hint, hint);
+        if (i < 15)
+            b->setAccessibleName(QStringLiteral("Macro %1").arg(i + 1));
+        if (i == 15 && !CommandAvailable(cmd::MacroForm))
+            b->setEnabled(false);
+        QObject::connect(b, &QToolButton::clicked, main, [i] { MacroButtonClick(i); });
         macroBar->addWidget(b);
+        if (i == 14)
+            macroBar->addSeparator();
     }
-    auto *macros = new QComboBox(macroBar);
-    macros->setObjectName(QStringLiteral("Combo2"));
-    macros->setAccessibleName(QStringLiteral("Macro list"));
-    macros->setMinimumContentsLength(14);
+    macroBar->addSeparator();
+    QComboBox *macros = combo(macroBar, QStringLiteral("Combo2"), QStringLiteral("Macro list"), 16);
+    QObject::connect(macros, &QComboBox::activated, main, [macros](int row) { Combo2Click(macros->itemText(row)); });
     macroBar->addWidget(macros);
     frame.combo2 = macros;
     macroBar->hide();
@@ -280,9 +558,13 @@ void BuildBars(MainForm *main)
     layout->setContentsMargins(4, 0, 4, 0);
     frame.statLabel[0] = label(panel, QStringLiteral("StatLabel(0)"), QString());
     frame.statLabel[1] = label(panel, QStringLiteral("StatLabel(1)"), QString());
+    frame.statLabel[0]->setAccessibleName(QStringLiteral("Message"));
+    frame.statLabel[1]->setAccessibleName(QStringLiteral("Clock"));
     frame.statLabel[0]->setFrameShape(QFrame::StyledPanel);
     frame.statLabel[1]->setFrameShape(QFrame::StyledPanel);
     frame.statLabel[0]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    frame.statLabel[1]->setMinimumWidth(frame.statLabel[1]->fontMetrics().horizontalAdvance(
+        QStringLiteral("12:00PM Wednesday September 30th 2000  ")));
     layout->addWidget(frame.statLabel[0], 1);
     layout->addWidget(frame.statLabel[1]);
     statusBar->addWidget(panel);

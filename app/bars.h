@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class MainForm;
 
 // The five bars of the main window: the button bar, the tool bar and the
@@ -7,5 +9,14 @@ class MainForm;
 // bottom. Building them publishes their controls in program().frame.
 void BuildBars(MainForm *mainForm);
 
-// The button bar's click handler (`Buttons_Click`).
-void ButtonsClick(int index);
+// The bars' handlers, one per control array, dispatching on the index.
+void ButtonsClick(int index);     // `Buttons_Click`
+void ToolButtonClick(int index);  // `ToolButton_Click`
+void HScroll1Change(int value);   // the tag category
+void ToolComboClick(int list, const QString &entry); // lists 0, 2 and 5
+void Combo3Click(const QString &url);
+void MacroBarButtonClick();
+void MacroButtonClick(int index);
+void Combo2Click(const QString &macro);
+// A project bar label changed (the project code calls it after setting them).
+void ProjLabelsChange();

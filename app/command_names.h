@@ -50,9 +50,12 @@ inline constexpr QLatin1String FormBuilder("FormBuilder");     // "", "FormTag",
 inline constexpr QLatin1String BodyTag("BodyTag");             // mode "Image"
 inline constexpr QLatin1String HeadTag("HeadTag");
 inline constexpr QLatin1String FontForm("FontForm");
+inline constexpr QLatin1String BulletForm("BulletForm"); // reads program().listKind / bulletPicture
+inline constexpr QLatin1String ShowDialogHelp("ShowDialogHelp"); // the Help button of the builder dialogs
 
 // Customisation.
 inline constexpr QLatin1String MacroForm("MacroForm"); // mode "URLList" makes it the URL manager
+inline constexpr QLatin1String PlayMacro("PlayMacro"); // (text) the macro name, "" for a button without one
 inline constexpr QLatin1String UserTools("UserTools");
 inline constexpr QLatin1String CustomTags("CustomTags");
 inline constexpr QLatin1String HeaderFooter("HeaderFooter");

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/settings.h"
+#include "app/tag_lists.h"
 #include "documents/document_services.h"
 #include "documents/program.h"
 #include "platform/file_system.h"
@@ -71,7 +72,8 @@ QStringList listFileField(const QString &file, bool names)
         const qsizetype bar = line.indexOf(QLatin1Char('|'));
         if (bar < 0)
             continue;
-        out.append(names ? line.left(bar) : line.mid(bar + 1));
+        // The name runs to the first "|", the text starts after the last.
+        out.append(names ? line.left(bar) : line.mid(line.lastIndexOf(QLatin1Char('|')) + 1));
     }
     return out;
 }
@@ -119,20 +121,11 @@ void FillToolBarLists()
 {
     if (QMainWindow *main = program().frame.mainForm) {
         if (auto *caption = main->findChild<QLabel *>(QStringLiteral("Label1")))
-            caption->setText(QStringLiteral("Headings"));
+            caption->setText(tags::categoryName(0));
     }
-    QStringList headings;
-    for (int i = 1; i <= 6; ++i)
-        headings.append(QStringLiteral("<H%1>...</H%1>").arg(i));
-    fillCombo(toolCombo(0), headings);
-
-    QStringList specials = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("\""), QStringLiteral("&")};
-    for (int code = 161; code <= 255; ++code)
-        specials.append(QString(QChar(code)));
-    fillCombo(toolCombo(2), specials);
-
-    fillCombo(toolCombo(5), {QStringLiteral("<P>"), QStringLiteral("<BR>"), QStringLiteral("<WBR>"), QStringLiteral("<HR>"),
-                             QStringLiteral("<LI>"), QStringLiteral("<DT>"), QStringLiteral("<DD>")});
+    fillCombo(toolCombo(0), tags::categoryEntries(0));
+    fillCombo(toolCombo(2), tags::specialCharacters());
+    fillCombo(toolCombo(5), tags::singleTags());
 }
 
 void FillStartupLists()

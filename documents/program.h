@@ -70,6 +70,8 @@ struct Program {
     MainFrame frame;
     QString historyEntry; // the entry AppendHistory writes
     QString browserRequest; // browser-path request of ViewInBrowser ("" = default browser)
+    QString listKind;       // ListFromSelection's mode: "Ordered", "Unordered" or "Bullet"
+    QString bulletPicture;  // and for "Bullet" the picture: "red.gif", "green.gif", "blue.gif"
 };
 
 Program &program();

@@ -1,0 +1,334 @@
+#include "app/bar_pictures.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+constexpr int kSize = 20;
+const QColor kInk(40, 40, 48);
+const QColor kPaper(255, 255, 255);
+const QColor kBlue(46, 104, 178);
+const QColor kGreen(48, 140, 70);
+const QColor kRed(196, 52, 44);
+const QColor kGold(222, 170, 40);
+
+class Canvas {
+public:
+    explicit Canvas(QPixmap &pixmap) : p(&pixmap)
+    {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+    }
+
+    void page(QRectF r = QRectF(4.5, 2.5, 11, 15))
+    {
+        QPainterPath path;
+        path.moveTo(r.left(), r.top());
+        path.lineTo(r.right() - 3, r.top());
+        path.lineTo(r.right(), r.top() + 3);
+        path.lineTo(r.right(), r.bottom());
+        path.lineTo(r.left(), r.bottom());
+        path.closeSubpath();
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kPaper);
+        p.drawPath(path);
+    }
+    void lines(qreal x, qreal y, qreal w, int count, qreal step = 3, QColor c = kInk)
+    {
+        p.setPen(QPen(c, 1.2));
+        for (int i = 0; i < count; ++i)
+            p.drawLine(QPointF(x, y + i * step), QPointF(x + w, y + i * step));
+    }
+    void glyph(const QString &text, QRectF r, int pixels, bool bold = false, bool italic = false, bool underline = false,
+               QColor c = kInk)
+    {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(pixels);
+        f.setBold(bold);
+        f.setItalic(italic);
+        f.setUnderline(underline);
+        p.setFont(f);
+        p.setPen(c);
+        p.drawText(r, Qt::AlignCenter, text);
+    }
+    void full(const QString &text, int pixels, bool bold = false, bool italic = false, bool underline = false)
+    {
+        glyph(text, QRectF(0, 0, kSize, kSize), pixels, bold, italic, underline);
+    }
+    void dot(QPointF at, qreal radius, QColor c)
+    {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(at, radius, radius);
+    }
+    void frame(QRectF r, QColor fill = kPaper)
+    {
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(fill);
+        p.drawRect(r);
+    }
+    void mountain(QRectF r)
+    {
+        frame(r, QColor(214, 232, 250));
+        QPainterPath hill;
+        hill.moveTo(r.left() + 1, r.bottom() - 1);
+        hill.lineTo(r.left() + r.width() * 0.4, r.top() + r.height() * 0.45);
+        hill.lineTo(r.left() + r.width() * 0.6, r.top() + r.height() * 0.7);
+        hill.lineTo(r.left() + r.width() * 0.75, r.top() + r.height() * 0.55);
+        hill.lineTo(r.right() - 1, r.bottom() - 1);
+        hill.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawPath(hill);
+        dot(QPointF(r.right() - r.width() * 0.25, r.top() + r.height() * 0.28), 1.6, kGold);
+    }
+    void chain(QPointF at, QColor c = kBlue)
+    {
+        p.setPen(QPen(c, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(at.x(), at.y(), 7, 4), 2, 2);
+        p.drawRoundedRect(QRectF(at.x() + 4.5, at.y() + 2.5, 7, 4), 2, 2);
+    }
+    void anchor(QPointF c, QColor color = kBlue)
+    {
+        p.setPen(QPen(color, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(c.x(), c.y() - 5), 1.6, 1.6);
+        p.drawLine(QPointF(c.x(), c.y() - 3.4), QPointF(c.x(), c.y() + 5));
+        p.drawLine(QPointF(c.x() - 3, c.y() - 1.5), QPointF(c.x() + 3, c.y() - 1.5));
+        p.drawArc(QRectF(c.x() - 5, c.y() - 2, 10, 7), 200 * 16, 140 * 16);
+    }
+    void arrow(bool up, QRectF r, QColor c = kInk)
+    {
+        QPolygonF t;
+        if (up)
+            t << QPointF(r.center().x(), r.top()) << QPointF(r.right(), r.bottom()) << QPointF(r.left(), r.bottom());
+        else
+            t << QPointF(r.left(), r.top()) << QPointF(r.right(), r.top()) << QPointF(r.center().x(), r.bottom());
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPolygon(t);
+    }
+
+    QPainter p;
+};
+
+void align(Canvas &c, Qt::Alignment a)
+{
+    c.p.setPen(QPen(kInk, 1.4));
+    const qreal widths[] = {14, 9, 14, 9};
+    for (int i = 0; i < 4; ++i) {
+        const qreal w = widths[i];
+        const qreal x = a == Qt::AlignLeft ? 3 : a == Qt::AlignRight ? 17 - w : 10 - w / 2;
+        c.p.drawLine(QPointF(x, 5 + i * 3.5), QPointF(x + w, 5 + i * 3.5));
+    }
+}
+
+void draw(Canvas &c, const QString &n)
+{
+    bool number = false;
+    const int digit = n.toInt(&number);
+    if (number) {
+        c.p.setPen(QPen(kInk, 1));
+        c.p.setBrush(QColor(236, 240, 246));
+        c.p.drawRoundedRect(QRectF(1.5, 2.5, 17, 15), 3, 3);
+        c.glyph(QString::number(digit), QRectF(1.5, 2.5, 17, 15), digit > 9 ? 10 : 12, true);
+        return;
+    }
+    if (n == QLatin1String("new")) {
+        c.page();
+        c.dot(QPointF(15, 5), 3, kGold);
+    } else if (n == QLatin1String("open")) {
+        c.p.setPen(QPen(kInk, 1));
+        c.p.setBrush(kGold);
+        c.p.drawRect(QRectF(2.5, 6.5, 15, 10));
+        c.p.setBrush(QColor(246, 210, 110));
+        QPolygonF lid;
+        lid << QPointF(4.5, 9.5) << QPointF(19, 9.5) << QPointF(16.5, 16.5) << QPointF(2.5, 16.5);
+        c.p.drawPolygon(lid);
+    } else if (n == QLatin1String("save") || n == QLatin1String("saveas")) {
+        c.frame(QRectF(3.5, 3.5, 13, 13), kBlue);
+        c.frame(QRectF(6.5, 3.5, 7, 5), kPaper);
+        c.frame(QRectF(5.5, 11.5, 9, 5), QColor(220, 220, 220));
+        if (n == QLatin1String("saveas"))
+            c.glyph(QStringLiteral("A"), QRectF(9, 8, 11, 12), 9, true, false, false, kRed);
+    } else if (n == QLatin1String("print")) {
+        c.frame(QRectF(6.5, 2.5, 7, 6));
+        c.frame(QRectF(2.5, 8.5, 15, 6), QColor(190, 190, 196));
+        c.frame(QRectF(5.5, 12.5, 9, 5));
+    } else if (n == QLatin1String("copy")) {
+        c.page(QRectF(2.5, 2.5, 9, 12));
+        c.page(QRectF(8.5, 5.5, 9, 12));
+    } else if (n == QLatin1String("cut")) {
+        c.p.setPen(QPen(kInk, 1.5));
+        c.p.drawLine(QPointF(6, 3), QPointF(13, 13));
+        c.p.drawLine(QPointF(14, 3), QPointF(7, 13));
+        c.p.setBrush(Qt::NoBrush);
+        c.p.setPen(QPen(kRed, 1.5));
+        c.p.drawEllipse(QPointF(6, 15), 2.5, 2.5);
+        c.p.drawEllipse(QPointF(14, 15), 2.5, 2.5);
+    } else if (n == QLatin1String("paste")) {
+        c.frame(QRectF(3.5, 3.5, 11, 14), QColor(196, 150, 90));
+        c.frame(QRectF(6.5, 2.5, 5, 3), QColor(160, 160, 160));
+        c.page(QRectF(8.5, 7.5, 9, 10));
+    } else if (n == QLatin1String("undo")) {
+        c.p.setPen(QPen(kBlue, 2));
+        c.p.setBrush(Qt::NoBrush);
+        c.p.drawArc(QRectF(5, 5, 11, 10), -90 * 16, 220 * 16);
+        c.arrow(true, QRectF(2, 6, 6, 5), kBlue);
+    } else if (n == QLatin1String("browser")) {
+        c.p.setPen(QPen(kBlue, 1.2));
+        c.p.setBrush(QColor(214, 232, 250));
+        c.p.drawEllipse(QPointF(10, 10), 7.5, 7.5);
+        c.p.setBrush(Qt::NoBrush);
+        c.p.drawEllipse(QPointF(10, 10), 3.5, 7.5);
+        c.p.drawLine(QPointF(2.5, 10), QPointF(17.5, 10));
+    } else if (n == QLatin1String("exit")) {
+        c.frame(QRectF(3.5, 2.5, 9, 15), QColor(196, 150, 90));
+        c.p.setPen(QPen(kRed, 2));
+        c.p.drawLine(QPointF(9, 10), QPointF(18, 10));
+        QPolygonF head;
+        head << QPointF(14, 6) << QPointF(19, 10) << QPointF(14, 14);
+        c.p.setPen(Qt::NoPen);
+        c.p.setBrush(kRed);
+        c.p.drawPolygon(head);
+    } else if (n == QLatin1String("bold")) {
+        c.full(QStringLiteral("B"), 15, true);
+    } else if (n == QLatin1String("italic")) {
+        c.full(QStringLiteral("I"), 15, false, true);
+    } else if (n == QLatin1String("underline")) {
+        c.full(QStringLiteral("U"), 14, false, false, true);
+    } else if (n == QLatin1String("ordered") || n == QLatin1String("unordered") || n == QLatin1String("bullets")) {
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = 5 + i * 5;
+            if (n == QLatin1String("ordered"))
+                c.glyph(QString::number(i + 1), QRectF(1, y - 3.5, 6, 7), 7, true);
+            else
+                c.dot(QPointF(4, y), 1.8, n == QLatin1String("bullets") ? (i == 0 ? kRed : i == 1 ? kGreen : kBlue) : kInk);
+            c.lines(8, y, 10, 1);
+        }
+    } else if (n == QLatin1String("rule")) {
+        c.lines(3, 5, 14, 1, 3, QColor(150, 150, 150));
+        c.p.setPen(QPen(kInk, 2.4));
+        c.p.drawLine(QPointF(2, 10), QPointF(18, 10));
+        c.lines(3, 15, 14, 1, 3, QColor(150, 150, 150));
+    } else if (n == QLatin1String("image")) {
+        c.mountain(QRectF(2.5, 4.5, 15, 11));
+    } else if (n == QLatin1String("imagelink")) {
+        c.mountain(QRectF(2.5, 2.5, 12, 9));
+        c.chain(QPointF(6, 12.5));
+    } else if (n == QLatin1String("thumbnail")) {
+        c.mountain(QRectF(7.5, 7.5, 10, 8));
+        c.frame(QRectF(2.5, 2.5, 5, 4), QColor(214, 232, 250));
+    } else if (n == QLatin1String("link")) {
+        c.chain(QPointF(3.5, 7.5));
+    } else if (n == QLatin1String("exanchor")) {
+        c.page(QRectF(2.5, 2.5, 8, 11));
+        c.anchor(QPointF(14, 11));
+    } else if (n == QLatin1String("inanchor")) {
+        c.anchor(QPointF(6, 10));
+        c.p.setPen(QPen(kBlue, 1.4));
+        c.p.drawLine(QPointF(11, 10), QPointF(17, 10));
+        QPolygonF head;
+        head << QPointF(14, 7) << QPointF(18, 10) << QPointF(14, 13);
+        c.p.setPen(Qt::NoPen);
+        c.p.setBrush(kBlue);
+        c.p.drawPolygon(head);
+    } else if (n == QLatin1String("anchor")) {
+        c.anchor(QPointF(10, 10), kInk);
+    } else if (n == QLatin1String("left")) {
+        align(c, Qt::AlignLeft);
+    } else if (n == QLatin1String("center")) {
+        align(c, Qt::AlignHCenter);
+    } else if (n == QLatin1String("right")) {
+        align(c, Qt::AlignRight);
+    } else if (n == QLatin1String("table") || n == QLatin1String("template")) {
+        c.frame(QRectF(2.5, 3.5, 15, 13));
+        if (n == QLatin1String("template"))
+            c.frame(QRectF(2.5, 3.5, 15, 4), QColor(180, 200, 230));
+        c.p.setPen(QPen(kInk, 1));
+        c.p.drawLine(QPointF(7.5, 3.5), QPointF(7.5, 16.5));
+        c.p.drawLine(QPointF(12.5, 3.5), QPointF(12.5, 16.5));
+        c.p.drawLine(QPointF(2.5, 7.5), QPointF(17.5, 7.5));
+        c.p.drawLine(QPointF(2.5, 12), QPointF(17.5, 12));
+    } else if (n == QLatin1String("form")) {
+        c.frame(QRectF(2.5, 2.5, 15, 15));
+        c.frame(QRectF(5.5, 5.5, 9, 3));
+        c.frame(QRectF(5.5, 10.5, 3, 3));
+        c.lines(10, 12, 5, 1);
+    } else if (n == QLatin1String("convert")) {
+        c.page(QRectF(2.5, 2.5, 9, 12));
+        c.lines(4.5, 7, 5, 2);
+        c.glyph(QStringLiteral("<>"), QRectF(8, 9, 12, 10), 8, true, false, false, kBlue);
+    } else if (n == QLatin1String("macros")) {
+        c.p.setPen(QPen(kInk, 1));
+        c.p.setBrush(QColor(70, 70, 80));
+        c.p.drawRoundedRect(QRectF(1.5, 4.5, 17, 11), 2, 2);
+        c.dot(QPointF(6.5, 10), 2.2, kPaper);
+        c.dot(QPointF(13.5, 10), 2.2, kPaper);
+    } else if (n == QLatin1String("macrobar")) {
+        c.p.setPen(QPen(kInk, 1));
+        c.p.setBrush(QColor(236, 240, 246));
+        c.p.drawRoundedRect(QRectF(1.5, 5.5, 17, 9), 2, 2);
+        c.glyph(QStringLiteral("123"), QRectF(1.5, 5.5, 17, 9), 7, true);
+    } else {
+        c.full(n.left(2), 9, true);
+    }
+}
+
+QIcon drawn(const QString &name)
+{
+    static QHash<QString, QIcon> cache;
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        QPixmap pixmap(kSize * scale, kSize * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        {
+            Canvas c(pixmap);
+            draw(c, name);
+        }
+        icon.addPixmap(pixmap);
+    }
+    cache.insert(name, icon);
+    return icon;
+}
+
+QIcon arrowPicture(bool up)
+{
+    QPixmap pixmap(10, 6);
+    pixmap.fill(Qt::transparent);
+    {
+        Canvas c(pixmap);
+        c.arrow(up, QRectF(1, 0.5, 8, 5));
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon BarPicture(const QString &name, const QString &themeName)
+{
+    if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName))
+        return QIcon::fromTheme(themeName);
+    return drawn(name);
+}
+
+QIcon ArrowUpPicture()
+{
+    static const QIcon icon = arrowPicture(true);
+    return icon;
+}
+
+QIcon ArrowDownPicture()
+{
+    static const QIcon icon = arrowPicture(false);
+    return icon;
+}

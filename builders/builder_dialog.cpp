@@ -1,0 +1,114 @@
+#include "builders/builder_dialog.h"
+
+#include "app/bar_pictures.h"
+#include "app/command_names.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/program.h"
+#include "platform/forms.h"
+#include "platform/screen.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QToolButton>
+
+BuilderDialog::BuilderDialog(const QString &name, const QString &title, QWidget *parent)
+    : QDialog(parent ? parent : program().frame.mainForm.data())
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    platform::Forms::load(this);
+}
+
+BuilderDialog::~BuilderDialog()
+{
+    unlock();
+    platform::Forms::forget(this);
+}
+
+void BuilderDialog::showBuilder()
+{
+    // Placed before it shows, so it never appears elsewhere first.
+    adjustSize();
+    platform::screen::centre(this);
+    DisableMainWindow();
+    // A builder also keeps the documents from input (the merge dialog, by
+    // contrast, lets the user change documents).
+    if (QWidget *documents = program().frame.mdi)
+        documents->setEnabled(false);
+    m_locked = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void BuilderDialog::unlock()
+{
+    if (!m_locked)
+        return;
+    m_locked = false;
+    EnableMainWindow();
+    if (QWidget *documents = program().frame.mdi)
+        documents->setEnabled(true);
+}
+
+void BuilderDialog::done(int result)
+{
+    unlock();
+    platform::Forms::forget(this);
+    QDialog::done(result);
+    deleteLater();
+}
+
+void BuilderDialog::insertAndClose(const std::function<void()> &insert)
+{
+    {
+        platform::screen::Hourglass busy;
+        unlock();
+        FocusCurrentDocument();
+        RunCommand(insert);
+    }
+    accept();
+}
+
+BuilderDialog::Spin BuilderDialog::makeSpin(QWidget *parent, const QString &upName, const QString &downName,
+                                            std::function<void()> up, std::function<void()> down)
+{
+    auto make = [parent](const QString &name, const QIcon &icon, const QString &caption) {
+        auto *b = new QToolButton(parent);
+        b->setObjectName(name);
+        b->setAccessibleName(caption);
+        b->setToolTip(caption);
+        b->setIcon(icon);
+        b->setIconSize(QSize(10, 6));
+        b->setFixedSize(18, 12);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        return b;
+    };
+    Spin s{make(upName, ArrowUpPicture(), QStringLiteral("Up")), make(downName, ArrowDownPicture(), QStringLiteral("Down"))};
+    connect(s.up, &QToolButton::clicked, this, [up = std::move(up)] { up(); });
+    connect(s.down, &QToolButton::clicked, this, [down = std::move(down)] { down(); });
+    return s;
+}
+
+QPushButton *BuilderDialog::makeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton *BuilderDialog::makeHelpButton(QWidget *parent, const QString &name)
+{
+    QPushButton *b = makeButton(parent, name, QStringLiteral("Help"));
+    b->setEnabled(CommandAvailable(cmd::ShowDialogHelp));
+    connect(b, &QPushButton::clicked, this, [] { RunCommand([] { RunNamedCommand(cmd::ShowDialogHelp); }); });
+    return b;
+}

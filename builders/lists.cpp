@@ -1,0 +1,194 @@
+#include "builders/lists.h"
+
+#include "builders/insertion.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+
+#include <QTextCursor>
+
+namespace {
+
+struct TypeName {
+    const char *name;
+    const char *value;
+};
+
+const TypeName kTypes[] = {{"Numbers", "1"},         {"Capital Letters", "A"}, {"Lowercase Letters", "a"},
+                           {"Capital Roman", "I"},   {"Lowercase Roman", "i"}, {"Disc", "disc"},
+                           {"Circle", "circle"},     {"Square", "square"}};
+
+void notice(const QString &text)
+{
+    platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("Tagsmith Message"));
+}
+
+QString startAttribute(const QString &start)
+{
+    return start.trimmed().isEmpty() ? QString() : QStringLiteral(" START=") + start.trimmed();
+}
+
+// The picture must lie beside the page: the project directory, or the
+// directory part of the document's title.
+bool bulletPictureInPlace(const QString &picture)
+{
+    QString directory;
+    if (ProjectIsOpen()) {
+        directory = ProjectDirectory();
+    } else if (const TextForm *doc = CurrentDocument()) {
+        const QString title = doc->windowTitle();
+        directory = title.left(title.lastIndexOf(QLatin1Char('\\')) + 1);
+    }
+    const QString target = directory.isEmpty() || directory.endsWith(QLatin1Char('\\')) ? directory + picture
+                                                                                          : JoinPath(directory, picture);
+    if (FileExists(target))
+        return true;
+    const QString source = ProgramFile(picture);
+    if (!FileExists(source)) {
+        notice(QStringLiteral("Cant find file (") + source + QStringLiteral(").\n\nTagsmith is unable to complete the list."));
+        return false;
+    }
+    platform::fs::copyFile(source, target);
+    return true;
+}
+
+} // namespace
+
+QStringList ListTypeNames(ListFields::Kind kind)
+{
+    QStringList out;
+    if (kind == ListFields::Kind::Ordered) {
+        for (int i = 0; i < 5; ++i)
+            out.append(QLatin1String(kTypes[i].name));
+    } else if (kind == ListFields::Kind::Unordered) {
+        for (int i = 5; i < 8; ++i)
+            out.append(QLatin1String(kTypes[i].name));
+    }
+    return out;
+}
+
+QString ListTypeValue(const QString &name)
+{
+    for (const TypeName &t : kTypes) {
+        if (name == QLatin1String(t.name))
+            return QLatin1String(t.value);
+    }
+    return QString();
+}
+
+QString StartUp(const QString &value)
+{
+    if (value.trimmed().isEmpty())
+        return QStringLiteral("1");
+    const int n = value.toInt();
+    return QString::number(n >= 25 ? 25 : n + 1);
+}
+
+QString StartDown(const QString &value)
+{
+    if (value.trimmed().isEmpty() || value.toInt() <= 1)
+        return QString();
+    return QString::number(value.toInt() - 1);
+}
+
+int ItemUp(int item) { return item >= 10 ? 10 : item + 1; }
+
+int ItemDown(int item) { return item <= 1 ? 1 : item - 1; }
+
+QStringList ComposeList(const ListFields &f)
+{
+    QStringList lines;
+    if (f.kind == ListFields::Kind::None)
+        return lines;
+    if (f.kind == ListFields::Kind::Definition) {
+        lines.append(QStringLiteral("<DL>"));
+        for (const ListSlot &slot : f.slots) {
+            if (!slot.text.isEmpty())
+                lines.append(QStringLiteral("<DT>") + slot.text);
+            if (!slot.definition.isEmpty())
+                lines.append(QStringLiteral("<DD>") + slot.definition);
+        }
+        lines.append(QStringLiteral("</DL>"));
+        return lines;
+    }
+    const bool ordered = f.kind == ListFields::Kind::Ordered;
+    const QString tag = ordered ? QStringLiteral("OL") : QStringLiteral("UL");
+    // Unordered lists never carry START.
+    auto open = [&](const QString &type, const QString &start) {
+        return QStringLiteral("<") + tag + QStringLiteral(" TYPE=") + ListTypeValue(type)
+            + (ordered ? startAttribute(start) : QString()) + QStringLiteral(">");
+    };
+    lines.append(open(f.type, f.start));
+    for (const ListSlot &slot : f.slots) {
+        if (!slot.text.isEmpty())
+            lines.append(QStringLiteral("<LI>") + slot.text);
+        if (!slot.subItems.isEmpty()) {
+            lines.append(open(slot.subType, slot.subStart));
+            for (const QString &sub : slot.subItems)
+                lines.append(QStringLiteral("<LI>") + sub);
+            lines.append(QStringLiteral("</") + tag + QStringLiteral(">"));
+        }
+    }
+    lines.append(QStringLiteral("</") + tag + QStringLiteral(">"));
+    return lines;
+}
+
+void InsertLines(TextBox *box, const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        ReplaceSelection(box, lines.at(i));
+        if (i + 1 < lines.size())
+            TypeKeys(box, QStringLiteral("{Enter}"));
+    }
+}
+
+void ListFromSelection(const QString &mode, const QString &picture)
+{
+    QString open, prefix, close;
+    if (mode == QLatin1String("Ordered")) {
+        open = QStringLiteral("<OL>");
+        prefix = QStringLiteral("<LI>");
+        close = QStringLiteral("</OL>");
+    } else if (mode == QLatin1String("Unordered")) {
+        open = QStringLiteral("<UL>");
+        prefix = QStringLiteral("<LI>");
+        close = QStringLiteral("</UL>");
+    } else if (mode == QLatin1String("Bullet")) {
+        if (!bulletPictureInPlace(picture))
+            return;
+        open = QStringLiteral("<DL>");
+        prefix = QStringLiteral("<DT><IMG SRC=\"") + Literal(picture) + QStringLiteral("\">");
+        close = QStringLiteral("</DL>");
+    } else {
+        return;
+    }
+    TextBox *box = ActiveTextBox();
+    if (!box)
+        return;
+    if (box->selLength() < 1) {
+        notice(QStringLiteral("You need to select some text for this function."));
+        return;
+    }
+    platform::screen::Hourglass busy;
+    const int lineBreaks = int(box->selText().count(QLatin1Char('\n')));
+    // The walk starts from the last selected line, whichever way the
+    // selection was made.
+    QTextCursor c = box->textCursor();
+    if (c.position() < c.anchor()) {
+        const int end = c.anchor();
+        c.setPosition(c.position());
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        box->setTextCursor(c);
+    }
+    TypeKeys(box, QStringLiteral("{Home}{Up %1}{Enter}{Up}").arg(lineBreaks) + open + QStringLiteral("{Home}"));
+    const QString item = QStringLiteral("{Down}") + prefix + QStringLiteral("{Home}");
+    for (int i = 0; i <= lineBreaks; ++i)
+        TypeKeys(box, item);
+    TypeKeys(box, QStringLiteral("{End}{Enter}") + close);
+}
+
+void ListFromSelection() { ListFromSelection(program().listKind, program().bulletPicture); }

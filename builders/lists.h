@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class TextBox;
+
+// What the list builder composes and the tool bar's list maker.
+
+// One item slot of the list builder (shown to the user as items 1 to 10).
+struct ListSlot {
+    QString text;         // the main item; for a definition list the term
+    QStringList subItems; // its sub list, in the order they were added
+    QString subType;      // the sub list's type name ("Lowercase Letters")
+    QString subStart;     // blank or "1" to "25"
+    QString definition;   // definition lists only
+};
+
+struct ListFields {
+    enum class Kind { None, Ordered, Unordered, Definition };
+    Kind kind = Kind::None;
+    QString type;  // the main list's type name ("Numbers", "Disc", ...)
+    QString start; // blank or "1" to "25"
+    std::array<ListSlot, 10> slots;
+};
+
+// "Numbers" ... "Lowercase Roman" for ordered lists, "Disc", "Circle",
+// "Square" for unordered ones.
+QStringList ListTypeNames(ListFields::Kind kind);
+// The TYPE value of a type name ("Capital Roman" gives "I").
+QString ListTypeValue(const QString &name);
+
+// The spins: a start runs blank, 1 .. 25; the item number 1 .. 10.
+QString StartUp(const QString &value);
+QString StartDown(const QString &value);
+int ItemUp(int item);
+int ItemDown(int item);
+
+// The lines the list builder inserts (none before a type is chosen).
+QStringList ComposeList(const ListFields &fields);
+
+// Each line replaces the selection with a line break typed after every line
+// but the last.
+void InsertLines(TextBox *box, const QStringList &lines);
+
+// Turns the selected lines of the active text box into list items: mode
+// "Ordered", "Unordered" or "Bullet" (with the picture's file name, which is
+// first copied beside the document from the program directory when missing
+// there). The messages are shown and nothing changes when there is no
+// selection or no picture.
+void ListFromSelection(const QString &mode, const QString &picture = QString());
+// The same with the mode and picture the caller left in program().
+void ListFromSelection();

@@ -1,0 +1,343 @@
+#include "app/command_names.h"
+#include "builders/list_form.h"
+#include "builders/lists.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+using Kind = ListFields::Kind;
+
+namespace {
+
+ListFields orderedExample()
+{
+    ListFields f;
+    f.kind = Kind::Ordered;
+    f.type = QStringLiteral("Numbers");
+    f.start = QStringLiteral("3");
+    f.slots[0].text = QStringLiteral("Apples");
+    f.slots[0].subItems = {QStringLiteral("red"), QStringLiteral("green")};
+    f.slots[0].subType = QStringLiteral("Lowercase Letters");
+    f.slots[1].text = QStringLiteral("Pears");
+    return f;
+}
+
+const QStringList kOrderedExample = {"<OL TYPE=1 START=3>", "<LI>Apples", "<OL TYPE=a>", "<LI>red",
+                                     "<LI>green",          "</OL>",      "<LI>Pears",   "</OL>"};
+
+TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
+{
+    if (title.contains(QLatin1Char('\\')))
+        env.writeFile(title, QByteArray());
+    env.startMainWindow();
+    NewDocument();
+    TextForm *doc = CurrentDocument();
+    doc->setWindowTitle(title);
+    doc->text1()->setText(text);
+    FocusCurrentDocument();
+    return doc->text1();
+}
+
+void select(TextBox *box, int from, int to)
+{
+    box->setSelStart(from);
+    box->setSelLength(to - from);
+}
+
+template <typename T>
+T *find(QWidget *in, const QString &name)
+{
+    T *w = in->findChild<T *>(name);
+    if (!w)
+        qWarning("no control %s", qPrintable(name));
+    return w;
+}
+
+ListForm *openListForm()
+{
+    ShowDialog(cmd::ListForm);
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *f = qobject_cast<ListForm *>(w))
+            return f;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestLists : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void composeWorkedExample() { QCOMPARE(ComposeList(orderedExample()), kOrderedExample); }
+
+    void compose_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("empty ordered") << int(Kind::Ordered) << "" << "<OL TYPE=1>|</OL>";
+        QTest::newRow("unordered never has START") << int(Kind::Unordered) << "4"
+                                                   << "<UL TYPE=disc>|<LI>b|<UL TYPE=circle>|<LI>x|<LI>|</UL>|<LI>j|</UL>";
+        QTest::newRow("slot order, sub list without main text")
+            << int(Kind::Ordered) << "2" << "<OL TYPE=1 START=2>|<LI>b|<OL TYPE=i START=5>|<LI>x|<LI>|</OL>|<LI>j|</OL>";
+        QTest::newRow("definition") << int(Kind::Definition) << "" << "<DL>|<DT>b|<DD>bee|<DD>jay only|</DL>";
+        QTest::newRow("no type chosen") << int(Kind::None) << "" << "";
+    }
+    void compose()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, start);
+        QFETCH(QString, lines);
+        ListFields f;
+        f.kind = Kind(kind);
+        const bool ordered = f.kind == Kind::Ordered;
+        f.type = ordered ? QStringLiteral("Numbers") : QStringLiteral("Disc");
+        f.start = start;
+        if (f.kind == Kind::Ordered && start.isEmpty()) {
+            QCOMPARE(ComposeList(f).join(QLatin1Char('|')), lines);
+            return;
+        }
+        // Filled out of order: slot 9 (item 10) first, then slot 1; slot 4
+        // has sub items but no text; "" is an empty sub item.
+        f.slots[9].text = QStringLiteral("j");
+        f.slots[1].text = QStringLiteral("b");
+        f.slots[1].definition = QStringLiteral("bee");
+        f.slots[9].definition = QStringLiteral("jay only");
+        f.slots[9].text = f.kind == Kind::Definition ? QString() : QStringLiteral("j");
+        f.slots[4].subItems = {QStringLiteral("x"), QString()};
+        f.slots[4].subType = ordered ? QStringLiteral("Lowercase Roman") : QStringLiteral("Circle");
+        f.slots[4].subStart = QStringLiteral("5");
+        f.slots[1].subStart = QStringLiteral("7"); // no sub items: nothing written
+        QCOMPARE(ComposeList(f).join(QLatin1Char('|')), lines);
+    }
+
+    void typeValues()
+    {
+        const QStringList ordered = ListTypeNames(Kind::Ordered);
+        QCOMPARE(ordered, QStringList({"Numbers", "Capital Letters", "Lowercase Letters", "Capital Roman", "Lowercase Roman"}));
+        QCOMPARE(ListTypeNames(Kind::Unordered), QStringList({"Disc", "Circle", "Square"}));
+        QStringList values;
+        for (const QString &n : ordered + ListTypeNames(Kind::Unordered))
+            values.append(ListTypeValue(n));
+        QCOMPARE(values, QStringList({"1", "A", "a", "I", "i", "disc", "circle", "square"}));
+    }
+
+    void spins()
+    {
+        QCOMPARE(StartUp(QString()), QStringLiteral("1"));
+        QCOMPARE(StartUp(QStringLiteral("24")), QStringLiteral("25"));
+        QCOMPARE(StartUp(QStringLiteral("25")), QStringLiteral("25"));
+        QCOMPARE(StartDown(QStringLiteral("1")), QString());
+        QCOMPARE(StartDown(QString()), QString());
+        QCOMPARE(StartDown(QStringLiteral("9")), QStringLiteral("8"));
+        QCOMPARE(ItemUp(10), 10);
+        QCOMPARE(ItemUp(3), 4);
+        QCOMPARE(ItemDown(1), 1);
+        QCOMPARE(ItemDown(10), 9);
+    }
+
+    void listFromSelection_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("after");
+        const QString fruit = QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore");
+        // Apples starts at 8, Plums ends at 28, More starts at 30.
+        QTest::newRow("ordered") << "Ordered" << 8 << 28 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+        QTest::newRow("unordered") << "Unordered" << 8 << 28 << "Fruit:|<UL>|<LI>Apples|<LI>Pears|<LI>Plums|</UL>|More";
+        QTest::newRow("bullet") << "Bullet" << 8 << 28
+                                << "Fruit:|<DL>|<DT><IMG SRC=\"red.gif\">Apples|<DT><IMG SRC=\"red.gif\">Pears|"
+                                   "<DT><IMG SRC=\"red.gif\">Plums|</DL>|More";
+        QTest::newRow("inside the last line") << "Ordered" << 10 << 23 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+        QTest::newRow("ends after a line break") << "Ordered" << 8 << 30
+                                                 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|<LI>More|</OL>";
+        QTest::newRow("made upwards") << "Ordered" << 28 << 8 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+    }
+    void listFromSelection()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, after);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\red.gif"), "GIF89a");
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"),
+                                    QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore"));
+        if (from < to) {
+            select(box, from, to);
+        } else {
+            QTextCursor c = box->textCursor();
+            c.setPosition(box->toWidget(from));
+            c.setPosition(box->toWidget(to), QTextCursor::KeepAnchor);
+            box->setTextCursor(c);
+        }
+        ListFromSelection(mode, QStringLiteral("red.gif"));
+        QCOMPARE(box->text().split(QStringLiteral("\r\n")).join(QLatin1Char('|')), after);
+        QVERIFY(platform::DialogScript::shown().isEmpty());
+        if (mode == QLatin1String("Bullet"))
+            QCOMPARE(env.readFile(QStringLiteral("c:\\web\\red.gif")), QByteArray("GIF89a"));
+    }
+
+    void listFromSelectionRefusals()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo"));
+        box->setSelStart(2);
+        ListFromSelection(QStringLiteral("Ordered"));
+        QCOMPARE(platform::DialogScript::lastText(), QStringLiteral("You need to select some text for this function."));
+        QCOMPARE(platform::DialogScript::shown().last().icon, platform::Icon::Information);
+        select(box, 0, 8);
+        ListFromSelection(QStringLiteral("Bullet"), QStringLiteral("blue.gif"));
+        QCOMPARE(platform::DialogScript::lastText(),
+                 QStringLiteral("Cant find file (d:\\blue.gif).\n\nTagsmith is unable to complete the list."));
+        QCOMPARE(platform::DialogScript::shown().last().title, QStringLiteral("Tagsmith Message"));
+        QCOMPARE(box->text(), QStringLiteral("one\r\ntwo"));
+    }
+
+    void bulletPictureAlreadyBesideThePageIsKept()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\green.gif"), "program copy");
+        env.writeFile(QStringLiteral("c:\\web\\green.gif"), "own picture");
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one"));
+        select(box, 0, 3);
+        ListFromSelection(QStringLiteral("Bullet"), QStringLiteral("green.gif"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\green.gif")), QByteArray("own picture"));
+        QCOMPARE(box->text(), QStringLiteral("<DL>\r\n<DT><IMG SRC=\"green.gif\">one\r\n</DL>"));
+    }
+
+    void listFormWorkedExample()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("before\r\nafter"));
+        box->setSelStart(8);
+        ListForm *form = openListForm();
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("List"));
+        QVERIFY(!program().frame.mdi->isEnabled()); // the main window is locked while it is open
+        QVERIFY(!find<QWidget>(form, QStringLiteral("Button(0)"))->isVisible());
+
+        find<QRadioButton>(form, QStringLiteral("ListOption(0)"))->click();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Ordered List"));
+        QVERIFY(form->width() >= 473 && form->height() >= 369);
+        QVERIFY(!find<QWidget>(form, QStringLiteral("Frame1"))->isVisible());
+        QCOMPARE(find<QComboBox>(form, QStringLiteral("Combo1"))->currentText(), QStringLiteral("Numbers"));
+        auto *mainUp = find<QToolButton>(form, QStringLiteral("SpinUp(0)"));
+        QVERIFY(!mainUp->icon().isNull());
+        for (int i = 0; i < 3; ++i)
+            mainUp->click();
+        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(0)"))->text(), QStringLiteral("3"));
+
+        find<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("Apples"));
+        auto *text2 = find<QLineEdit>(form, QStringLiteral("Text2(0)"));
+        auto *add = find<QPushButton>(form, QStringLiteral("Button(3)"));
+        text2->setText(QStringLiteral("red"));
+        add->click();
+        text2->setText(QStringLiteral("green"));
+        add->click();
+        QCOMPARE(text2->text(), QString());
+        find<QComboBox>(form, QStringLiteral("Combo2(0)"))->setCurrentText(QStringLiteral("Lowercase Letters"));
+
+        find<QToolButton>(form, QStringLiteral("SpinUp(1)"))->click();
+        QCOMPARE(form->currentItem(), 2);
+        QVERIFY(!find<QWidget>(form, QStringLiteral("Text1(0)"))->isVisible());
+        QVERIFY(find<QWidget>(form, QStringLiteral("Text1(1)"))->isVisible());
+        QCOMPARE(find<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(), QStringLiteral("Main List Item 2"));
+        find<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("Pears"));
+        // Back to item 1: its values are still there.
+        find<QToolButton>(form, QStringLiteral("SpinDown(1)"))->click();
+        QCOMPARE(find<QListWidget>(form, QStringLiteral("List1(0)"))->count(), 2);
+
+        QPointer<ListForm> guard(form);
+        find<QPushButton>(form, QStringLiteral("Button(0)"))->click();
+        flushEvents();
+        QVERIFY(guard.isNull());
+        QVERIFY(program().frame.mdi->isEnabled());
+        QCOMPARE(box->text(), QStringLiteral("before\r\n") + kOrderedExample.join(QStringLiteral("\r\n")) + QStringLiteral("after"));
+    }
+
+    void listFormDefinitionAndUnordered()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
+        ListForm *form = openListForm();
+        find<QRadioButton>(form, QStringLiteral("ListOption(2)"))->click();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Definition List"));
+        QVERIFY(!find<QWidget>(form, QStringLiteral("Combo1"))->isVisible());
+        QVERIFY(!find<QWidget>(form, QStringLiteral("Button(3)"))->isVisible());
+        QCOMPARE(find<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(), QStringLiteral("Definition Term 1"));
+        find<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("HTML"));
+        find<QLineEdit>(form, QStringLiteral("Text3(0)"))->setText(QStringLiteral("Markup"));
+        form->pressOk();
+        flushEvents();
+        QCOMPARE(box->text(), QStringLiteral("<DL>\r\n<DT>HTML\r\n<DD>Markup\r\n</DL>"));
+
+        box->setText(QString());
+        form = openListForm();
+        find<QRadioButton>(form, QStringLiteral("ListOption(1)"))->click();
+        QVERIFY(!find<QWidget>(form, QStringLiteral("MainStartFrame"))->isVisible());
+        QCOMPARE(find<QComboBox>(form, QStringLiteral("Combo2(5)"))->currentText(), QStringLiteral("Disc"));
+        form->pressOk();
+        flushEvents();
+        QCOMPARE(box->text(), QStringLiteral("<UL TYPE=disc>\r\n</UL>"));
+    }
+
+    void cancelAndCloseChangeNothing_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("cancel") << 0;
+        QTest::newRow("close box") << 1;
+        QTest::newRow("ok before a type") << 2;
+        QTest::newRow("escape") << 3;
+    }
+    void cancelAndCloseChangeNothing()
+    {
+        QFETCH(int, how);
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("keep"));
+        QPointer<ListForm> form = openListForm();
+        if (how != 2)
+            find<QRadioButton>(form, QStringLiteral("ListOption(0)"))->click();
+        switch (how) {
+        case 0: find<QPushButton>(form, QStringLiteral("Button(1)"))->click(); break;
+        case 1: form->close(); break;
+        case 2: form->pressOk(); break;
+        case 3: QTest::keyClick(form, Qt::Key_Escape); break;
+        }
+        flushEvents();
+        QVERIFY(form.isNull());
+        QCOMPARE(box->text(), QStringLiteral("keep"));
+        QVERIFY(program().frame.mdi->isEnabled());
+        QVERIFY(program().frame.buttonBar->isEnabled());
+    }
+
+    void helpButtonNeedsTheHelpCommand()
+    {
+        TestEnvironment env;
+        openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
+        ListForm *form = openListForm();
+        auto *help = find<QPushButton>(form, QStringLiteral("Button(2)"));
+        QCOMPARE(help->isEnabled(), CommandAvailable(cmd::ShowDialogHelp));
+        form->reject();
+    }
+};
+
+QTEST_MAIN(TestLists)
+#include "test_lists.moc"
