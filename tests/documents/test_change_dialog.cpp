@@ -1,0 +1,225 @@
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "documents/change_dialog.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/file_dialog.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using platform::Answer;
+using platform::DialogScript;
+
+namespace {
+
+ChangeDialog *changeDialog()
+{
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *d = qobject_cast<ChangeDialog *>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+ChangeDialog *openDialog(const QString &mode)
+{
+    SetDialogMode(mode);
+    ShowDialog(QStringLiteral("ChangeDialog"));
+    return changeDialog();
+}
+
+void pressOk(ChangeDialog *d, const QString &text)
+{
+    d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(text);
+    d->ok();
+    flushEvents();
+}
+
+} // namespace
+
+class TestChangeDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formsByMode()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        ChangeDialog *d = openDialog(QStringLiteral("MoveFile"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Move File (a.htm)"));
+        QCOMPARE(d->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("c:\\web\\a.htm"));
+        QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QStringLiteral("a.htm"));
+        auto *ok = d->findChild<QPushButton *>(QStringLiteral("Command1(0)"));
+        QVERIFY(!ok->isEnabled());
+        d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("c:\\b.htm"));
+        QVERIFY(ok->isEnabled());
+        d->close();
+        d = openDialog(QStringLiteral("RenameFile"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Rename File (a.htm)"));
+        QCOMPARE(d->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("a.htm"));
+        QVERIFY(d->findChild<QPushButton *>(QStringLiteral("Command1(2)"))->isHidden());
+        d->close();
+        d = openDialog(QStringLiteral("SetBrowser"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Set Browser Path"));
+        QCOMPARE(d->findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("Path:"));
+        QVERIFY(d->findChild<QLabel *>(QStringLiteral("Label2"))->isHidden());
+        QVERIFY(d->findChild<QPushButton *>(QStringLiteral("Command1(3)"))->isHidden());
+        d->close();
+        QCOMPARE(DialogMode(), QString());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same as source") << "RenameFile" << "A.HTM "
+                                        << "Your destination file specification is the same as the source.\n\nPlease try again.";
+        QTest::newRow("move without a drive") << "MoveFile" << "b.htm"
+                                              << "The path (b.htm) is not correct.\n\nPlease try again.";
+        QTest::newRow("no dot") << "RenameFile" << "readme"
+                                << "The format of the file (readme) is not correct.\n\nPlease try again.";
+        QTest::newRow("thirteen characters") << "RenameFile" << "abcdefghi.htm"
+                                             << "The file name (abcdefghi.htm) is to long.\n\nPlease try again.";
+        QTest::newRow("bad character") << "MoveFile" << "c:\\x y\\b.htm"
+                                       << "The file name or path (c:\\x y\\b.htm) cant be used.\n\nPlease try again.";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        ChangeDialog *d = openDialog(mode);
+        pressOk(d, text);
+        QCOMPARE(DialogScript::lastText(), message);
+        QCOMPARE(changeDialog(), d);
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\a.htm"));
+        QVERIFY(env.fileExists(QStringLiteral("c:\\web\\a.htm")));
+    }
+
+    void renameKeepsTheTextAndItsMark()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\web\\b.htm"), "old b");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        CurrentText()->setSelText(QStringLiteral("edit "));
+        ChangeDialog *d = openDialog(QStringLiteral("RenameFile"));
+        DialogScript::answer(Answer::No);
+        pressOk(d, QStringLiteral("B.HTM"));
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The file (c:\\web\\b.htm) already exists.\n\nReplace existing file."));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\b.htm")), QByteArray("old b"));
+        QCOMPARE(changeDialog(), d);
+        DialogScript::answer(Answer::Yes);
+        pressOk(d, QStringLiteral("b.htm"));
+        QVERIFY(!changeDialog());
+        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\b.htm")), QByteArray("a"));
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\web\\a.htm")));
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\b.htm"));
+        QCOMPARE(CurrentText()->text(), QStringLiteral("edit a"));
+        QVERIFY(CurrentDocument()->isChanged());
+        QCOMPARE(program().frame.recentFiles.at(0)->text(), QStringLiteral("&1 c:\\web\\b.htm"));
+    }
+
+    void moveThatTheHostRefusesChangesNothing()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        ChangeDialog *d = openDialog(QStringLiteral("MoveFile"));
+        pressOk(d, QStringLiteral("c:\\nowhere\\a.htm"));
+        QVERIFY(DialogScript::lastText().startsWith(QStringLiteral("A critical-error has occured.")));
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\a.htm"));
+        QVERIFY(env.fileExists(QStringLiteral("c:\\web\\a.htm")));
+        QCOMPARE(changeDialog(), d);
+        QDir().mkpath(env.hostC() + QStringLiteral("/site"));
+        pressOk(d, QStringLiteral("c:\\site\\a.htm"));
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\site\\a.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\site\\a.htm")), QByteArray("a"));
+    }
+
+    void browseWritesTheMoveDestination()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        QDir().mkpath(env.hostC() + QStringLiteral("/site"));
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        ChangeDialog *d = openDialog(QStringLiteral("MoveFile"));
+        d->browse();
+        FileDialog *browse = nullptr;
+        for (QWidget *w : platform::Forms::loaded()) {
+            if (auto *f = qobject_cast<FileDialog *>(w))
+                browse = f;
+        }
+        QVERIFY(browse);
+        QCOMPARE(browse->mode(), QStringLiteral("MoveFile"));
+        browse->setDirectory(QStringLiteral("c:\\site"));
+        browse->ok();
+        flushEvents();
+        QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QStringLiteral("c:\\site\\a.htm"));
+        // The change dialog still holds the main window.
+        QVERIFY(!program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
+    }
+
+    void setBrowserPath()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\net\\browser.exe"), "");
+        env.startMainWindow();
+        ChangeDialog *d = openDialog(QStringLiteral("SetBrowser"));
+        pressOk(d, QStringLiteral("c:\\net\\missing.exe"));
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The file (c:\\net\\missing.exe) does not exist.\n\nPlease try again."));
+        QCOMPARE(GetIni(QStringLiteral("Paths"), QStringLiteral("Browser")), QString());
+        pressOk(d, QStringLiteral("C:\\NET\\Browser.EXE  "));
+        QVERIFY(!changeDialog());
+        QCOMPARE(GetIni(QStringLiteral("Paths"), QStringLiteral("Browser")), QStringLiteral("c:\\net\\browser.exe"));
+    }
+
+    void deleteFileAsksFirst()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        CurrentText()->setSelText(QStringLiteral("x"));
+        DialogScript::answer(Answer::No);
+        RunNamedCommand(QStringLiteral("DeleteFile"));
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("Confirm delete file. \n\n(c:\\a.htm)"));
+        QVERIFY(CurrentDocument()->isChanged());
+        QVERIFY(env.fileExists(QStringLiteral("c:\\a.htm")));
+        DialogScript::answer(Answer::Yes);
+        RunNamedCommand(QStringLiteral("DeleteFile"));
+        flushEvents();
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\a.htm")));
+        QCOMPARE(DocumentWindows().size(), 0);
+        // No save question came after the confirmation.
+        QCOMPARE(DialogScript::shown().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestChangeDialog)
+#include "test_change_dialog.moc"

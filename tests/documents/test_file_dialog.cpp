@@ -1,0 +1,494 @@
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/file_dialog.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/dos_path.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/program_start.h"
+#include "tests/support/test_environment.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using platform::Answer;
+using platform::DialogScript;
+
+namespace {
+
+FileDialog *fileDialog()
+{
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *d = qobject_cast<FileDialog *>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+FileDialog *openDialog(const QString &mode, const QString &directory = QString())
+{
+    SetDialogMode(mode);
+    ShowDialog(QStringLiteral("FileDialog"));
+    FileDialog *d = fileDialog();
+    if (d && !directory.isEmpty())
+        d->setDirectory(directory);
+    return d;
+}
+
+QLineEdit *nameBox(FileDialog *d) { return d->findChild<QLineEdit *>(QStringLiteral("Text1")); }
+
+void pressOk(FileDialog *d, const QString &name)
+{
+    nameBox(d)->setText(name);
+    d->ok();
+    flushEvents();
+}
+
+QString cantBeUsed(const QString &name)
+{
+    return QStringLiteral("The file name (") + name + QStringLiteral(") cant be used.\n\nPlease try again.");
+}
+
+} // namespace
+
+class TestFileDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nameRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("eight and three") << "abcdefgh.htm" << true;
+        QTest::newRow("short") << "a.h" << true;
+        QTest::newRow("wildcard") << "*.txt" << true;
+        QTest::newRow("base of nine") << "abcdefghi.htm" << false;
+        QTest::newRow("no dot") << "abc" << false;
+        QTest::newRow("leading dot") << ".htm" << false;
+        QTest::newRow("trailing dot") << "abc." << false;
+        QTest::newRow("thirteen") << "abcdefg.htmlx" << false;
+        QTest::newRow("second dot counts from the first") << "ab.cd.htm" << true;
+    }
+
+    void nameRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fits);
+        QCOMPARE(filedialog::FitsNameRule(name), fits);
+    }
+
+    void modeSetUp_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("convert");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hiddenButtons"); // "M" make directory, "H" help
+        QTest::addColumn<QString>("disabled");      // "T" types, "F" files, "N" name box
+        const QStringList three = {QStringLiteral("HTML Files (*.htm)"), QStringLiteral("Text Files (*.txt)"),
+                                   QStringLiteral("All Files (*.*)")};
+        QTest::newRow("open") << "OpenFile" << false << "Open File" << three << "*.htm" << "M" << "";
+        QTest::newRow("convert") << "OpenFile" << true << "Convert Text File" << QStringList{"Text Files (*.txt)"}
+                                 << "*.txt" << "MH" << "T";
+        QTest::newRow("project") << "OpenProject" << false << "Open Project" << QStringList{"Project Files"} << "*.tsp"
+                                 << "M" << "T";
+        QTest::newRow("save as") << "SaveFileAs" << false << "Save File As" << three << "index.htm" << "" << "F";
+        QTest::newRow("save project as") << "SaveProjectAs" << false << "Save Project As" << QStringList{"Project Files"}
+                                         << "site.tsp" << "" << "TF";
+        QTest::newRow("add") << "AddProjectFile" << false << "Add File" << three << "*.htm" << "MH" << "T";
+        QTest::newRow("move") << "MoveFile" << false << "Browse" << three << "*.htm" << "H" << "TFN";
+        QTest::newRow("image") << "Image" << false << "Browse" << QStringList{"GIF Files (*.gif)"} << "*.gif" << "MH"
+                               << "T";
+        QTest::newRow("browser") << "SetBrowser" << false << "Browse" << QStringList{"EXE Files (*.EXE)"} << "*.exe"
+                                 << "MH" << "T";
+        QTest::newRow("merge") << "MergeFiles" << false << "Browse" << three << "*.htm" << "MH" << "";
+    }
+
+    void modeSetUp()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, convert);
+        QFETCH(QString, title);
+        QFETCH(QStringList, types);
+        QFETCH(QString, name);
+        QFETCH(QString, hiddenButtons);
+        QFETCH(QString, disabled);
+        TestEnvironment env;
+        env.startMainWindow();
+        env.writeFile(QStringLiteral("c:\\web\\index"), "x");
+        OpenDocumentFile(QStringLiteral("c:\\web\\index"));
+        program().frame.projLabels[3]->setText(QStringLiteral("site"));
+        if (convert)
+            platform::setTag(program().frame.toolButtons.at(20), QStringLiteral("ConvertText"));
+        FileDialog *d = openDialog(mode);
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), title);
+        auto *combo = d->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown.append(combo->itemText(i));
+        QCOMPARE(shown, types);
+        QCOMPARE(nameBox(d)->text(), name);
+        auto button = [d](int i) { return d->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i)); };
+        QCOMPARE(button(2)->isHidden(), hiddenButtons.contains(QLatin1Char('M')));
+        QCOMPARE(button(3)->isHidden(), hiddenButtons.contains(QLatin1Char('H')));
+        QCOMPARE(!combo->isEnabled(), disabled.contains(QLatin1Char('T')));
+        QCOMPARE(!d->findChild<QListWidget *>(QStringLiteral("File1"))->isEnabled(), disabled.contains(QLatin1Char('F')));
+        QCOMPARE(!nameBox(d)->isEnabled(), disabled.contains(QLatin1Char('N')));
+        // The main window's menus are off while the dialog is up.
+        QVERIFY(!program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
+    }
+
+    void startsInTheLastDirectoryWhenItExists_data()
+    {
+        QTest::addColumn<QString>("lastDir");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("exists") << "c:\\web" << "c:\\web";
+        QTest::newRow("gone") << "c:\\gone" << "d:\\";
+        QTest::newRow("unmapped drive") << "q:\\web" << "d:\\";
+        QTest::newRow("not a path") << "web" << "d:\\";
+    }
+
+    void startsInTheLastDirectoryWhenItExists()
+    {
+        QFETCH(QString, lastDir);
+        QFETCH(QString, expected);
+        TestEnvironment env;
+        QDir().mkpath(env.hostC() + QStringLiteral("/web"));
+        WriteIni(QStringLiteral("Paths"), QStringLiteral("Last Dir"), lastDir);
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"));
+        QCOMPARE(d->directory(), expected);
+        QCOMPARE(d->findChild<QLabel *>(QStringLiteral("PathLabel"))->text(), expected);
+        QCOMPARE(d->findChild<QComboBox *>(QStringLiteral("Drive1"))->currentText(), expected.left(2));
+        QCOMPARE(DialogScript::shown().size(), 0);
+        d->setDirectory(QStringLiteral("c:\\"));
+        d->cancel();
+        flushEvents();
+        QCOMPARE(GetIni(QStringLiteral("Paths"), QStringLiteral("Last Dir")), QStringLiteral("c:\\"));
+        QVERIFY(program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
+    }
+
+    void namesAreCheckedInLowerCase()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("ABCDEFGHI.HTM"));
+        QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("abcdefghi.htm")));
+        QCOMPARE(fileDialog(), d);
+    }
+
+    void openFileFiltersOnAPatternAndOpensAListedFile()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "<p>a</p>");
+        env.writeFile(QStringLiteral("c:\\web\\Notes.TXT"), "notes");
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
+        QCOMPARE(d->fileNames(), QStringList{QStringLiteral("a.htm")});
+        pressOk(d, QStringLiteral("*.txt"));
+        QCOMPARE(d->fileNames(), QStringList{QStringLiteral("Notes.TXT")});
+        QCOMPARE(DocumentWindows().size(), 0);
+        // The host's name differs in case from the lower-cased name typed.
+        pressOk(d, QStringLiteral("NOTES.TXT"));
+        QVERIFY(!fileDialog());
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\notes.txt"));
+        QCOMPARE(CurrentText()->text(), QStringLiteral("notes"));
+        QVERIFY(!CurrentDocument()->isChanged());
+        QCOMPARE(program().frame.recentFiles.at(0)->text(), QStringLiteral("&1 c:\\web\\notes.txt"));
+        // OK on an open file brings its window forward instead.
+        d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
+        pressOk(d, QStringLiteral("notes.txt"));
+        QCOMPARE(DocumentWindows().size(), 1);
+        // A double click has no such check.
+        d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
+        d->doubleClickFile(QStringLiteral("a.htm"));
+        d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
+        d->doubleClickFile(QStringLiteral("a.htm"));
+        flushEvents();
+        QCOMPARE(DocumentWindows().size(), 3);
+    }
+
+    void openFileLimitIs63000Bytes_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("at the limit") << 63000 << true;
+        QTest::newRow("one byte over") << 63001 << false;
+    }
+
+    void openFileLimitIs63000Bytes()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, opens);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\big.htm"), QByteArray(size, 'x'));
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("big.htm"));
+        QVERIFY(!fileDialog());
+        QCOMPARE(DocumentWindows().size(), opens ? 1 : 0);
+        if (!opens)
+            QCOMPARE(DialogScript::lastText(),
+                     QStringLiteral("The file (c:\\big.htm)\n is to large for and cant be opened by Tagsmith."));
+        // Opening by path allows more.
+        OpenDocumentFile(QStringLiteral("c:\\big.htm"));
+        QCOMPARE(DocumentWindows().size(), 1);
+    }
+
+    void joinedPathsNeverDoubleTheBackslash()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("text"));
+        FileDialog *d = openDialog(QStringLiteral("SaveFileAs"), QStringLiteral("c:\\"));
+        QCOMPARE(d->directory(), QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("new.htm"));
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\new.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\new.htm")), QByteArray("text\r\n"));
+        QVERIFY(!CurrentDocument()->isChanged());
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\new.bak")));
+    }
+
+    void saveAsRefusals()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\other.htm"), "other");
+        env.writeFile(QStringLiteral("c:\\taken.htm"), "taken");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\other.htm"));
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("mine"));
+        FileDialog *d = openDialog(QStringLiteral("SaveFileAs"), QStringLiteral("c:\\"));
+        // Replacing is asked first; the open window refuses it after.
+        DialogScript::answer(Answer::Yes);
+        pressOk(d, QStringLiteral("other.htm"));
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The file specification (c:\\other.htm) matches an open file.\n\nPlease try again."));
+        pressOk(d, QStringLiteral("a+b.htm"));
+        QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("a+b.htm")));
+        pressOk(d, QStringLiteral("*.htm"));
+        QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("*.htm")));
+        DialogScript::answer(Answer::No);
+        pressOk(d, QStringLiteral("taken.htm"));
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The file (c:\\taken.htm) already exists.\n\nReplace existing file."));
+        QCOMPARE(fileDialog(), d);
+        QCOMPARE(env.readFile(QStringLiteral("c:\\taken.htm")), QByteArray("taken"));
+        DialogScript::answer(Answer::Yes);
+        pressOk(d, QStringLiteral("taken.htm"));
+        QVERIFY(!fileDialog());
+        QCOMPARE(env.readFile(QStringLiteral("c:\\taken.htm")), QByteArray("mine\r\n"));
+    }
+
+    void saveAsCarriesOutThePendingClose()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("keep me"));
+        DialogScript::answer(Answer::Yes); // save the changes?
+        QVERIFY(!CurrentDocument()->close());
+        QCOMPARE(PendingCloseAction(), QStringLiteral("UnloadForm"));
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        QCOMPARE(d->mode(), QStringLiteral("SaveFileAs"));
+        d->setDirectory(QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("kept.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\kept.htm")), QByteArray("keep me\r\n"));
+        QCOMPARE(DocumentWindows().size(), 0);
+        QCOMPARE(PendingCloseAction(), QString());
+    }
+
+    void makeDirectory()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("SaveFileAs"), QStringLiteral("c:\\"));
+        DialogScript::input(QStringLiteral("site"));
+        d->makeDirectory();
+        QCOMPARE(DialogScript::shown().last().title, QStringLiteral("New Directory Name"));
+        QCOMPARE(d->directory(), QStringLiteral("c:\\site"));
+        QVERIFY(QFileInfo(env.hostC() + QStringLiteral("/site")).isDir());
+        // An existing directory and a bad name are errors; the dialog stays.
+        d->setDirectory(QStringLiteral("c:\\"));
+        for (const QString &name : {QStringLiteral("site"), QStringLiteral("a?b")}) {
+            DialogScript::input(name);
+            d->makeDirectory();
+            QVERIFY(DialogScript::lastText().startsWith(QStringLiteral("A critical-error has occured.")));
+            QCOMPARE(d->directory(), QStringLiteral("c:\\"));
+        }
+        QVERIFY(!program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
+        // No name: nothing happens.
+        const qsizetype shown = DialogScript::shown().size();
+        d->makeDirectory();
+        QCOMPARE(DialogScript::shown().size(), shown + 1);
+        QCOMPARE(d->directory(), QStringLiteral("c:\\"));
+    }
+
+    void drivesAndDirectoriesThatFail()
+    {
+        TestEnvironment env;
+        platform::DriveMap::instance().setDrive(QLatin1Char('e'), env.hostC() + QStringLiteral("/missing"));
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\"));
+        auto *drives = d->findChild<QComboBox *>(QStringLiteral("Drive1"));
+        const int e = drives->findText(QStringLiteral("e:"));
+        QVERIFY(e >= 0);
+        d->chooseDrive(e);
+        QVERIFY(DialogScript::lastText().startsWith(QStringLiteral("A critical-error has occured.")));
+        QCOMPARE(d->directory(), QStringLiteral("c:\\"));
+        QCOMPARE(drives->currentText(), QStringLiteral("c:"));
+        d->chooseDrive(drives->findText(QStringLiteral("d:")));
+        QCOMPARE(d->directory(), QStringLiteral("d:\\"));
+    }
+
+    void typeListSetsThePattern()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.txt"), "b");
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\"));
+        d->chooseType(2);
+        QCOMPARE(nameBox(d)->text(), QStringLiteral("*.*"));
+        QCOMPARE(d->fileNames(), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.txt")}));
+        d->clickFile(QStringLiteral("b.txt"));
+        QCOMPARE(nameBox(d)->text(), QStringLiteral("b.txt"));
+    }
+
+    void imageModeOffersACopy_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("yes copies") << Answer::Yes << true;
+        QTest::newRow("no writes only the name") << Answer::No << false;
+    }
+
+    void imageModeOffersACopy()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(bool, copied);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\pics\\logo.gif"), "GIF89a");
+        env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<p>");
+        MainForm *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
+        // The image dialog that opened the browse.
+        QDialog image(main);
+        image.setObjectName(QStringLiteral("ImageForm"));
+        auto *box = new QLineEdit(&image);
+        box->setObjectName(QStringLiteral("Text1(0)"));
+        platform::Forms::load(&image);
+        image.show();
+        FileDialog *d = openDialog(QStringLiteral("Image"), QStringLiteral("c:\\pics"));
+        QCOMPARE(d->fileNames(), QStringList{QStringLiteral("logo.gif")});
+        DialogScript::answer(answer);
+        pressOk(d, QStringLiteral("LOGO.GIF"));
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("Do you want Tagsmith to copy (c:\\pics\\logo.gif) to your HTML file directory."));
+        QCOMPARE(box->text(), QStringLiteral("logo.gif"));
+        QCOMPARE(env.fileExists(QStringLiteral("c:\\web\\logo.gif")), copied);
+        // The image dialog keeps the main window disabled.
+        QVERIFY(!program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
+        platform::Forms::forget(&image);
+    }
+
+    void imageModeRefusesAnUnsavedDocument()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\logo.gif"), "GIF89a");
+        env.startMainWindow();
+        NewDocument();
+        FileDialog *d = openDialog(QStringLiteral("Image"), QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("logo.gif"));
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The file or project (Untitled) has not been saved.\n\nTagsmith cant complete this "
+                                "function with an unsaved file or project."));
+        QVERIFY(!fileDialog());
+    }
+
+    void convertTextFramesTheTextInAnUntitledDocument()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\notes.txt"), "line one\r\nline two");
+        env.startMainWindow();
+        RunNamedCommand(QStringLiteral("ConvertText"));
+        FileDialog *d = fileDialog();
+        QCOMPARE(d->windowTitle(), QStringLiteral("Convert Text File"));
+        d->setDirectory(QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("notes.txt"));
+        TextForm *doc = CurrentDocument();
+        QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nline one\r\nline "
+                                                      "two\r\n</BODY>\r\n</HTML>"));
+        QCOMPARE(platform::tag(program().frame.toolButtons.at(20)), QString());
+        QCOMPARE(env.readFile(QStringLiteral("c:\\notes.txt")), QByteArray("line one\r\nline two"));
+    }
+
+    void handsThePathToTheCaller()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        QDialog merge(main);
+        merge.setObjectName(QStringLiteral("MergeForm"));
+        auto *path = new QLineEdit(&merge);
+        path->setObjectName(QStringLiteral("Text1"));
+        platform::Forms::load(&merge);
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        FileDialog *d = openDialog(QStringLiteral("MergeFiles"), QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("b.htm"));
+        QCOMPARE(path->text(), QStringLiteral("c:\\b.htm"));
+        QVERIFY(!fileDialog());
+        platform::Forms::forget(&merge);
+    }
+
+    void helpNeedsABrowser()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"));
+        d->help();
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The browser path has not been set.\n\nSet the browser path in the Run menu and try again."));
+        env.writeFile(QStringLiteral("c:\\browser.exe"), "");
+        QFile::setPermissions(env.host(QStringLiteral("c:\\browser.exe")), QFile::ReadOwner | QFile::ExeOwner);
+        WriteIni(QStringLiteral("Paths"), QStringLiteral("Browser"), QStringLiteral("c:\\browser.exe"));
+        d->help();
+        QCOMPARE(platform::ProgramStarts::commandLines(), QStringList{QStringLiteral("c:\\browser.exe d:\\menubar.htm")});
+    }
+
+    void listsFiveThousandFilesInOrder()
+    {
+        TestEnvironment env;
+        const QString dir = env.hostC() + QStringLiteral("/many");
+        QDir().mkpath(dir);
+        for (int i = 0; i < 5000; ++i) {
+            QFile f(dir + QStringLiteral("/f%1.htm").arg(i, 4, 10, QLatin1Char('0')));
+            f.open(QIODevice::WriteOnly);
+        }
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\many"));
+        const QStringList names = d->fileNames();
+        QCOMPARE(names.size(), 5000);
+        QCOMPARE(names.first(), QStringLiteral("f0000.htm"));
+        QCOMPARE(names.last(), QStringLiteral("f4999.htm"));
+    }
+};
+
+QTEST_MAIN(TestFileDialog)
+#include "test_file_dialog.moc"
