@@ -7,6 +7,7 @@
 #include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
+#include "projects/projects.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
@@ -222,6 +223,11 @@ TextForm *CreateDocumentWindow()
 
 void NewDocument()
 {
+    // In a project a new file is a member: it asks for its name first.
+    if (ProjectIsOpen()) {
+        NewProjectFile();
+        return;
+    }
     SetDialogMode(QStringLiteral("NewFile"));
     CreateDocumentWindow();
     platform::screen::doEvents();
@@ -398,6 +404,11 @@ void SetPendingCloseAction(const QString &action) { setTag(holder(program().fram
 bool ProjectClosing()
 {
     return tag(holder(program().frame.statLabel[1], "StatLabel1")) == QLatin1String("CloseProject");
+}
+
+void SetProjectClosing(bool closing)
+{
+    setTag(holder(program().frame.statLabel[1], "StatLabel1"), closing ? QStringLiteral("CloseProject") : QString());
 }
 
 void SetStatusMessage(const QString &text)

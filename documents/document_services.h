@@ -101,5 +101,8 @@ void SetDialogMode(const QString &mode);
 QString PendingCloseAction();
 void SetPendingCloseAction(const QString &action);
 bool ProjectClosing();
+// The project closing flag "CloseProject": document windows close without
+// their own question while it is set.
+void SetProjectClosing(bool closing);
 void SetStatusMessage(const QString &text);
 void SetToolBarEnabled(bool enabled);

@@ -26,6 +26,11 @@ ProgramCommand resolveCommandLine(const QString &commandLine)
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
     const QString program = blank < 0 ? line : line.left(blank);
     const QString argument = blank < 0 ? QString() : line.mid(blank + 1);
+    return resolveCommand(program, argument);
+}
+
+ProgramCommand resolveCommand(const QString &program, const QString &argument)
+{
     if (program.isEmpty())
         throw RunError(ErrFileNotFound);
 
@@ -38,7 +43,15 @@ ProgramCommand resolveCommandLine(const QString &commandLine)
 
 void startProgram(const QString &commandLine)
 {
-    const ProgramCommand command = resolveCommandLine(commandLine);
+    const QString line = commandLine.trimmed();
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    startProgram(blank < 0 ? line : line.left(blank), blank < 0 ? QString() : line.mid(blank + 1));
+}
+
+void startProgram(const QString &program, const QString &argument)
+{
+    const ProgramCommand command = resolveCommand(program, argument);
+    const QString commandLine = argument.isEmpty() ? program : program + QLatin1Char(' ') + argument;
     const QFileInfo info(command.program);
     if (!info.exists())
         throw RunError(ErrFileNotFound);
@@ -52,9 +65,21 @@ void startProgram(const QString &commandLine)
         throw RunError(ErrPathFileAccess);
 }
 
-void ProgramStarts::capture(bool on) { platform::capture().on = on; }
-bool ProgramStarts::capturing() { return platform::capture().on; }
-const QStringList &ProgramStarts::commandLines() { return platform::capture().lines; }
-void ProgramStarts::clear() { platform::capture().lines.clear(); }
+void ProgramStarts::capture(bool on)
+{
+    platform::capture().on = on;
+}
+bool ProgramStarts::capturing()
+{
+    return platform::capture().on;
+}
+const QStringList &ProgramStarts::commandLines()
+{
+    return platform::capture().lines;
+}
+void ProgramStarts::clear()
+{
+    platform::capture().lines.clear();
+}
 
 } // namespace platform

@@ -13,6 +13,10 @@ namespace platform {
 // tracked. Throws RunError: 53 for a missing program, 75 for a directory or a
 // file that cannot be run, 68 for a path on an unmapped drive.
 void startProgram(const QString &commandLine);
+// The same with the program and its argument apart, so that either may hold
+// blanks; an empty argument starts the program without one. The command line
+// it stands for (and that tests capture) is program + " " + argument.
+void startProgram(const QString &program, const QString &argument);
 
 // What startProgram would run: the host program and its arguments.
 struct ProgramCommand {
@@ -20,6 +24,7 @@ struct ProgramCommand {
     QStringList arguments;
 };
 ProgramCommand resolveCommandLine(const QString &commandLine);
+ProgramCommand resolveCommand(const QString &program, const QString &argument);
 
 // Tests capture command lines instead of starting programs.
 class ProgramStarts {

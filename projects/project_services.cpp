@@ -1,19 +1,293 @@
-// The project routines that documents and the main window call. The project
-// itself is held by the project bar (see documents/program.h).
+// Opening, creating, saving and closing projects, and the project bar list.
 
+#include "app/command_names.h"
+#include "documents/commands.h"
 #include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+#include "projects/project_model.h"
+#include "projects/projects.h"
 
-#include "platform/run_error.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSignalBlocker>
+#include <QTimer>
 
-// Reading, saving and closing a project belong to the project bar's commands;
-// until they are wired, asking for them is an error the caller reports.
-void OpenProjectFile(const QString &)
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using platform::RunError;
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Tagsmith Message");
+const QString kNotSaved = QStringLiteral(" PROJECT NOT SAVED.");
+constexpr qint64 kMaxFileBytes = 64000;
+
+void stop(const QString &text)
 {
-    throw platform::RunError(platform::ErrInvalidCall);
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
 }
 
-bool AddProjectFile(const QString &, const QString &) { throw platform::RunError(platform::ErrInvalidCall); }
+void setLabel(int index, const QString &text)
+{
+    if (QLabel *label = program().frame.projLabels[index])
+        label->setText(text);
+}
 
-void SaveCurrentProject() { throw platform::RunError(platform::ErrInvalidCall); }
+// A saved project whose labels changed moves to the top of the recent
+// projects.
+void setProjectLabels(const QString &fileName, const QString &directory)
+{
+    setLabel(3, fileName);
+    setLabel(4, directory);
+    if (directory.contains(QLatin1String(":\\")) && fileName.contains(QLatin1String(".tsp"), Qt::CaseInsensitive))
+        AddToRecentProjects();
+}
 
-void CloseCurrentProject() { throw platform::RunError(platform::ErrInvalidCall); }
+void setBarVisible(bool visible)
+{
+    if (QWidget *bar = program().frame.projectBar)
+        bar->setVisible(visible);
+}
+
+QString missingMemberMessage(const QString &path)
+{
+    return QStringLiteral("Cant find file (") + path +
+           QStringLiteral(").\n\nTagsmith will remove this file from the (") + ProjectFileName() +
+           QStringLiteral(") project.");
+}
+
+// The list is changed by the program here, not picked by the user: its click
+// handler must not open anything.
+void fillList(const QStringList &names)
+{
+    QComboBox *list = program().frame.combo1;
+    if (!list)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(names);
+    if (list->count() > 0)
+        list->setCurrentIndex(0);
+}
+
+void clearProject()
+{
+    fillList({});
+    setLabel(3, QString());
+    setLabel(4, QString());
+    setBarVisible(false);
+}
+
+TextForm *windowTitled(const QString &title)
+{
+    for (TextForm *doc : DocumentWindows()) {
+        if (doc->windowTitle() == title)
+            return doc;
+    }
+    return nullptr;
+}
+
+void bringToFront(TextForm *doc)
+{
+    if (QMdiArea *mdi = program().frame.mdi)
+        mdi->setActiveSubWindow(doc);
+    doc->raise();
+}
+
+// While Save Project As is up for an interrupted close, the closing flag waits
+// for it: saving finishes the close, and a dialog that goes away without that
+// must leave the flag cleared, or the next close of a changed document would
+// not ask.
+void releaseClosingWithDialog()
+{
+    QWidget *dialog = nullptr;
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (w->objectName() == QLatin1String("FileDialog") && w->isVisible())
+            dialog = w;
+    }
+    if (!dialog) {
+        SetProjectClosing(false);
+        return;
+    }
+    QObject *context = program().frame.mainForm ? static_cast<QObject *>(program().frame.mainForm) : qApp;
+    QObject::connect(dialog, &QObject::destroyed, context, [] { SetProjectClosing(false); });
+}
+
+const CommandRegistration kCommands[] = {
+    {cmd::NewProject, [] { RunCommand(&NewProject); }},
+};
+
+} // namespace
+
+QStringList ProjectMembers()
+{
+    QStringList names;
+    if (const QComboBox *list = program().frame.combo1) {
+        for (int i = 0; i < list->count(); ++i)
+            names.append(list->itemText(i));
+    }
+    return names;
+}
+
+void NewProject()
+{
+    // A project cannot be started over loose documents or another project.
+    if (ProjectIsOpen() || !DocumentWindows().isEmpty())
+        return;
+    fillList({});
+    setProjectLabels(QStringLiteral("Untitled"), kNotSaved);
+    setBarVisible(true);
+}
+
+void OpenProjectFile(const QString &path)
+{
+    if (FileExists(path) && platform::fs::length(path) > kMaxFileBytes) {
+        stop(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
+        return;
+    }
+    try {
+        setBarVisible(true);
+        fillList({});
+        // The name first: the messages about missing members name the project.
+        setLabel(3, platform::dosFileName(path));
+        setLabel(4, QString());
+        QStringList names;
+        for (const QString &line : platform::fs::readLines(path)) {
+            // A blank line (a final line break too many) names no member.
+            if (line.trimmed().isEmpty())
+                continue;
+            if (!FileExists(line)) {
+                stop(missingMemberMessage(line));
+                continue;
+            }
+            names.append(MemberNameOf(line));
+        }
+        fillList(names);
+        setProjectLabels(platform::dosFileName(path), platform::dosDirectory(path));
+    } catch (...) {
+        clearProject();
+        throw;
+    }
+}
+
+void SaveCurrentProject()
+{
+    platform::screen::Hourglass busy;
+    const QString directory = ProjectDirectory();
+    const QStringList members = ProjectMembers();
+    for (const QString &name : members) {
+        const QString path = JoinPath(directory, name);
+        for (TextForm *doc : DocumentWindows()) {
+            if (doc->windowTitle() != name)
+                continue;
+            platform::fs::writeAll(path, doc->text1()->bytesForSave() + "\r\n");
+            // The mark goes only once the file really holds the text.
+            doc->setChanged(false);
+        }
+    }
+    const QString projectFile = JoinPath(directory, ProjectFileName());
+    if (members.isEmpty()) {
+        if (FileExists(projectFile))
+            platform::fs::deleteFile(projectFile);
+        return;
+    }
+    // Written whole and renamed into place: a failure keeps the old list.
+    platform::fs::writeAll(projectFile, ProjectFileBytes(directory, members));
+}
+
+void CloseCurrentProject()
+{
+    platform::screen::Hourglass busy;
+    SetProjectClosing(true);
+    const bool saved = ProjectIsSaved();
+    TextForm *ask = nullptr;
+    for (TextForm *doc : DocumentWindows()) {
+        if (doc->isChanged() || !saved) {
+            ask = doc;
+            break;
+        }
+    }
+    if (ask) {
+        const Answer answer = platform::messageBox(QStringLiteral("The project (") + ProjectFileName() +
+                                                       QStringLiteral(") has changed.\n\nDo you wish to save changes."),
+                                                   Buttons::YesNo, Icon::Question, kMessageTitle);
+        if (answer == Answer::Yes) {
+            if (!saved) {
+                platform::screen::restorePointer();
+                try {
+                    StartSaveProjectAs();
+                } catch (...) {
+                    SetProjectClosing(false);
+                    throw;
+                }
+                releaseClosingWithDialog();
+                return;
+            }
+            try {
+                SaveCurrentProject();
+            } catch (...) {
+                // A project that could not be saved stays open with its edits.
+                SetProjectClosing(false);
+                throw;
+            }
+        }
+    }
+    IgnoreErrors([] {
+        QMainWindow *main = program().frame.mainForm;
+        for (QWidget *w : platform::Forms::loaded()) {
+            if (w != main && !w->windowTitle().contains(QLatin1String("Tagsmith")))
+                platform::Forms::unload(w);
+        }
+    });
+    clearProject();
+    SetProjectClosing(false);
+}
+
+void ProjectListClick()
+{
+    MainFrame &f = program().frame;
+    const QString mode = DialogMode();
+    if (mode == QLatin1String("NewFile") || mode == QLatin1String("OpenProject"))
+        return;
+    if (platform::tag(f.timer1) == QLatin1String("ChangeCombo")) {
+        platform::setTag(f.timer1, QString());
+        return;
+    }
+    if (!f.combo1 || f.combo1->currentIndex() < 0)
+        return;
+    const QString name = f.combo1->currentText();
+    RunCommand([&f, &name] {
+        if (TextForm *doc = windowTitled(name)) {
+            bringToFront(doc);
+            return;
+        }
+        if (!ProjectIsSaved())
+            return;
+        const QString path = JoinPath(ProjectDirectory(), name);
+        if (!FileExists(path)) {
+            stop(missingMemberMessage(path));
+            const QSignalBlocker quiet(f.combo1.data());
+            f.combo1->removeItem(f.combo1->findText(name, Qt::MatchExactly));
+            return;
+        }
+        if (platform::fs::length(path) > kMaxFileBytes) {
+            stop(QStringLiteral("This file (") + path + QStringLiteral(") is to big for Tagsmith."));
+            return;
+        }
+        const QByteArray bytes = platform::fs::readAll(path);
+        ClearOnTop();
+        TextForm *doc = CreateDocumentWindow();
+        doc->setDocument(name, bytes);
+    });
+}

@@ -1,0 +1,192 @@
+// Adding, creating, removing and renaming project members. These change only
+// the project list and the open windows; the next Save Project brings the
+// project directory and the project file in line.
+
+#include "app/command_names.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+#include "projects/project_model.h"
+#include "projects/projects.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Tagsmith Message");
+constexpr qint64 kMaxFileBytes = 64000;
+
+void stop(const QString &text)
+{
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
+}
+
+bool replaceQuestion(const QString &text)
+{
+    return platform::messageBox(text + QStringLiteral("\n\nReplace existing file."), Buttons::YesNo, Icon::Question,
+                                kMessageTitle) == Answer::Yes;
+}
+
+// Asks until the name passes every check; "" when the user gives up. A name
+// that exists in the project directory is accepted once the user agrees to
+// replace that file: the next Save Project replaces it, so a member that is
+// never saved leaves it as it was.
+QString askMemberName(const QString &firstSentence, const QString &title)
+{
+    for (;;) {
+        const QString name = platform::inputBox(MemberNamePrompt(firstSentence), title).toLower();
+        if (name.isEmpty())
+            return QString();
+        const QString refusal = MemberNameRefusal(name, ProjectMembers());
+        if (!refusal.isEmpty()) {
+            stop(refusal);
+            continue;
+        }
+        if (ProjectIsSaved() && FileExists(JoinPath(ProjectDirectory(), name)) &&
+            !replaceQuestion(QStringLiteral("The file name (") + name +
+                             QStringLiteral(") already exists in the project directory."))) {
+            continue;
+        }
+        return name;
+    }
+}
+
+// The list changes here by the program's hand: its click handler must not run.
+void addToList(const QString &name, bool select)
+{
+    QComboBox *list = program().frame.combo1;
+    if (!list)
+        return;
+    const QSignalBlocker quiet(list);
+    list->addItem(name);
+    if (select)
+        list->setCurrentIndex(list->count() - 1);
+}
+
+void removeFromList(const QString &name)
+{
+    QComboBox *list = program().frame.combo1;
+    if (!list)
+        return;
+    const QSignalBlocker quiet(list);
+    list->removeItem(list->findText(name, Qt::MatchExactly));
+}
+
+QString selectedMember()
+{
+    const QComboBox *list = program().frame.combo1;
+    return list && list->currentIndex() >= 0 ? list->currentText() : QString();
+}
+
+TextForm *windowTitled(const QString &title)
+{
+    for (TextForm *doc : DocumentWindows()) {
+        if (doc->windowTitle() == title)
+            return doc;
+    }
+    return nullptr;
+}
+
+// The dialog mode "NewFile" lasts while a name is asked for, whatever happens.
+struct NewFileMode {
+    NewFileMode() { SetDialogMode(QStringLiteral("NewFile")); }
+    ~NewFileMode() { SetDialogMode(QString()); }
+};
+
+const CommandRegistration kCommands[] = {
+    {cmd::RemoveProjectFile, [] { RunCommand(&RemoveProjectFile); }},
+    {cmd::RenameProjectFile, [] { RunCommand(&RenameProjectFile); }},
+};
+
+} // namespace
+
+void NewProjectFile()
+{
+    if (!ProjectIsOpen())
+        return;
+    NewFileMode mode;
+    const QString name = askMemberName(QStringLiteral("Enter a name for your new file."), QStringLiteral("New File"));
+    if (name.isEmpty())
+        return;
+    addToList(name, true);
+    CreateDocumentWindow();
+    platform::screen::doEvents();
+    QByteArray bytes;
+    // A template that cannot be read leaves the new file empty.
+    IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle"))); });
+    if (TextForm *doc = CurrentDocument())
+        doc->setDocument(name, bytes);
+}
+
+bool AddProjectFile(const QString &directory, const QString &name)
+{
+    if (ProjectMembers().contains(name)) {
+        stop(QStringLiteral("The file name (") + name + QStringLiteral(") already exists in this project."));
+        return false;
+    }
+    const QString source = JoinPath(directory, name);
+    if (!FileExists(source)) {
+        stop(QStringLiteral("Cant find file (") + source + QStringLiteral(")."));
+        return false;
+    }
+    const QString destination = JoinPath(ProjectDirectory(), name);
+    // The existing file is replaced by the next Save Project, not before: a
+    // member that is never saved must not cost the user that file.
+    if (destination.compare(source, Qt::CaseInsensitive) != 0 && FileExists(destination) &&
+        !replaceQuestion(QStringLiteral("The file (") + name +
+                         QStringLiteral(") already exists in the project directory."))) {
+        return false;
+    }
+    if (platform::fs::length(source) > kMaxFileBytes) {
+        stop(QStringLiteral("The file (") + source + QStringLiteral(") is to big for Tagsmith."));
+        return false;
+    }
+    const QByteArray bytes = platform::fs::readAll(source);
+    ClearOnTop();
+    TextForm *doc = CreateDocumentWindow();
+    doc->setDocument(name, bytes);
+    addToList(name, true);
+    EnableMainWindow();
+    return true;
+}
+
+void RemoveProjectFile()
+{
+    const QString name = selectedMember();
+    TextForm *doc = name.isEmpty() ? nullptr : windowTitled(name);
+    if (!doc)
+        return;
+    // A window kept open (its save is still pending or failed) stays a member.
+    if (!doc->close())
+        return;
+    removeFromList(name);
+}
+
+void RenameProjectFile()
+{
+    const QString old = selectedMember();
+    TextForm *doc = old.isEmpty() ? nullptr : windowTitled(old);
+    if (!doc)
+        return;
+    NewFileMode mode;
+    const QString name = askMemberName(QStringLiteral("Enter a new name for the file (") + old + QStringLiteral(")."),
+                                       QStringLiteral("Rename File"));
+    if (name.isEmpty())
+        return;
+    addToList(name, false);
+    removeFromList(old);
+    if (QComboBox *list = program().frame.combo1) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(list->findText(name, Qt::MatchExactly));
+    }
+    doc->setWindowTitle(name);
+}

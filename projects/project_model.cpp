@@ -1,0 +1,41 @@
+#include "projects/project_model.h"
+
+#include "documents/document_services.h"
+
+QString MemberNameOf(const QString &line)
+{
+    return line.mid(line.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+QByteArray ProjectFileBytes(const QString &directory, const QStringList &members)
+{
+    QByteArray bytes;
+    for (const QString &name : members)
+        bytes += JoinPath(directory, name).toUtf8() + "\r\n";
+    return bytes;
+}
+
+QString MemberNameRefusal(const QString &name, const QStringList &members)
+{
+    if (members.contains(name))
+        return QStringLiteral("The file name (") + name +
+               QStringLiteral(") already exists in this project.\n\nPlease use another file name.");
+    // "*?.htm*": at least one character, then ".htm", then anything.
+    if (name.indexOf(QLatin1String(".htm"), 1) < 0)
+        return QStringLiteral("The file name format (") + name + QStringLiteral(") cant be used.\n\nPlease try again.");
+    if (name.size() > 12)
+        return QStringLiteral("The file name (") + name + QStringLiteral(") is to long.\n\nPlease try again.");
+    // A member is a bare name: a backslash or a drive colon would put it
+    // outside the project directory.
+    if (HasInvalidNameChars(name) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+        return QStringLiteral("The file name (") + name +
+               QStringLiteral(") contains charachers that cant be used.\n\nPlease try again.");
+    return QString();
+}
+
+QString MemberNamePrompt(const QString &firstSentence)
+{
+    return firstSentence +
+           QStringLiteral("\n\nExample: newfile.htm\n\nNote: You should use a file name with a maximum of eight "
+                          "characters, with a \".htm\" exstension.");
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The project file and member names as plain text, without windows.
+
+// A project file line names a member by the part after its last backslash;
+// the directory part is not used (members live in the project directory).
+QString MemberNameOf(const QString &line);
+
+// The project file: one line per member, the project directory joined with
+// the member's name, each ended by CR LF, no header.
+QByteArray ProjectFileBytes(const QString &directory, const QStringList &members);
+
+// The checks of a name typed for a new or renamed member (already lower
+// case), in the order the user meets them: the message for the first that
+// fails, or "" when the name can be used.
+QString MemberNameRefusal(const QString &name, const QStringList &members);
+
+// The prompt of the name input box: `firstSentence` and the example and note
+// that follow it.
+QString MemberNamePrompt(const QString &firstSentence);
