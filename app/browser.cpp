@@ -50,7 +50,7 @@ void showPage(const QString &page)
 
 const CommandRegistration kCommands[] = {
     {cmd::ViewInBrowser, [] { RunCommand(&ViewInBrowser); }},
-    {QStringLiteral("ShowDialogHelp"), [] { RunCommand(&ShowDialogHelp); }},
+    {cmd::ShowDialogHelp, [] { RunCommand(&ShowDialogHelp); }},
     {cmd::ShowHelpPage, CommandWithText([](const QString &page) { RunCommand([&page] { ShowHelpPage(page); }); })},
     {cmd::RunProgram, CommandWithText([](const QString &path) { RunCommand([&path] { RunProgram(path); }); })},
     {cmd::RunUserTool, CommandWithText([](const QString &n) { RunCommand([&n] { RunUserTool(n.toInt()); }); })},

@@ -226,7 +226,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("withoutBrowser");
         QTest::newRow("contents") << QString(cmd::ShowHelpPage) << "contents.htm"
                                   << "d:\\contents.htm" << kNoHelpBrowser;
-        QTest::newRow("dialog help") << QStringLiteral("ShowDialogHelp") << ""
+        QTest::newRow("dialog help") << QString(cmd::ShowDialogHelp) << ""
                                      << "d:\\dialoghp.htm" << kNoHelpBrowser;
         QTest::newRow("file dialog help") << QString(cmd::ShowHelpPage) << "menubar.htm"
                                           << "d:\\menubar.htm" << kNoBrowser;

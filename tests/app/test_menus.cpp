@@ -214,6 +214,8 @@ private Q_SLOTS:
             openProject(QStringLiteral("Untitled"), {});
         else if (state == QLatin1String("saved")) {
             openProject(QStringLiteral("site.tsp"), {QStringLiteral("a.htm")});
+            // In a project a new file asks for its name.
+            platform::DialogScript::input(QStringLiteral("b.htm"));
             NewDocument();
         }
         MenuDropDown(QStringLiteral("MenuProject"));
