@@ -64,12 +64,20 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 QString TextBox::text() const
 {
+    // The raw text in one piece is far cheaper than a string per line.
+    const QString raw = document()->toRawText();
     QString out;
-    out.reserve(document()->characterCount() + document()->blockCount());
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        out += b.text();
-        if (b.next().isValid())
-            out += QStringLiteral("\r\n");
+    out.reserve(raw.size() + document()->blockCount());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = raw.indexOf(kParagraph, from);
+        if (at < 0) {
+            out += QStringView(raw).mid(from);
+            break;
+        }
+        out += QStringView(raw).mid(from, at - from);
+        out += QLatin1String("\r\n");
+        from = at + 1;
     }
     return out;
 }
@@ -178,10 +186,27 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
         int to;
         Split split;
     };
+    // Widget positions in one pass over the breaks (the pieces are in order):
+    // break i's CR LF starts at program offset m_breakPos[i] + i.
+    const bool tracked = m_breakPos.size() == document()->blockCount() - 1;
+    qsizetype passed = 0;
+    auto widgetOf = [&](int offset) {
+        if (!tracked)
+            return toWidget(offset);
+        while (passed < m_breakPos.size() && m_breakPos.at(passed) + passed + 2 <= offset)
+            ++passed;
+        // Between the CR and the LF: the break itself.
+        if (passed < m_breakPos.size() && offset > m_breakPos.at(passed) + passed)
+            return m_breakPos.at(passed);
+        return offset - int(passed);
+    };
     QVector<Span> spans;
     spans.reserve(pieces.size());
-    for (const Piece &p : pieces)
-        spans.append({toWidget(p.start), toWidget(p.start + p.length), splitLines(p.text, CrLf, Lf, Cr, ParagraphSeparator)});
+    for (const Piece &p : pieces) {
+        const int from = widgetOf(p.start);
+        const int to = widgetOf(p.start + p.length);
+        spans.append({from, to, splitLines(p.text, CrLf, Lf, Cr, ParagraphSeparator)});
+    }
     // The kinds of the breaks after the change: the old ones outside the
     // pieces, and each piece's own.
     QVector<BreakKind> kinds;
@@ -198,16 +223,27 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
     for (; next < m_breakPos.size(); ++next)
         kinds.append(m_breakKind.at(next));
 
-    QTextCursor c(document());
-    c.beginEditBlock();
-    int shift = 0;
+    // One replacement from the first piece to the end of the last: the text
+    // between the pieces goes back as it was. Thousands of small edits would
+    // cost far more than one.
+    const QString raw = document()->toRawText();
+    QString middle;
+    middle.reserve(spans.last().to - spans.first().from + 64);
+    int at = spans.first().from;
     for (const Span &s : spans) {
-        c.setPosition(s.from + shift);
-        c.setPosition(s.to + shift, QTextCursor::KeepAnchor);
-        c.insertText(s.split.widgetText);
-        shift += int(s.split.widgetText.size()) - (s.to - s.from);
+        middle += QStringView(raw).mid(at, s.from - at);
+        middle += s.split.widgetText;
+        at = s.to;
     }
-    c.endEditBlock();
+    // The widget's own line breaks read back as paragraph separators.
+    for (QChar &ch : middle) {
+        if (ch == kParagraph)
+            ch = QLatin1Char('\n');
+    }
+    QTextCursor c(document());
+    c.setPosition(spans.first().from);
+    c.setPosition(spans.last().to, QTextCursor::KeepAnchor);
+    c.insertText(middle);
     m_lastWasUndo = false;
     if (kinds.size() == m_breakKind.size())
         m_breakKind = kinds;

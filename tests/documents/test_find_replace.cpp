@@ -181,6 +181,19 @@ private Q_SLOTS:
         QCOMPARE(VerifyQuestion(text, position, 3), question);
     }
 
+    void piecesKeepTheOtherLineBreaks()
+    {
+        TextBox box;
+        box.loadBytes("a\nb\nc\r\nd\n");
+        QCOMPARE(box.text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
+        box.replacePieces({{1, 3, QStringLiteral("X")}, {6, 1, QStringLiteral("y\r\nz")}});
+        QCOMPARE(box.text(), QStringLiteral("aX\r\ny\r\nz\r\nd\r\n"));
+        QCOMPARE(box.bytesForSave(), QByteArray("aX\ny\r\nz\r\nd\n"));
+        QCOMPARE(box.selStart(), 8);
+        box.undoOrRedo();
+        QCOMPARE(box.text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
+    }
+
     // The dialog ------------------------------------------------------------
 
     void findModeSelectsTheOccurrence()

@@ -1,0 +1,149 @@
+// Replace All, the tag stripper, Find across documents and the print layout on
+// 64000-character pages, through the program's own routines.
+
+#include "app/main_window.h"
+#include "app/printing.h"
+#include "app/tag_stripper.h"
+#include "bench/bench_support.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/find_form.h"
+#include "documents/text_box.h"
+#include "platform/message_box.h"
+#include "platform/printer.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A page of 64000 characters in lines of about 60, in which the letter a
+// occurs exactly 5000 times and every line holds a few tags.
+QString page()
+{
+    QString text;
+    text.reserve(64000);
+    int as = 0;
+    int line = 0;
+    while (text.size() < 64000 - 80) {
+        QString l = QStringLiteral("<P><B>Line %1</B> of the page, with <I>tags</I> in it.</P>").arg(line++);
+        l.remove(QLatin1Char('a'));
+        for (int i = 0; i < 5 && as < 5000; ++i, ++as)
+            l += QLatin1Char('a');
+        text += l + QStringLiteral("\r\n");
+    }
+    while (as < 5000) {
+        text += QLatin1Char('a');
+        ++as;
+    }
+    while (text.size() < 64000)
+        text += QLatin1Char('x');
+    text.truncate(64000);
+    return text;
+}
+
+TextForm *openPage(const QString &title, const QString &text)
+{
+    TextForm *doc = CreateDocumentWindow();
+    doc->setDocument(title, QByteArray());
+    doc->text1()->setText(text);
+    return doc;
+}
+
+void BM_ReplaceAll5000(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    const QString text = page();
+    TextForm *doc = openPage(QStringLiteral("c:\\page.htm"), text);
+    const SearchOptions options{QStringLiteral("a"), QStringLiteral("e"), false, true};
+    for (auto _ : state) {
+        ReplaceInDocuments(options, false, false);
+        state.PauseTiming();
+        doc->text1()->setText(text);
+        platform::DialogScript::clear();
+        // The reset's own repaint is not part of the command.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    doc->setChanged(false);
+}
+BENCHMARK(BM_ReplaceAll5000)->Unit(benchmark::kMillisecond);
+
+void BM_StripEveryTag(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    const QString text = page();
+    TextForm *doc = openPage(QStringLiteral("c:\\page.htm"), text);
+    for (auto _ : state) {
+        platform::DialogScript::answer(platform::Answer::Yes);
+        StripTags();
+        state.PauseTiming();
+        doc->text1()->setText(text);
+        platform::DialogScript::clear();
+        // The reset's own repaint is not part of the command.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    doc->setChanged(false);
+}
+BENCHMARK(BM_StripEveryTag)->Unit(benchmark::kMillisecond);
+
+void BM_FindIn20Documents(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    const QString text = page();
+    for (int i = 0; i < 20; ++i)
+        openPage(QStringLiteral("c:\\page%1.htm").arg(i), text);
+    // Not there: every document is searched and brought forward.
+    const SearchOptions options{QStringLiteral("needle"), QString(), false, false};
+    for (auto _ : state) {
+        FindInDocuments(options, true);
+        state.PauseTiming();
+        platform::DialogScript::clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FindIn20Documents)->Unit(benchmark::kMillisecond);
+
+void BM_PrintLayout(benchmark::State &state)
+{
+    const QStringList lines = page().split(QStringLiteral("\r\n"));
+    const QStringList header = printing::FileHeader(QDateTime::currentDateTime(), QStringLiteral("c:\\page.htm"), 64002);
+    for (auto _ : state) {
+        const QList<platform::printer::Page> pages = printing::LayOutJob(header, lines);
+        benchmark::DoNotOptimize(pages.size());
+    }
+}
+BENCHMARK(BM_PrintLayout)->Unit(benchmark::kMillisecond);
+
+// The whole Print File command into the recording printer: print.tmp written
+// and read back, the layout, the job.
+void BM_PrintCurrentFileRecorded(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    platform::printer::Recorder::enable();
+    TextForm *doc = openPage(QStringLiteral("c:\\page.htm"), page());
+    for (auto _ : state) {
+        PrintCurrentFile();
+        state.PauseTiming();
+        platform::printer::Recorder::clear();
+        state.ResumeTiming();
+    }
+    doc->setChanged(false);
+    platform::printer::Recorder::disable();
+}
+BENCHMARK(BM_PrintCurrentFileRecorded)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+TAGSMITH_BENCH_MAIN()
