@@ -9,7 +9,11 @@
 #include "platform/message_box.h"
 #include "platform/screen.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,11 +188,40 @@ void ListFromSelection(const QString &mode, const QString &picture)
         c.setPosition(end, QTextCursor::KeepAnchor);
         box->setTextCursor(c);
     }
-    TypeKeys(box, QStringLiteral("{Home}{Up %1}{Enter}{Up}").arg(lineBreaks) + open + QStringLiteral("{Home}"));
-    const QString item = QStringLiteral("{Down}") + prefix + QStringLiteral("{Home}");
-    for (int i = 0; i <= lineBreaks; ++i)
-        TypeKeys(box, item);
-    TypeKeys(box, QStringLiteral("{End}{Enter}") + close);
+    const qsizetype added = open.size() + 2 + (lineBreaks + 1) * prefix.size() + 2 + close.size();
+    if (added > box->room()) {
+        // Near the length limit the keys are typed one by one and stop where
+        // the text is full, as typing them by hand would.
+        TypeKeys(box, QStringLiteral("{Home}{Up %1}{Enter}{Up}").arg(lineBreaks) + open + QStringLiteral("{Home}"));
+        const QString item = QStringLiteral("{Down}") + prefix + QStringLiteral("{Home}");
+        for (int i = 0; i <= lineBreaks; ++i)
+            TypeKeys(box, item);
+        TypeKeys(box, QStringLiteral("{End}{Enter}") + close);
+        return;
+    }
+    // The same edits as those keys, made straight on the text: the opening
+    // line above the first selected line, the prefix at the start of each
+    // line up to the caret's, the closing line after it.
+    QTextDocument *doc = box->document();
+    const int last = box->textCursor().block().blockNumber();
+    const int first = std::max(0, last - lineBreaks);
+    // One edit block: the lines are laid out once, not once per prefix.
+    const QVector<quint8> kept = box->lineBreakKinds(first, last - first);
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    edit.setPosition(doc->findBlockByNumber(first).position());
+    edit.insertText(open + QLatin1Char('\n'));
+    for (int line = first + 1; line <= last + 1; ++line) {
+        edit.setPosition(doc->findBlockByNumber(line).position());
+        edit.insertText(prefix);
+    }
+    const QTextBlock end = doc->findBlockByNumber(last + 1);
+    edit.setPosition(end.position() + end.length() - 1);
+    edit.insertText(QLatin1Char('\n') + close);
+    edit.endEditBlock();
+    box->setLineBreakKinds(first + 1, kept);
+    box->setTextCursor(edit);
+    box->ensureCursorVisible();
 }
 
 void ListFromSelection() { ListFromSelection(program().listKind, program().bulletPicture); }

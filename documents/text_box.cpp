@@ -152,6 +152,23 @@ void TextBox::setSelLength(int length)
 
 int TextBox::room() const { return std::max(0, MaxLength - length()); }
 
+QVector<quint8> TextBox::lineBreakKinds(int first, int count) const
+{
+    QVector<quint8> kinds;
+    for (int i = std::max(0, first); i < first + count && i < m_breakKind.size(); ++i)
+        kinds.append(m_breakKind.at(i));
+    return kinds;
+}
+
+void TextBox::setLineBreakKinds(int first, const QVector<quint8> &kinds)
+{
+    for (qsizetype k = 0; k < kinds.size(); ++k) {
+        const qsizetype i = first + k;
+        if (i >= 0 && i < m_breakKind.size() && kinds.at(k) <= ParagraphSeparator)
+            m_breakKind[i] = BreakKind(kinds.at(k));
+    }
+}
+
 int TextBox::setSelText(const QString &text)
 {
     QString insert = text;

@@ -51,6 +51,13 @@ public:
     int setSelText(const QString &text);
     // Room left before the limit.
     int room() const;
+
+    // The kinds of `count` line breaks from break `first` on (break i ends
+    // line i), and setting them again. An edit made as one block over many
+    // lines looks like new lines to the box; the caller puts the kinds of the
+    // lines it kept back so that saving still gives their bytes.
+    QVector<quint8> lineBreakKinds(int first, int count) const;
+    void setLineBreakKinds(int first, const QVector<quint8> &kinds);
     // Replaces the pieces (in text order, not overlapping) as one edit that a
     // single undo takes back, and leaves the caret after the last one. Line
     // breaks outside the pieces keep their kind. The caller keeps the result

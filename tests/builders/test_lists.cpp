@@ -195,6 +195,32 @@ private Q_SLOTS:
             QCOMPARE(env.readFile(QStringLiteral("c:\\web\\red.gif")), QByteArray("GIF89a"));
     }
 
+    void listFromSelectionKeepsTheFilesLineBreaks()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
+        box->loadBytes("Fruit:\nApples\nPears\r\nPlums\nMore");
+        select(box, 8, 28);
+        ListFromSelection(QStringLiteral("Ordered"));
+        // The kept lines keep their breaks; the two new ones are CR LF.
+        QCOMPARE(box->bytesForSave(), QByteArray("Fruit:\n<OL>\r\n<LI>Apples\n<LI>Pears\r\n<LI>Plums\r\n</OL>\nMore"));
+        QCOMPARE(box->selStart(), box->text().indexOf(QStringLiteral("</OL>")) + 5);
+    }
+
+    void listFromSelectionNearTheLimitLosesNothing()
+    {
+        TestEnvironment env;
+        const QString filler = QString(TextBox::MaxLength - 40, QLatin1Char('x'));
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo\r\nthree\r\n") + filler);
+        select(box, 0, 16);
+        ListFromSelection(QStringLiteral("Ordered"));
+        QCOMPARE(box->length(), TextBox::MaxLength);
+        const QString text = box->text();
+        QVERIFY(text.startsWith(QStringLiteral("<OL>\r\n<LI>one\r\n<LI>two\r\n")));
+        QVERIFY(text.contains(QStringLiteral("three")));
+        QVERIFY(text.endsWith(filler));
+    }
+
     void listFromSelectionRefusals()
     {
         TestEnvironment env;

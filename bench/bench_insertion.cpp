@@ -1,0 +1,118 @@
+// Typing builder scripts, the list maker and the tool bar's lists.
+
+#include "app/bars.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "bench/bench_support.h"
+#include "builders/insertion.h"
+#include "builders/lists.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/text_box.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A page of `length` characters in lines of about 60.
+QString page(int length)
+{
+    QString text;
+    int line = 0;
+    while (text.size() < length)
+        text += QStringLiteral("<P>Line %1 of a hand-written page &amp; more text.</P>\r\n").arg(line++);
+    text.truncate(length);
+    return text;
+}
+
+// A full table as the custom table builder types it: about 3000 characters.
+QString tableScript()
+{
+    QString s = QStringLiteral("{End}{Enter}<TABLE WIDTH=80{%} BORDER=1 CELLSPACING=2>{Enter}<CAPTION>Prices</CAPTION>{Enter}");
+    int row = 0;
+    while (s.size() < 2950) {
+        s += QStringLiteral("<TR ALIGN=Center>{Enter}<TH WIDTH=30{%}>Fruit %1</TH>{Enter}").arg(row);
+        s += QStringLiteral("<TD ALIGN=Left VALIGN=Top>") + Literal(QStringLiteral("{Apple} ~%1+")) + QStringLiteral("</TD>{Enter}</TR>{Enter}");
+        ++row;
+    }
+    s += QStringLiteral("</TABLE>{Enter}");
+    return s;
+}
+
+struct Document {
+    BenchEnvironment env;
+    MainForm main;
+    TextBox *box = nullptr;
+    Document()
+    {
+        main.show();
+        NewDocument();
+        box = CurrentText();
+        FocusCurrentDocument();
+    }
+};
+
+void BM_TypeTableScript(benchmark::State &state)
+{
+    Document d;
+    const QString script = tableScript();
+    const QString text = page(TextBox::MaxLength - int(script.size()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.box->setText(text);
+        d.box->setSelStart(30000);
+        state.ResumeTiming();
+        TypeKeys(d.box, script);
+    }
+    state.counters["script"] = double(script.size());
+    state.counters["length"] = double(d.box->length());
+}
+BENCHMARK(BM_TypeTableScript)->Unit(benchmark::kMicrosecond);
+
+void BM_ListFromSelection1000Lines(benchmark::State &state)
+{
+    Document d;
+    QString lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += QStringLiteral("Item number %1\r\n").arg(i);
+    lines.chop(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.box->setText(QStringLiteral("Before\r\n") + lines + QStringLiteral("\r\nAfter"));
+        d.box->setSelStart(8);
+        d.box->setSelLength(int(lines.size()));
+        state.ResumeTiming();
+        ListFromSelection(QStringLiteral("Ordered"));
+    }
+    state.counters["length"] = double(d.box->length());
+}
+BENCHMARK(BM_ListFromSelection1000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_FillToolBarLists(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    for (auto _ : state)
+        FillToolBarLists();
+}
+BENCHMARK(BM_FillToolBarLists)->Unit(benchmark::kMicrosecond);
+
+void BM_SwitchTagCategory(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    int value = 0;
+    for (auto _ : state) {
+        HScroll1Change(value);
+        value = (value + 1) % 8; // the eight built-in categories
+    }
+}
+BENCHMARK(BM_SwitchTagCategory)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+TAGSMITH_BENCH_MAIN()

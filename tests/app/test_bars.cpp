@@ -1,0 +1,411 @@
+#include "app/bars.h"
+#include "app/command_names.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/tag_lists.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+using platform::DialogScript;
+
+namespace {
+
+// Commands of later dialogs, replaced by recorders in this test.
+QStringList g_ran;
+void record(const QString &what) { g_ran.append(what); }
+
+TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
+{
+    env.startMainWindow();
+    NewDocument();
+    TextForm *doc = CurrentDocument();
+    doc->setWindowTitle(title);
+    doc->text1()->setText(text);
+    FocusCurrentDocument();
+    return doc->text1();
+}
+
+QWidget *control(const QString &name) { return program().frame.mainForm->findChild<QWidget *>(name); }
+
+QString status() { return program().frame.statLabel[0]->text(); }
+
+void hover(QWidget *w)
+{
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w, &enter);
+}
+
+void showProjectBar()
+{
+    program().frame.projLabels[3]->setText(QStringLiteral("site.tsp"));
+    program().frame.projLabels[4]->setText(QStringLiteral("c:\\site"));
+    program().frame.projectBar->show();
+}
+
+} // namespace
+
+class TestBars : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void categoryEntries()
+    {
+        QCOMPARE(tags::categoryEntries(0).first(), QStringLiteral("<H1>...</H1>"));
+        QCOMPARE(tags::categoryEntries(1).size(), 8);
+        QCOMPARE(tags::categoryEntries(2).size(), 10);
+        QCOMPARE(tags::categoryEntries(3).size(), 13);
+        QCOMPARE(tags::categoryEntries(4).last(), QStringLiteral("<FONT SIZE=7>...</FONT>"));
+        QCOMPARE(tags::categoryEntries(5), QStringList({"<TABLE>...</TABLE>", "<CAPTION>...</CAPTION>", "<TR>...</TR>",
+                                                        "<TH>...</TH>", "<TD>...</TD>"}));
+        const QStringList form = tags::categoryEntries(6);
+        QCOMPARE(form.size(), 11);
+        QCOMPARE(form.at(5), QStringLiteral("<INPUT TYPE=\"text\" NAME=\"\" SIZE=\"25\" MAXLENGTH=\"25\">"));
+        QCOMPARE(form.at(6), QStringLiteral("<TEXTAREA NAME=\"\" ROWS=\"25\" COLS=\"25\">...</TEXTAREA>"));
+        const QStringList frame = tags::categoryEntries(7);
+        QCOMPARE(frame.size(), 12);
+        QCOMPARE(frame.at(0), QStringLiteral("<FRAMESET ROWS=\"10%,80%,10%\">...</FRAMESET>"));
+        QCOMPARE(frame.at(9), QStringLiteral("<FRAMESET COLS=\"50%,40%,10%\">...</FRAMESET>"));
+        QCOMPARE(frame.at(11), QStringLiteral("<FRAME SRC=\"\">"));
+        QStringList names;
+        for (int i = 0; i < tags::CategoryCount; ++i)
+            names.append(tags::categoryName(i));
+        QCOMPARE(names, QStringList({"Headings", "Block", "Logical", "Physical", "Font Size", "Table", "Form", "Frame",
+                                     "Custom"}));
+    }
+
+    void specialCharacters()
+    {
+        const QStringList chars = tags::specialCharacters();
+        QCOMPARE(chars.size(), 99);
+        QCOMPARE(tags::characterReference(chars.at(3).at(0)), QStringLiteral("&#38;"));
+        QCOMPARE(tags::characterReference(QChar(233)), QStringLiteral("&#233;"));
+        QCOMPARE(chars.last().at(0).unicode(), 255);
+    }
+
+    void splitPair_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("pair");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("heading") << "<H1>...</H1>" << true << "<H1>" << "</H1>";
+        QTest::newRow("dot in an attribute") << "<A HREF=\"a.htm\">...</A>" << true << "<A HREF=\"a" << "</A>";
+        QTest::newRow("no dot") << "<BR>" << false << "" << "";
+    }
+    void splitPair()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, pair);
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        QString o, c;
+        QCOMPARE(tags::splitPair(entry, o, c), pair);
+        QCOMPARE(o, open);
+        QCOMPARE(c, close);
+    }
+
+    void customCategory_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("missing") << false << QByteArray() << QStringList();
+        QTest::newRow("empty") << true << QByteArray() << QStringList();
+        QTest::newRow("lines") << true << QByteArray("<KBD>...</KBD>\r\n<SPACER>\r\n") << QStringList({"<KBD>...</KBD>", "<SPACER>"});
+    }
+    void customCategory()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, entries);
+        TestEnvironment env;
+        if (exists)
+            env.writeFile(QStringLiteral("d:\\custom.fle"), file);
+        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("x"));
+        auto *scroll = qobject_cast<QScrollBar *>(control(QStringLiteral("HScroll1")));
+        scroll->setValue(tags::CustomCategory);
+        auto *list = qobject_cast<QComboBox *>(control(QStringLiteral("ToolCombo(0)")));
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown.append(list->itemText(i));
+        QCOMPARE(shown, entries);
+        QCOMPARE(list->currentIndex(), entries.isEmpty() ? -1 : 0);
+        QCOMPARE(qobject_cast<QLabel *>(control(QStringLiteral("Label1")))->text(), QStringLiteral("Custom"));
+        // Refilling never inserts anything.
+        QCOMPARE(box->text(), QStringLiteral("x"));
+        QCOMPARE(platform::tag(scroll), QString());
+        if (!entries.isEmpty()) {
+            box->setSelStart(1);
+            ToolComboClick(0, entries.last()); // no dot: in unchanged
+            QCOMPARE(box->text(), QStringLiteral("x<SPACER>"));
+        }
+    }
+
+    void wrappingButtons_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("bold with a word") << 0 << 4 << "a <B>word</B> b" << 13;
+        QTest::newRow("bold without selection") << 0 << 0 << "a <B></B>word b" << 5;
+        QTest::newRow("italic") << 1 << 4 << "a <I>word</I> b" << 13;
+        QTest::newRow("underline") << 2 << 0 << "a <U></U>word b" << 5;
+        QTest::newRow("centre") << 13 << 4 << "a <P ALIGN=center>word</P> b" << 26;
+        QTest::newRow("left") << 12 << 0 << "a <P ALIGN=left></P>word b" << 16;
+        QTest::newRow("right") << 14 << 4 << "a <P ALIGN=right>word</P> b" << 25;
+    }
+    void wrappingButtons()
+    {
+        QFETCH(int, button);
+        QFETCH(int, selLength);
+        QFETCH(QString, after);
+        QFETCH(int, caret);
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("a word b"));
+        box->setSelStart(2);
+        box->setSelLength(selLength);
+        qobject_cast<QToolButton *>(control(QStringLiteral("ToolButton(%1)").arg(button)))->click();
+        QCOMPARE(box->text(), after);
+        QCOMPARE(box->selStart(), caret);
+        QCOMPARE(box->selLength(), 0);
+    }
+
+    void listButtons()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("one\r\ntwo"));
+        box->setSelStart(0);
+        box->setSelLength(8);
+        ToolButtonClick(4);
+        QCOMPARE(box->text(), QStringLiteral("<UL>\r\n<LI>one\r\n<LI>two\r\n</UL>"));
+        QCOMPARE(program().listKind, QStringLiteral("Unordered"));
+    }
+
+    void tagLists_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("heading around a word") << 0 << "<H2>...</H2>" << "a <H2>word</H2> b";
+        QTest::newRow("single tag replaces") << 5 << "<BR>" << "a <BR> b";
+        QTest::newRow("e acute") << 2 << QString(QChar(233)) << "a &#233; b";
+        QTest::newRow("less than") << 2 << "<" << "a &#60; b";
+        QTest::newRow("ampersand") << 2 << "&" << "a &#38; b";
+    }
+    void tagLists()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, entry);
+        QFETCH(QString, after);
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("a word b"));
+        box->setSelStart(2);
+        box->setSelLength(4);
+        auto *combo = qobject_cast<QComboBox *>(control(QStringLiteral("ToolCombo(%1)").arg(list)));
+        const int row = combo->findText(entry);
+        QVERIFY(row >= 0);
+        Q_EMIT combo->activated(row);
+        QCOMPARE(box->text(), after);
+    }
+
+    void listsDoNothingWhileStoppedOrWithoutDocument()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        Q_UNUSED(main);
+        ToolComboClick(5, QStringLiteral("<BR>")); // no document: nothing, no error
+        NewDocument();
+        TextBox *box = CurrentText();
+        box->setText(QStringLiteral("x"));
+        platform::setTag(control(QStringLiteral("HScroll1")), QStringLiteral("Stop"));
+        ToolComboClick(5, QStringLiteral("<BR>"));
+        platform::setTag(program().frame.combo3, QStringLiteral("Stop"));
+        Combo3Click(QStringLiteral("http://a"));
+        QCOMPARE(box->text(), QStringLiteral("x"));
+        platform::setTag(program().frame.combo3, QString());
+        box->setSelStart(1);
+        Combo3Click(QStringLiteral("http://a/~b+c"));
+        QCOMPARE(box->text(), QStringLiteral("xhttp://a/~b+c"));
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void urlListShowsTextAfterTheLastBar()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\urllist.fle"), "HOME|pages/a|b.htm\r\nno bar here\r\nW3|http://www.w3.org\r\n");
+        env.startMainWindow();
+        QComboBox *urls = program().frame.combo3;
+        QCOMPARE(urls->count(), 2);
+        QCOMPARE(urls->itemText(0), QStringLiteral("b.htm"));
+        QCOMPARE(urls->itemText(1), QStringLiteral("http://www.w3.org"));
+    }
+
+    void bulletButtonRefusals()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("abc"));
+        box->setSelStart(0);
+        box->setSelLength(3);
+        ToolButtonClick(16);
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("You cant use this function with an unsaved file."));
+        QCOMPARE(DialogScript::shown().last().icon, platform::Icon::Information);
+        CurrentDocument()->setWindowTitle(QStringLiteral("c:\\a.htm"));
+        box->setSelStart(1);
+        ToolButtonClick(16);
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("You need to select some text for this function."));
+        // A project that was never saved refuses too.
+        box->setSelLength(1);
+        program().frame.projLabels[4]->setText(QStringLiteral(" PROJECT NOT SAVED."));
+        program().frame.projectBar->show();
+        ToolButtonClick(16);
+        QCOMPARE(DialogScript::shown().size(), 3);
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("You cant use this function with an unsaved file."));
+    }
+
+    void dialogButtonsSetTheirModes()
+    {
+        TestEnvironment env;
+        g_ran.clear();
+        RegisterCommand(cmd::ImageForm, Command([] {
+                            record(DialogMode() + QLatin1Char('/') + platform::tag(program().frame.toolButtons.value(7)));
+                        }));
+        RegisterCommand(cmd::HyperLinkForm, Command([] { record(DialogMode()); }));
+        RegisterCommand(cmd::FileDialog, Command([] {
+                            record(DialogMode() + QLatin1Char('/') + platform::tag(program().frame.toolButtons.value(20)));
+                        }));
+        RegisterCommand(cmd::BulletForm, Command([] { record(program().listKind); }));
+        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("abc"));
+        box->setSelStart(0);
+        box->setSelLength(3);
+        for (int i : {6, 7, 18, 8, 9, 10, 11, 20, 16})
+            ToolButtonClick(i);
+        QCOMPARE(g_ran, QStringList({"Image/", "Image/Click", "Image/ThumbNail", "WWW", "ExAnchor", "InAnchor",
+                                     "HyperName", "OpenFile/ConvertText", "Bullet"}));
+        g_ran.clear();
+        ButtonsClick(1);
+        showProjectBar();
+        ButtonsClick(1);
+        QCOMPARE(g_ran, QStringList({"OpenFile/ConvertText", "AddProjectFile/ConvertText"}));
+    }
+
+    void unregisteredDialogsLeaveTheirButtonsDisabled()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        const struct {
+            int button;
+            QLatin1String command;
+        } buttons[] = {{5, cmd::HorizontalRule}, {15, cmd::CustomTable}, {17, cmd::TableTemplate}, {19, cmd::FormBuilder}};
+        QWidget *bar = program().frame.toolBar;
+        for (const auto &b : buttons)
+            QCOMPARE(program().frame.toolButtons.at(b.button)->isEnabledTo(bar), CommandAvailable(b.command));
+        QVERIFY(program().frame.toolButtons.at(0)->isEnabledTo(bar));
+        QVERIFY(program().frame.toolButtons.at(3)->isEnabledTo(bar));
+    }
+
+    void hints()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        const MainFrame &f = program().frame;
+        hover(f.buttons.at(0));
+        QCOMPARE(status(), QStringLiteral(" Open new file."));
+        hover(f.toolButtons.at(20));
+        QCOMPARE(status(), QStringLiteral(" Convert a text file into a basic HTML file."));
+        hover(control(QStringLiteral("MacroBarButton")));
+        QCOMPARE(status(), QStringLiteral(" Show Macro Bar."));
+        hover(control(QStringLiteral("MacroButton(3)")));
+        QCOMPARE(status(), QStringLiteral(" Assigned Macro Button."));
+        hover(control(QStringLiteral("MacroButton(15)")));
+        QCOMPARE(status(), QStringLiteral(" Create, Edit, Assign and Delete Macros."));
+        showProjectBar();
+        hover(f.buttons.at(0));
+        QCOMPARE(status(), QStringLiteral(" Add new project file."));
+        hover(f.buttons.at(3));
+        QCOMPARE(status(), QStringLiteral(" Save project as."));
+        // Project bar labels show theirs when pressed, not on hover.
+        SetStatusMessage(QString());
+        hover(f.projLabels[1]);
+        QCOMPARE(status(), QString());
+        QTest::mousePress(f.projLabels[1], Qt::LeftButton);
+        QCOMPARE(status(), QStringLiteral(" Project HTML files list (use the drop down list to open the projects HTML files)."));
+        // Every hint starts with one blank, and the tooltip and name are the hint without it.
+        for (QWidget *w : program().frame.mainForm->findChildren<QWidget *>()) {
+            const QString hint = w->property("hint").toString();
+            if (hint.isEmpty())
+                continue;
+            QVERIFY2(hint.startsWith(QLatin1Char(' ')) && !hint.startsWith(QStringLiteral("  ")), qPrintable(hint));
+            QCOMPARE(w->toolTip(), hint.mid(1));
+        }
+    }
+
+    void macroBar()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QWidget *bar = program().frame.macroBar;
+        QVERIFY(bar->isHidden());
+        MacroBarButtonClick();
+        QVERIFY(!bar->isHidden());
+        QVERIFY(qobject_cast<QToolButton *>(control(QStringLiteral("MacroBarButton")))->isChecked());
+        MacroBarButtonClick();
+        QVERIFY(bar->isHidden());
+
+        g_ran.clear();
+        RegisterCommand(cmd::PlayMacro, CommandWithText([](const QString &name) { record(name); }));
+        MacroButtonClick(6);
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("This Button does not have a Macro assigned to it."));
+        QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Message"));
+        WriteIni(ini::Macro, QStringLiteral("MacroButton7"), QStringLiteral("BOLD"));
+        MacroButtonClick(6);
+        SetDialogMode(QStringLiteral("AddMacroList"));
+        Combo2Click(QStringLiteral("ITALIC")); // the list being filled: not played
+        QCOMPARE(DialogMode(), QString());
+        Combo2Click(QStringLiteral("ITALIC"));
+        QCOMPARE(g_ran, QStringList({"BOLD", "ITALIC"}));
+    }
+
+    void projectLabelsChangeMovesTheProjectUp()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        showProjectBar();
+        ProjLabelsChange();
+        QAction *first = program().frame.recentProjects.value(0);
+        if (first)
+            QCOMPARE(first->text(), QStringLiteral("&1 c:\\site\\site.tsp"));
+        program().frame.projLabels[4]->setText(QStringLiteral(" PROJECT NOT SAVED."));
+        program().frame.projLabels[3]->setText(QStringLiteral("other.tsp"));
+        ProjLabelsChange();
+        if (first)
+            QCOMPARE(first->text(), QStringLiteral("&1 c:\\site\\site.tsp"));
+    }
+
+    void buttonPicturesAreThere()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        for (auto *b : program().frame.mainForm->findChildren<QToolButton *>()) {
+            if (b->objectName().startsWith(QLatin1String("Buttons(")) || b->objectName().startsWith(QLatin1String("ToolButton("))
+                || b->objectName().startsWith(QLatin1String("MacroButton(")))
+                QVERIFY2(!b->icon().pixmap(20, 20).isNull(), qPrintable(b->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestBars)
+#include "test_bars.moc"
