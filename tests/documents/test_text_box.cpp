@@ -89,6 +89,17 @@ private Q_SLOTS:
         QCOMPARE(box.selStart(), 10);
     }
 
+    void theProgramSeesEveryCharacterAsItIs()
+    {
+        TextBox box;
+        const QString text = QStringLiteral("a\u00a0b\r\n\u2028c") + QChar(0) + QStringLiteral("d\t");
+        box.setText(text);
+        QCOMPARE(box.text(), text);
+        box.setSelStart(0);
+        box.setSelLength(box.length());
+        QCOMPARE(box.selText(), text);
+    }
+
     void insertedTextKeepsItsOwnBreaks()
     {
         TextBox box;
