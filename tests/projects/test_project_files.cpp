@@ -1,0 +1,286 @@
+#include "documents/commands.h"
+#include "projects/project_model.h"
+#include "tests/projects/project_fixture.h"
+
+#include <QFile>
+#include <QtTest>
+
+using platform::Answer;
+using platform::DialogScript;
+
+namespace {
+
+QString newFilePrompt()
+{
+    return QStringLiteral(
+        "Enter a name for your new file.\n\nExample: newfile.htm\n\nNote: You should use a file name with a "
+        "maximum of eight characters, with a \".htm\" exstension.");
+}
+
+} // namespace
+
+class TestProjectFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nameChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("already a member")
+            << "index.htm"
+            << "The file name (index.htm) already exists in this project.\n\nPlease use another file name.";
+        QTest::newRow("no .htm") << "index.txt"
+                                 << "The file name format (index.txt) cant be used.\n\nPlease try again.";
+        QTest::newRow("nothing before .htm") << ".htm"
+                                             << "The file name format (.htm) cant be used.\n\nPlease try again.";
+        QTest::newRow("thirteen characters") << "abcdefghi.htm"
+                                             << "The file name (abcdefghi.htm) is to long.\n\nPlease try again.";
+        QTest::newRow("a blank")
+            << "a b.htm"
+            << "The file name (a b.htm) contains charachers that cant be used.\n\nPlease try again.";
+        QTest::newRow("a plus")
+            << "a+b.htm"
+            << "The file name (a+b.htm) contains charachers that cant be used.\n\nPlease try again.";
+        QTest::newRow("a backslash")
+            << "..\\a.htm"
+            << "The file name (..\\a.htm) contains charachers that cant be used.\n\nPlease try again.";
+        QTest::newRow("a drive")
+            << "c:a.htm"
+            << "The file name (c:a.htm) contains charachers that cant be used.\n\nPlease try again.";
+        QTest::newRow(".html") << "a.html"
+                               << "";
+        QTest::newRow("twelve characters") << "abcdefgh.htm"
+                                           << "";
+        QTest::newRow("anything after .htm") << "a.htm.bak"
+                                             << "";
+    }
+    void nameChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        QCOMPARE(MemberNameRefusal(name, {QStringLiteral("index.htm")}), refusal);
+    }
+
+    void newFileAsksUntilTheNameIsGood()
+    {
+        ProjectFixture f;
+        program().frame.combo1->addItem(QStringLiteral("index.htm"));
+        DialogScript::input(QStringLiteral("INDEX.HTM"));
+        DialogScript::input(QStringLiteral("New.Htm"));
+        RunNamedCommand(QStringLiteral("NewFile"));
+        flushEvents();
+        const QList<platform::ShownBox> &shown = DialogScript::shown();
+        QCOMPARE(shown.size(), 3);
+        QVERIFY(shown[0].isInput);
+        QCOMPARE(shown[0].title, QStringLiteral("New File"));
+        QCOMPARE(shown[0].text, newFilePrompt());
+        QCOMPARE(shown[1].text,
+                 QStringLiteral(
+                     "The file name (index.htm) already exists in this project.\n\nPlease use another file name."));
+        QCOMPARE(shown[1].title, QStringLiteral("Tagsmith Message"));
+        QVERIFY(shown[2].isInput);
+        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "index.htm", "new.htm"}));
+        QCOMPARE(program().frame.combo1->currentText(), QStringLiteral("new.htm"));
+        TextForm *doc = CurrentDocument();
+        QCOMPARE(doc->windowTitle(), QStringLiteral("new.htm"));
+        QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n</HTML>\r\n"));
+        QVERIFY(!doc->isChanged());
+        QCOMPARE(DialogMode(), QString());
+        QVERIFY(!f.env.fileExists(QStringLiteral("c:\\web\\new.htm")));
+        SaveCurrentProject();
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\new.htm")), QByteArray("<HTML>\r\n</HTML>\r\n\r\n"));
+    }
+
+    void givingUpChangesNothing()
+    {
+        ProjectFixture f;
+        DialogScript::input(QStringLiteral("bad"));
+        RunNamedCommand(QStringLiteral("NewFile")); // then the script gives "" (Cancel)
+        QCOMPARE(DialogScript::shown().size(), 3);
+        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm"}));
+        QCOMPARE(DocumentWindows().size(), 0);
+        QCOMPARE(DialogMode(), QString());
+    }
+
+    void aNameThatExistsInTheDirectoryAsksToReplace_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes") << Answer::Yes;
+        QTest::newRow("No") << Answer::No;
+    }
+    void aNameThatExistsInTheDirectoryAsksToReplace()
+    {
+        QFETCH(Answer, answer);
+        ProjectFixture f;
+        f.env.writeFile(QStringLiteral("c:\\web\\old.htm"), "old");
+        DialogScript::input(QStringLiteral("old.htm"));
+        DialogScript::answer(answer);
+        RunNamedCommand(QStringLiteral("NewFile"));
+        flushEvents();
+        QCOMPARE(DialogScript::shown().at(1).text,
+                 QStringLiteral(
+                     "The file name (old.htm) already exists in the project directory.\n\nReplace existing file."));
+        QCOMPARE(DialogScript::shown().at(1).buttons, platform::Buttons::YesNo);
+        // The file is replaced when the project is saved, not before.
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\old.htm")), QByteArray("old"));
+        if (answer == Answer::No) {
+            QCOMPARE(DialogScript::shown().size(), 3); // asked again, then given up
+            QCOMPARE(DocumentWindows().size(), 0);
+            return;
+        }
+        QCOMPARE(documentTitles(), QStringList{"old.htm"});
+        SaveCurrentProject();
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\old.htm")), QByteArray("<HTML>\r\n</HTML>\r\n\r\n"));
+    }
+
+    void anUnsavedProjectHasNoDirectoryToAsk()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\old.htm"), "old");
+        env.startMainWindow();
+        NewProject();
+        DialogScript::input(QStringLiteral("old.htm"));
+        NewDocument();
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(documentTitles(), QStringList{"old.htm"});
+    }
+
+    void addFile_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("added");
+        const QString replace =
+            QStringLiteral("The file (c.htm) already exists in the project directory.\n\nReplace existing file.");
+        QTest::newRow("from elsewhere") << "c:\\other"
+                                        << "d.htm" << Answer::No << QStringList() << true;
+        QTest::newRow("already in the project directory") << "c:\\web"
+                                                          << "c.htm" << Answer::No << QStringList() << true;
+        QTest::newRow("replace, Yes") << "c:\\other"
+                                      << "c.htm" << Answer::Yes << QStringList{replace} << true;
+        QTest::newRow("replace, No") << "c:\\other"
+                                     << "c.htm" << Answer::No << QStringList{replace} << false;
+        QTest::newRow("already a member")
+            << "c:\\other"
+            << "a.htm" << Answer::No << QStringList{"The file name (a.htm) already exists in this project."} << false;
+        QTest::newRow("missing") << "c:\\other"
+                                 << "none.htm" << Answer::No << QStringList{"Cant find file (c:\\other\\none.htm)."}
+                                 << false;
+    }
+    void addFile()
+    {
+        QFETCH(QString, directory);
+        QFETCH(QString, name);
+        QFETCH(Answer, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, added);
+        ProjectFixture f;
+        f.env.writeFile(QStringLiteral("c:\\other\\c.htm"), "other c");
+        f.env.writeFile(QStringLiteral("c:\\other\\d.htm"), "other d");
+        f.env.writeFile(QStringLiteral("c:\\other\\a.htm"), "other a");
+        f.env.writeFile(QStringLiteral("c:\\web\\c.htm"), "web c");
+        DialogScript::answer(answer);
+        QCOMPARE(AddProjectFile(directory, name), added);
+        QCOMPARE(shownTexts(), messages);
+        QCOMPARE(ProjectMembers().contains(name), added || name == QLatin1String("a.htm"));
+        if (!added) {
+            QCOMPARE(DocumentWindows().size(), 0);
+            return;
+        }
+        TextForm *doc = CurrentDocument();
+        QCOMPARE(doc->windowTitle(), name);
+        QVERIFY(!doc->isChanged());
+        const QByteArray source = f.env.readFile(JoinPath(directory, name));
+        QCOMPARE(doc->text1()->text(), QString::fromLatin1(source));
+        QCOMPARE(ProjectMembers().last(), name);
+        SaveCurrentProject();
+        QCOMPARE(f.env.readFile(JoinPath(QStringLiteral("c:\\web"), name)), source + "\r\n");
+    }
+
+    void addFileThroughTheDialog()
+    {
+        ProjectFixture f;
+        f.env.writeFile(QStringLiteral("c:\\other\\d.htm"), "other d");
+        SetDialogMode(QStringLiteral("AddProjectFile"));
+        ShowDialog(QStringLiteral("FileDialog"));
+        FileDialog *d = visibleFileDialog();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Add File"));
+        pressOk(d, QStringLiteral("c:\\other"), QStringLiteral("a.htm"));
+        QCOMPARE(visibleFileDialog(), d); // refused: the dialog stays
+        pressOk(d, QStringLiteral("c:\\other"), QStringLiteral("D.HTM"));
+        QVERIFY(!visibleFileDialog());
+        QCOMPARE(documentTitles(), QStringList{"d.htm"});
+        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "d.htm"}));
+    }
+
+    void removeFileClosesTheMemberAndKeepsTheFile()
+    {
+        ProjectFixture f;
+        f.openMember(QStringLiteral("a.htm"));
+        TextForm *b = f.openMember(QStringLiteral("b.htm"));
+        b->text1()->setSelText(QStringLiteral("B"));
+        RunNamedCommand(QStringLiteral("RemoveProjectFile")); // the close question is answered No
+        flushEvents();
+        QCOMPARE(shownTexts(),
+                 QStringList{QStringLiteral("The project file (b.htm) has changed.\n\nDo you wish to save changes.")});
+        QCOMPARE(documentTitles(), QStringList{"a.htm"});
+        QCOMPARE(ProjectMembers(), QStringList{"a.htm"});
+        QVERIFY(f.env.fileExists(QStringLiteral("c:\\web\\b.htm")));
+        SaveCurrentProject();
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\site.tsp")), QByteArray("c:\\web\\a.htm\r\n"));
+    }
+
+    void removeFileOfAMemberWithoutAWindowDoesNothing()
+    {
+        ProjectFixture f;
+        f.openMember(QStringLiteral("a.htm"));
+        SetDialogMode(QStringLiteral("NewFile"));
+        program().frame.combo1->setCurrentIndex(1);
+        SetDialogMode(QString());
+        RemoveProjectFile();
+        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm"}));
+        QCOMPARE(documentTitles(), QStringList{"a.htm"});
+    }
+
+    void renameFileThenSave()
+    {
+        ProjectFixture f;
+        TextForm *a = f.openMember(QStringLiteral("a.htm"));
+        DialogScript::input(QStringLiteral("b.htm"));
+        DialogScript::input(QStringLiteral("Home.htm"));
+        RunNamedCommand(QStringLiteral("RenameProjectFile"));
+        const QList<platform::ShownBox> &shown = DialogScript::shown();
+        QCOMPARE(shown.first().title, QStringLiteral("Rename File"));
+        QVERIFY(shown.first().text.startsWith(
+            QStringLiteral("Enter a new name for the file (a.htm).\n\nExample: newfile.htm")));
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(a->windowTitle(), QStringLiteral("home.htm"));
+        QCOMPARE(ProjectMembers(), (QStringList{"b.htm", "home.htm"}));
+        QCOMPARE(program().frame.combo1->currentText(), QStringLiteral("home.htm"));
+        QCOMPARE(DialogMode(), QString());
+        SaveCurrentProject();
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\home.htm")), QByteArray("<P>a\r\n"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("<P>a"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\site.tsp")),
+                 QByteArray("c:\\web\\b.htm\r\nc:\\web\\home.htm\r\n"));
+    }
+
+    void cancelledRenameLeavesTheListWorking()
+    {
+        ProjectFixture f;
+        TextForm *a = f.openMember(QStringLiteral("a.htm"));
+        RenameProjectFile(); // Cancel
+        QCOMPARE(a->windowTitle(), QStringLiteral("a.htm"));
+        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm"}));
+        pickMember(QStringLiteral("b.htm"));
+        QCOMPARE(documentTitles(), (QStringList{"a.htm", "b.htm"}));
+    }
+};
+
+QTEST_MAIN(TestProjectFiles)
+#include "test_project_files.moc"
