@@ -92,5 +92,6 @@ void HistoryWindow::closeEvent(QCloseEvent *event)
 {
     EnableMainWindow();
     platform::Forms::forget(this);
-    QDialog::closeEvent(event);
+    // Not QDialog::closeEvent: it would reject() and come back here.
+    QWidget::closeEvent(event);
 }

@@ -25,6 +25,8 @@ public:
     void choose(const QString &entry);
 
 protected:
+    // Escape closes the window through its own closing steps.
+    void reject() override { close(); }
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -236,7 +236,8 @@ void ChangeDialog::closeEvent(QCloseEvent *event)
     if (m_mode == QLatin1String("SetBrowser"))
         SetDialogMode(QString());
     platform::Forms::forget(this);
-    QDialog::closeEvent(event);
+    // Not QDialog::closeEvent: it would reject() and come back here.
+    QWidget::closeEvent(event);
 }
 
 void ChangeDialog::changeEvent(QEvent *event)

@@ -42,6 +42,8 @@ public:
     void browse();
 
 protected:
+    // Escape closes the window through its own closing steps.
+    void reject() override { close(); }
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 

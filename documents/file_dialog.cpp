@@ -734,7 +734,8 @@ void FileDialog::closeEvent(QCloseEvent *event)
     if (QWidget *button = program().frame.toolButtons.value(20))
         platform::setTag(button, QString());
     platform::Forms::forget(this);
-    QDialog::closeEvent(event);
+    // Not QDialog::closeEvent: it would reject() and come back here.
+    QWidget::closeEvent(event);
 }
 
 void FileDialog::changeEvent(QEvent *event)

@@ -91,6 +91,8 @@ public:
     void doubleClickFile(const QString &name);
 
 protected:
+    // Escape closes the window through its own closing steps.
+    void reject() override { cancel(); }
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -181,6 +181,17 @@ private Q_SLOTS:
         QVERIFY(program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
     }
 
+    void escapeCancels()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"));
+        QTest::keyClick(nameBox(d), Qt::Key_Escape);
+        flushEvents();
+        QVERIFY(!fileDialog());
+        QVERIFY(program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
+    }
+
     void namesAreCheckedInLowerCase()
     {
         TestEnvironment env;
@@ -216,6 +227,8 @@ private Q_SLOTS:
         // A double click has no such check.
         d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
         d->doubleClickFile(QStringLiteral("a.htm"));
+        flushEvents();
+        QVERIFY(!fileDialog());
         d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
         d->doubleClickFile(QStringLiteral("a.htm"));
         flushEvents();
