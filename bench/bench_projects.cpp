@@ -1,0 +1,98 @@
+// Opening a project of 500 members and saving one with 50 open members of
+// 64000 bytes, through the program's own routines.
+
+#include "app/main_window.h"
+#include "bench/bench_support.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/file_system.h"
+#include "projects/projects.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString memberName(int i) { return QStringLiteral("p%1.htm").arg(i, 3, 10, QLatin1Char('0')); }
+
+// c:\site\site.tsp with `count` members, each file holding `bytes`.
+void writeProject(int count, const QByteArray &bytes)
+{
+    platform::fs::makeDirectory(QStringLiteral("c:\\site"));
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("c:\\site\\") + memberName(i);
+        platform::fs::writeAll(path, bytes);
+        lines.append(path);
+    }
+    platform::fs::writeLines(QStringLiteral("c:\\site\\site.tsp"), lines);
+}
+
+QByteArray page()
+{
+    QByteArray bytes;
+    int line = 0;
+    while (bytes.size() < 64000)
+        bytes += "<P>Line " + QByteArray::number(line++) + " of a member page of the site.</P>\r\n";
+    bytes.truncate(64000);
+    return bytes;
+}
+
+void BM_OpenProject500Members(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    writeProject(500, "<HTML></HTML>");
+    for (auto _ : state) {
+        OpenDocumentFile(QStringLiteral("c:\\site\\site.tsp"));
+        state.PauseTiming();
+        if (ProjectMembers().size() != 500)
+            state.SkipWithError("members missing");
+        CloseCurrentProject();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenProject500Members)->Unit(benchmark::kMillisecond);
+
+void BM_SaveProject50OpenMembers(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    writeProject(50, page());
+    OpenDocumentFile(QStringLiteral("c:\\site\\site.tsp"));
+    QComboBox *list = program().frame.combo1;
+    for (int i = 0; i < list->count(); ++i) {
+        list->setCurrentIndex(i);
+        ProjectListClick();
+    }
+    if (DocumentWindows().size() != 50)
+        state.SkipWithError("members not open");
+    // Edited texts: saving converts them back to bytes.
+    for (TextForm *doc : DocumentWindows()) {
+        doc->text1()->setSelStart(0);
+        doc->text1()->setSelLength(1);
+        doc->text1()->setSelText(QStringLiteral("<"));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (TextForm *doc : DocumentWindows())
+            doc->setChanged(true);
+        state.ResumeTiming();
+        SaveCurrentProject();
+    }
+    for (TextForm *doc : DocumentWindows())
+        doc->setChanged(false);
+    CloseCurrentProject();
+}
+BENCHMARK(BM_SaveProject50OpenMembers)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+TAGSMITH_BENCH_MAIN()
