@@ -4,6 +4,6 @@
 
 // The maker's addresses that the Help menu opens in the browser.
 namespace web {
-inline const QString TagsmithWebSite = QStringLiteral("http://www.tagsmith.com/");
-inline const QString DownloadTagsmith = QStringLiteral("http://www.tagsmith.com/download.htm");
+inline const QString TagsmithWebSite = QStringLiteral("http://www.tagsmith.example/");
+inline const QString DownloadTagsmith = QStringLiteral("http://www.tagsmith.example/download.htm");
 } // namespace web

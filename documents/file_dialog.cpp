@@ -11,7 +11,6 @@
 #include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
-#include "platform/program_start.h"
 #include "platform/screen.h"
 
 #include <QCloseEvent>
@@ -214,16 +213,7 @@ QString ConvertedText(const QString &text)
 
 void ShowMenuBarHelp()
 {
-    RunCommand([] {
-        const QString browser = GetIni(ini::Paths, ini::Browser);
-        if (browser.isEmpty()) {
-            platform::messageBox(
-                QStringLiteral("The browser path has not been set.\n\nSet the browser path in the Run menu and try again."),
-                Buttons::Ok, Icon::Information, kMessageTitle);
-            return;
-        }
-        platform::startProgram(browser + QLatin1Char(' ') + ProgramFile(QStringLiteral("menubar.htm")));
-    });
+    RunCommand([] { RunNamedCommand(cmd::ShowHelpPage, QStringLiteral("menubar.htm")); });
 }
 
 FileDialog::FileDialog(QWidget *parent)
