@@ -16,6 +16,7 @@
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
+#include "projects/projects.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -515,6 +516,8 @@ void BuildBars(MainForm *main)
     }
     QComboBox *files = combo(projectBar, QStringLiteral("Combo1"), QStringLiteral("Project files"), 16);
     frame.combo1 = files;
+    // A name the user picks opens that member (or brings its window forward).
+    QObject::connect(files, &QComboBox::activated, files, [] { ProjectListClick(); });
     projectBar->addWidget(frame.projLabels[0]);
     projectBar->addWidget(frame.projLabels[3]);
     projectBar->addSeparator();

@@ -360,6 +360,24 @@ private Q_SLOTS:
         QCOMPARE(program().frame.mdi->activeSubWindow(), a);
     }
 
+    void theBarsListOpensWhatTheUserPicks()
+    {
+        ProjectFixture f;
+        QComboBox *list = program().frame.combo1;
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+        flushEvents();
+        QCOMPARE(documentTitles(), QStringList{"b.htm"});
+        // The new window selects its own name without opening anything more.
+        QCOMPARE(list->currentText(), QStringLiteral("b.htm"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up);
+        flushEvents();
+        QCOMPARE(documentTitles(), (QStringList{"b.htm", "a.htm"}));
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("a.htm"));
+    }
+
     void pickingIsIgnoredWhileANameIsAskedOrTheListIsLocked_data()
     {
         QTest::addColumn<QString>("mode");
