@@ -528,32 +528,7 @@ void BuildBars(MainForm *main)
     projectBar->addWidget(frame.projLabels[4]);
     projectBar->hide();
 
-    // Macro bar, hidden; below it the status bar.
-    QToolBar *macroBar = makeBar(main, QStringLiteral("MacroBar"), Qt::BottomToolBarArea);
-    frame.macroBar = macroBar;
-    for (int i = 0; i < 16; ++i) {
-        const QString hint = i < 15 ? QStringLiteral(" Assigned Macro Button.")
-                                    : QStringLiteral(" Create, Edit, Assign and Delete Macros.");
-        QToolButton *b = pictureButton(macroBar, QStringLiteral("MacroButton(%1)").arg(i),
-                                       BarPicture(i < 15 ? QString::number(i + 1) : QStringLiteral("macros")), hints,
-                                       hint, hint);
-        if (i < 15)
-            b->setAccessibleName(QStringLiteral("Macro %1").arg(i + 1));
-        if (i == 15 && !CommandAvailable(cmd::MacroForm))
-            b->setEnabled(false);
-        QObject::connect(b, &QToolButton::clicked, main, [i] { MacroButtonClick(i); });
-        macroBar->addWidget(b);
-        if (i == 14)
-            macroBar->addSeparator();
-    }
-    macroBar->addSeparator();
-    QComboBox *macros = combo(macroBar, QStringLiteral("Combo2"), QStringLiteral("Macro list"), 16);
-    QObject::connect(macros, &QComboBox::activated, main, [macros](int row) { Combo2Click(macros->itemText(row)); });
-    macroBar->addWidget(macros);
-    frame.combo2 = macros;
-    macroBar->hide();
-    main->addToolBarBreak(Qt::BottomToolBarArea);
-
+    // The status bar along the bottom edge (the bottom area fills from the edge inwards).
     QToolBar *statusBar = makeBar(main, QStringLiteral("StatusBar"), Qt::BottomToolBarArea);
     frame.statusBar = statusBar;
     auto *panel = new QWidget(statusBar);
@@ -571,4 +546,30 @@ void BuildBars(MainForm *main)
     layout->addWidget(frame.statLabel[0], 1);
     layout->addWidget(frame.statLabel[1]);
     statusBar->addWidget(panel);
+    main->addToolBarBreak(Qt::BottomToolBarArea);
+
+    // Macro bar, hidden, above the status bar.
+    QToolBar *macroBar = makeBar(main, QStringLiteral("MacroBar"), Qt::BottomToolBarArea);
+    frame.macroBar = macroBar;
+    for (int i = 0; i < 16; ++i) {
+        const QString hint = i < 15 ? QStringLiteral(" Assigned Macro Button.")
+                                    : QStringLiteral(" Create, Edit, Assign and Delete Macros.");
+        QToolButton *b = pictureButton(macroBar, QStringLiteral("MacroButton(%1)").arg(i),
+                                       BarPicture(i < 15 ? QString::number(i + 1) : QStringLiteral("macros")), hints,
+                                       hint, hint);
+        if (i < 15)
+            b->setAccessibleDescription(QStringLiteral("Macro %1").arg(i + 1));
+        if (i == 15 && !CommandAvailable(cmd::MacroForm))
+            b->setEnabled(false);
+        QObject::connect(b, &QToolButton::clicked, main, [i] { MacroButtonClick(i); });
+        macroBar->addWidget(b);
+        if (i == 14)
+            macroBar->addSeparator();
+    }
+    macroBar->addSeparator();
+    QComboBox *macros = combo(macroBar, QStringLiteral("Combo2"), QStringLiteral("Macro list"), 16);
+    QObject::connect(macros, &QComboBox::activated, main, [macros](int row) { Combo2Click(macros->itemText(row)); });
+    macroBar->addWidget(macros);
+    frame.combo2 = macros;
+    macroBar->hide();
 }

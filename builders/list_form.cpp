@@ -44,6 +44,7 @@ QLabel *spinValue(QWidget *parent, const QString &name, const QString &value)
     l->setFrameShape(QFrame::StyledPanel);
     l->setAlignment(Qt::AlignCenter);
     l->setMinimumWidth(34);
+    l->setFixedHeight(24);
     return l;
 }
 
@@ -173,8 +174,10 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
     arrows->setSpacing(0);
     arrows->addWidget(subSpin.up);
     arrows->addWidget(subSpin.down);
+    subStartLayout->setSpacing(2);
     subStartLayout->addLayout(arrows);
     subStartLayout->addStretch();
+    subStartLayout->setAlignment(Qt::AlignTop);
 
     panel->addWidget(m_mainTypeFrame, 0, 0);
     panel->addWidget(m_mainStartFrame, 0, 1);
