@@ -44,9 +44,7 @@ QStringList HistoryEntries(const QString &file)
     return entries;
 }
 
-HistoryWindow::HistoryWindow(QWidget *parent)
-    : QDialog(parent)
-    , m_list1(new QListWidget(this))
+HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent), m_list1(new QListWidget(this))
 {
     setObjectName(QStringLiteral("History"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,7 +69,10 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     DisableMainWindow();
 }
 
-HistoryWindow::~HistoryWindow() { platform::Forms::forget(this); }
+HistoryWindow::~HistoryWindow()
+{
+    platform::Forms::forget(this);
+}
 
 void HistoryWindow::choose(const QString &entry)
 {

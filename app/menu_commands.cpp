@@ -25,7 +25,10 @@ namespace {
 const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 
 // The entry of a recent-list item: its caption without "&k ".
-QString recentEntry(const QString &caption) { return caption.mid(3); }
+QString recentEntry(const QString &caption)
+{
+    return caption.mid(3);
+}
 
 void openRecent(const QString &caption)
 {
@@ -98,7 +101,8 @@ void findNext()
     text->setSelStart(start + int(term.size()));
     const int found = FindNextPosition(text->text(), start, term);
     if (found < 0) {
-        platform::messageBox(QStringLiteral("Cant find (") + term + QStringLiteral(").\n\nPlease try a different search term."),
+        platform::messageBox(QStringLiteral("Cant find (") + term +
+                                 QStringLiteral(").\n\nPlease try a different search term."),
                              Buttons::Ok, Icon::Exclamation, kMessageTitle);
         return;
     }
@@ -151,8 +155,8 @@ void convertText()
 
 void about()
 {
-    platform::messageBox(QStringLiteral("Tagsmith ") + GetIni(ini::General, ini::Version), Buttons::Ok, Icon::Information,
-                         QStringLiteral("About Tagsmith"));
+    platform::messageBox(QStringLiteral("Tagsmith ") + GetIni(ini::General, ini::Version), Buttons::Ok,
+                         Icon::Information, QStringLiteral("About Tagsmith"));
 }
 
 const CommandRegistration kCommands[] = {

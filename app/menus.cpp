@@ -66,7 +66,7 @@ ItemSpec readItem(const QJsonObject &o)
     s.command = o.value(QLatin1String("command")).toString();
     s.hasArgument = o.contains(QLatin1String("argument")) || o.contains(QLatin1String("address"));
     s.argument = o.contains(QLatin1String("address")) ? webAddress(o.value(QLatin1String("address")).toString())
-                                                       : o.value(QLatin1String("argument")).toString();
+                                                      : o.value(QLatin1String("argument")).toString();
     s.hasMode = o.contains(QLatin1String("mode"));
     s.mode = o.value(QLatin1String("mode")).toString();
     s.hasBrowser = o.contains(QLatin1String("browser"));

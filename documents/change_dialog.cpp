@@ -30,7 +30,10 @@ namespace {
 const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 const QString kTryAgain = QStringLiteral(").\n\nPlease try again.");
 
-void refuse(const QString &text) { platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle); }
+void refuse(const QString &text)
+{
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
+}
 
 QString cleaned(const QString &text)
 {
@@ -56,7 +59,10 @@ const CommandRegistration kRegistrations[] = {
 
 namespace change {
 
-QString FileNameOf(const QString &title) { return platform::dosFileName(title); }
+QString FileNameOf(const QString &title)
+{
+    return platform::dosFileName(title);
+}
 
 bool MoveOrRename(const QString &mode, const QString &sourceLabel, const QString &destination)
 {
@@ -70,15 +76,15 @@ bool MoveOrRename(const QString &mode, const QString &sourceLabel, const QString
         return false;
     }
     const QString source = doc->windowTitle();
-    const QString target = mode == QLatin1String("RenameFile")
-        ? source.left(source.lastIndexOf(QLatin1Char('\\')) + 1) + text
-        : text;
+    const QString target =
+        mode == QLatin1String("RenameFile") ? source.left(source.lastIndexOf(QLatin1Char('\\')) + 1) + text : text;
     if (!platform::isDrivePath(target)) {
         refuse(QStringLiteral("The path (") + target + QStringLiteral(") is not correct.\n\nPlease try again."));
         return false;
     }
     if (!filedialog::LooksLikeFileName(fileName)) {
-        refuse(QStringLiteral("The format of the file (") + fileName + QStringLiteral(") is not correct.\n\nPlease try again."));
+        refuse(QStringLiteral("The format of the file (") + fileName +
+               QStringLiteral(") is not correct.\n\nPlease try again."));
         return false;
     }
     if (fileName.size() > 12) {
@@ -86,16 +92,16 @@ bool MoveOrRename(const QString &mode, const QString &sourceLabel, const QString
         return false;
     }
     if (HasInvalidNameChars(target)) {
-        refuse(QStringLiteral("The file name or path (") + target + QStringLiteral(") cant be used.\n\nPlease try again."));
+        refuse(QStringLiteral("The file name or path (") + target +
+               QStringLiteral(") cant be used.\n\nPlease try again."));
         return false;
     }
     // Asked only once the name is known to be usable, so that a refused name
     // never costs the user the file that is there.
     if (FileExists(target)) {
-        if (platform::messageBox(QStringLiteral("The file (") + target
-                                     + QStringLiteral(") already exists.\n\nReplace existing file."),
-                                 Buttons::YesNo, Icon::Question, kMessageTitle)
-            == Answer::No)
+        if (platform::messageBox(QStringLiteral("The file (") + target +
+                                     QStringLiteral(") already exists.\n\nReplace existing file."),
+                                 Buttons::YesNo, Icon::Question, kMessageTitle) == Answer::No)
             return false;
         platform::fs::deleteFile(target);
     }
@@ -123,8 +129,7 @@ void DeleteCurrentFile()
         return;
     const QString path = doc->windowTitle();
     if (platform::messageBox(QStringLiteral("Confirm delete file. \n\n(") + path + QLatin1Char(')'), Buttons::YesNo,
-                             Icon::Question, kMessageTitle)
-        != Answer::Yes)
+                             Icon::Question, kMessageTitle) != Answer::Yes)
         return;
     // The file goes first: if it cannot be deleted the window keeps its mark.
     platform::fs::deleteFile(path);
@@ -134,10 +139,7 @@ void DeleteCurrentFile()
 
 } // namespace change
 
-ChangeDialog::ChangeDialog(QWidget *parent)
-    : QDialog(parent)
-    , m_label2(new QLabel(this))
-    , m_text1(new QLineEdit(this))
+ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLabel(this)), m_text1(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("ChangeDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -207,7 +209,10 @@ ChangeDialog::ChangeDialog(QWidget *parent)
     DisableMainWindow();
 }
 
-ChangeDialog::~ChangeDialog() { platform::Forms::forget(this); }
+ChangeDialog::~ChangeDialog()
+{
+    platform::Forms::forget(this);
+}
 
 void ChangeDialog::ok()
 {

@@ -47,14 +47,20 @@ Answer ask(const QString &text)
     return platform::messageBox(text, Buttons::YesNo, Icon::Question, kMessageTitle);
 }
 
-void stop(const QString &text) { platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle); }
+void stop(const QString &text)
+{
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
+}
 
 QString replaceQuestion(const QString &path)
 {
     return QStringLiteral("The file (") + path + QStringLiteral(") already exists.\n\nReplace existing file.");
 }
 
-bool isWildcard(const QString &name) { return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')); }
+bool isWildcard(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
 
 // The dialogs that open the file dialog for themselves and keep the main
 // window disabled while they are up.
@@ -81,7 +87,10 @@ QWidget *loadedWindow(const QString &objectName)
     return nullptr;
 }
 
-QWidget *mainWindow() { return program().frame.mainForm; }
+QWidget *mainWindow()
+{
+    return program().frame.mainForm;
+}
 
 void closeNewWindow(TextForm *doc)
 {
@@ -194,9 +203,8 @@ QStringList ListFiles(const QString &directory, const QString &patterns)
     for (const QString &p : parts)
         names += platform::fs::files(directory, p);
     names.removeDuplicates();
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     return names;
 }
 
@@ -217,13 +225,8 @@ void ShowMenuBarHelp()
 }
 
 FileDialog::FileDialog(QWidget *parent)
-    : QDialog(parent)
-    , m_text1(new QLineEdit(this))
-    , m_file1(new QListWidget(this))
-    , m_dir1(new QListWidget(this))
-    , m_pathLabel(new QLabel(this))
-    , m_combo1(new QComboBox(this))
-    , m_drive1(new QComboBox(this))
+    : QDialog(parent), m_text1(new QLineEdit(this)), m_file1(new QListWidget(this)), m_dir1(new QListWidget(this)),
+      m_pathLabel(new QLabel(this)), m_combo1(new QComboBox(this)), m_drive1(new QComboBox(this))
 {
     setObjectName(QStringLiteral("FileDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -289,7 +292,8 @@ FileDialog::FileDialog(QWidget *parent)
     connect(m_combo1, &QComboBox::activated, this, &FileDialog::chooseType);
     connect(m_drive1, &QComboBox::activated, this, &FileDialog::chooseDrive);
     connect(m_file1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { clickFile(item->text()); });
-    connect(m_file1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { doubleClickFile(item->text()); });
+    connect(m_file1, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { doubleClickFile(item->text()); });
     connect(m_dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const QString target = item->data(Qt::UserRole).toString();
         RunCommand([this, &target] { setDirectory(target); });
@@ -329,13 +333,16 @@ FileDialog::FileDialog(QWidget *parent)
     DisableMainWindow();
 }
 
-FileDialog::~FileDialog() { platform::Forms::forget(this); }
+FileDialog::~FileDialog()
+{
+    platform::Forms::forget(this);
+}
 
 bool FileDialog::convertRequested() const
 {
     const MainFrame &f = program().frame;
-    return f.toolButtons.size() > 20 && f.toolButtons.at(20)
-        && platform::tag(f.toolButtons.at(20)) == QLatin1String("ConvertText");
+    return f.toolButtons.size() > 20 && f.toolButtons.at(20) &&
+           platform::tag(f.toolButtons.at(20)) == QLatin1String("ConvertText");
 }
 
 void FileDialog::setDirectory(const QString &directory)
@@ -431,7 +438,10 @@ void FileDialog::chooseType(int index)
     RunCommand([this] { refreshFiles(); });
 }
 
-void FileDialog::clickFile(const QString &name) { m_text1->setText(name); }
+void FileDialog::clickFile(const QString &name)
+{
+    m_text1->setText(name);
+}
 
 void FileDialog::doubleClickFile(const QString &name)
 {
@@ -513,11 +523,9 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
                 for (int i = 0; i < list->count() && !clash; ++i)
                     clash = FileExists(JoinPath(m_directory, list->itemText(i)));
             }
-            if (clash
-                && ask(QStringLiteral("The directory (") + m_directory
-                       + QStringLiteral(") contains one or more files that already exist in the project (") + name
-                       + QStringLiteral(").\n\nReplace existing files."))
-                       == Answer::No)
+            if (clash && ask(QStringLiteral("The directory (") + m_directory +
+                             QStringLiteral(") contains one or more files that already exist in the project (") + name +
+                             QStringLiteral(").\n\nReplace existing files.")) == Answer::No)
                 return Outcome::StayOpen;
         }
         // Wildcards would name no file at all.
@@ -536,8 +544,8 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
 FileDialog::Outcome FileDialog::openChosenFile()
 {
     const QString path = JoinPath(m_directory, m_text1->text());
-    const QString refusal = QStringLiteral("The file (") + path
-        + QStringLiteral(")\n is to large for and cant be opened by Tagsmith.");
+    const QString refusal =
+        QStringLiteral("The file (") + path + QStringLiteral(")\n is to large for and cant be opened by Tagsmith.");
     TextForm *doc = CreateDocumentWindow();
     try {
         if (platform::fs::length(path) > filedialog::MaxOpenBytes) {
@@ -598,8 +606,8 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
 {
     for (QWidget *w : platform::Forms::loaded()) {
         if (w->windowTitle() == path) {
-            stop(QStringLiteral("The file specification (") + path
-                 + QStringLiteral(") matches an open file.\n\nPlease try again."));
+            stop(QStringLiteral("The file specification (") + path +
+                 QStringLiteral(") matches an open file.\n\nPlease try again."));
             return Outcome::StayOpen;
         }
     }
@@ -642,12 +650,13 @@ FileDialog::Outcome FileDialog::chooseImage()
     const QString reference = ProjectIsOpen() ? JoinPath(ProjectDirectory(), ProjectFileName())
                                               : (CurrentDocument() ? CurrentDocument()->windowTitle() : QString());
     if (!platform::isDrivePath(reference)) {
-        stop(QStringLiteral("The file or project (") + reference
-             + QStringLiteral(") has not been saved.\n\nTagsmith cant complete this function with an unsaved file or project."));
+        stop(QStringLiteral("The file or project (") + reference +
+             QStringLiteral(
+                 ") has not been saved.\n\nTagsmith cant complete this function with an unsaved file or project."));
         return Outcome::Close;
     }
-    if (ask(QStringLiteral("Do you want Tagsmith to copy (") + source + QStringLiteral(") to your HTML file directory."))
-        == Answer::Yes) {
+    if (ask(QStringLiteral("Do you want Tagsmith to copy (") + source +
+            QStringLiteral(") to your HTML file directory.")) == Answer::Yes) {
         const QString destination = reference.left(reference.lastIndexOf(QLatin1Char('\\')) + 1) + name;
         if (destination != source) {
             bool copy = true;
@@ -698,7 +707,10 @@ void FileDialog::makeDirectory()
         DisableMainWindow();
 }
 
-void FileDialog::help() { ShowMenuBarHelp(); }
+void FileDialog::help()
+{
+    ShowMenuBarHelp();
+}
 
 void FileDialog::finish()
 {

@@ -24,7 +24,7 @@ struct FileType {
 struct Setup {
     QString title;
     QList<FileType> types;
-    QString nameText;      // empty: the pattern of the first type
+    QString nameText; // empty: the pattern of the first type
     bool selectName = false;
     bool hideMakeDirectory = false;
     bool hideHelp = false;

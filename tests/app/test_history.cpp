@@ -155,10 +155,10 @@ private Q_SLOTS:
         env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\f3.htm"));
         QCOMPARE(recentCaptions(), (QStringList{QStringLiteral("&1 c:\\f3.htm"), QStringLiteral("&2 c:\\f1.htm"),
-                                                 QStringLiteral("&3 c:\\f2.htm"), QStringLiteral("&4 c:\\f4.htm")}));
+                                                QStringLiteral("&3 c:\\f2.htm"), QStringLiteral("&4 c:\\f4.htm")}));
         OpenDocumentFile(QStringLiteral("c:\\new.htm"));
         QCOMPARE(recentCaptions(), (QStringList{QStringLiteral("&1 c:\\new.htm"), QStringLiteral("&2 c:\\f3.htm"),
-                                                 QStringLiteral("&3 c:\\f1.htm"), QStringLiteral("&4 c:\\f2.htm")}));
+                                                QStringLiteral("&3 c:\\f1.htm"), QStringLiteral("&4 c:\\f2.htm")}));
         // Untitled documents never enter the list.
         NewDocument();
         QCOMPARE(recentCaptions().first(), QStringLiteral("&1 c:\\new.htm"));

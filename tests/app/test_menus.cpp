@@ -22,7 +22,10 @@ using platform::DialogScript;
 
 namespace {
 
-QAction *item(const QString &array, int index) { return MenuItem(array, index); }
+QAction *item(const QString &array, int index)
+{
+    return MenuItem(array, index);
+}
 
 bool enabled(const QString &array, int index)
 {
@@ -74,25 +77,40 @@ private Q_SLOTS:
         const struct {
             const char *name, *caption, *shortcut;
         } rows[] = {
-            {"MnuFile(0)", "&New File", "Ctrl+N"},       {"MnuFile(1)", "&Open File...", "Ctrl+O"},
-            {"MnuFile(4)", "&Save File", "Ctrl+S"},      {"MnuFile(6)", "Save Al&l", ""},
-            {"MnuFile(12)", "&Print File", "Ctrl+P"},    {"MnuFile(21)", "E&xit", ""},
-            {"MnuProject(8)", "R&ename File...", ""},    {"MnuProject(18)", "&Close Project", ""},
-            {"MnuEdit(0)", "&Undo/Redo", "Ctrl+Z"},      {"MnuEdit(2)", "Cu&t", "Ctrl+X"},
-            {"MnuEdit(3)", "&Copy", "Ctrl+C"},           {"MnuEdit(4)", "&Paste", "Ctrl+V"},
-            {"MnuEdit(5)", "&Delete", "Del"},            {"MnuEdit(7)", "&Find...", "Ctrl+F"},
-            {"MnuEdit(8)", "Find &Next", "F3"},          {"MnuEdit(9)", "&Replace...", "Ctrl+R"},
-            {"MnuEdit(11)", "&Bookmark...", "Ctrl+B"},   {"MnuView(4)", "&Font Size", ""},
-            {"MnuFont(3)", "14", ""},                    {"MnuRun(6)", "&Default Browser...", "F5"},
+            {"MnuFile(0)", "&New File", "Ctrl+N"},
+            {"MnuFile(1)", "&Open File...", "Ctrl+O"},
+            {"MnuFile(4)", "&Save File", "Ctrl+S"},
+            {"MnuFile(6)", "Save Al&l", ""},
+            {"MnuFile(12)", "&Print File", "Ctrl+P"},
+            {"MnuFile(21)", "E&xit", ""},
+            {"MnuProject(8)", "R&ename File...", ""},
+            {"MnuProject(18)", "&Close Project", ""},
+            {"MnuEdit(0)", "&Undo/Redo", "Ctrl+Z"},
+            {"MnuEdit(2)", "Cu&t", "Ctrl+X"},
+            {"MnuEdit(3)", "&Copy", "Ctrl+C"},
+            {"MnuEdit(4)", "&Paste", "Ctrl+V"},
+            {"MnuEdit(5)", "&Delete", "Del"},
+            {"MnuEdit(7)", "&Find...", "Ctrl+F"},
+            {"MnuEdit(8)", "Find &Next", "F3"},
+            {"MnuEdit(9)", "&Replace...", "Ctrl+R"},
+            {"MnuEdit(11)", "&Bookmark...", "Ctrl+B"},
+            {"MnuView(4)", "&Font Size", ""},
+            {"MnuFont(3)", "14", ""},
+            {"MnuRun(6)", "&Default Browser...", "F5"},
             {"MnuRun(8)", "&Set default Browser Path...", ""},
-            {"MnuInsert(8)", "Thumb Nail Image...", ""}, {"MnuInsert(10)", "&External HyperLink...", "F6"},
+            {"MnuInsert(8)", "Thumb Nail Image...", ""},
+            {"MnuInsert(10)", "&External HyperLink...", "F6"},
             {"MnuInsert(11)", "External &Anchor HyperLink...", "F7"},
             {"MnuInsert(12)", "I&nternal Anchor HyperLink...", "F8"},
             {"MnuInsert(13)", "Internal Anchor &Location...", "F9"},
-            {"MnuForm(9)", "Submit Form &Button", ""},   {"MnuForm(10)", "Clear Form Button", ""},
-            {"MnuFormat(3)", "&Font...", ""},            {"MnuTools(9)", "Convert &Text...", ""},
-            {"MnuTools(20)", "Use&r Tools", ""},         {"MnuToolsUser(0)", "&User Tools Setup...", ""},
-            {"MnuOptions(3)", "&General...", ""},        {"MnuHelp(4)", "&About Tagsmith...", ""},
+            {"MnuForm(9)", "Submit Form &Button", ""},
+            {"MnuForm(10)", "Clear Form Button", ""},
+            {"MnuFormat(3)", "&Font...", ""},
+            {"MnuTools(9)", "Convert &Text...", ""},
+            {"MnuTools(20)", "Use&r Tools", ""},
+            {"MnuToolsUser(0)", "&User Tools Setup...", ""},
+            {"MnuOptions(3)", "&General...", ""},
+            {"MnuHelp(4)", "&About Tagsmith...", ""},
             {"MnuHelp(5)", "&Download Tagsmith", ""},
         };
         for (const auto &r : rows)
@@ -197,8 +215,7 @@ private Q_SLOTS:
         QTest::newRow("nothing open") << "none" << QList<int>{0, 1, 13};
         QTest::newRow("loose documents") << "documents" << QList<int>{};
         QTest::newRow("untitled empty project") << "untitled" << QList<int>{5, 6, 18};
-        QTest::newRow("saved project with a document")
-            << "saved" << QList<int>{2, 3, 5, 6, 7, 8, 10, 11, 18};
+        QTest::newRow("saved project with a document") << "saved" << QList<int>{2, 3, 5, 6, 7, 8, 10, 11, 18};
     }
 
     void projectMenuRules()
@@ -362,7 +379,8 @@ private Q_SLOTS:
         RunMenuCommand(QStringLiteral("MnuForm"), 9);
         QCOMPARE(text->text(), QStringLiteral("a <INPUT TYPE=\"submit\" VALUE=\"Submit Form\"> b"));
         RunMenuCommand(QStringLiteral("MnuForm"), 10);
-        QVERIFY(text->text().contains(QStringLiteral("\"submit\" VALUE=\"Submit Form\"><INPUT TYPE=\"reset\" VALUE=\"Clear Form\"> b")));
+        QVERIFY(text->text().contains(
+            QStringLiteral("\"submit\" VALUE=\"Submit Form\"><INPUT TYPE=\"reset\" VALUE=\"Clear Form\"> b")));
     }
 
     void recentFileItemOpensItsPath()
@@ -385,7 +403,8 @@ private Q_SLOTS:
         env.startMainWindow();
         openDocument(env, QStringLiteral("c:\\a.htm"), "x");
         RunMenuCommand(QStringLiteral("MnuFile"), 9);
-        auto *dialog = qobject_cast<ChangeDialog *>(platform::Forms::findByCaption(QStringLiteral("Rename File (a.htm)")));
+        auto *dialog =
+            qobject_cast<ChangeDialog *>(platform::Forms::findByCaption(QStringLiteral("Rename File (a.htm)")));
         QVERIFY(dialog);
         QCOMPARE(dialog->mode(), QStringLiteral("RenameFile"));
     }

@@ -87,15 +87,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("same as source") << "RenameFile" << "A.HTM "
-                                        << "Your destination file specification is the same as the source.\n\nPlease try again.";
-        QTest::newRow("move without a drive") << "MoveFile" << "b.htm"
+        QTest::newRow("same as source")
+            << "RenameFile"
+            << "A.HTM "
+            << "Your destination file specification is the same as the source.\n\nPlease try again.";
+        QTest::newRow("move without a drive") << "MoveFile"
+                                              << "b.htm"
                                               << "The path (b.htm) is not correct.\n\nPlease try again.";
-        QTest::newRow("no dot") << "RenameFile" << "readme"
+        QTest::newRow("no dot") << "RenameFile"
+                                << "readme"
                                 << "The format of the file (readme) is not correct.\n\nPlease try again.";
-        QTest::newRow("thirteen characters") << "RenameFile" << "abcdefghi.htm"
+        QTest::newRow("thirteen characters") << "RenameFile"
+                                             << "abcdefghi.htm"
                                              << "The file name (abcdefghi.htm) is to long.\n\nPlease try again.";
-        QTest::newRow("bad character") << "MoveFile" << "c:\\x y\\b.htm"
+        QTest::newRow("bad character") << "MoveFile"
+                                       << "c:\\x y\\b.htm"
                                        << "The file name or path (c:\\x y\\b.htm) cant be used.\n\nPlease try again.";
     }
 

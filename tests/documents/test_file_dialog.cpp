@@ -46,7 +46,10 @@ FileDialog *openDialog(const QString &mode, const QString &directory = QString()
     return d;
 }
 
-QLineEdit *nameBox(FileDialog *d) { return d->findChild<QLineEdit *>(QStringLiteral("Text1")); }
+QLineEdit *nameBox(FileDialog *d)
+{
+    return d->findChild<QLineEdit *>(QStringLiteral("Text1"));
+}
 
 void pressOk(FileDialog *d, const QString &name)
 {
@@ -99,21 +102,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("disabled");      // "T" types, "F" files, "N" name box
         const QStringList three = {QStringLiteral("HTML Files (*.htm)"), QStringLiteral("Text Files (*.txt)"),
                                    QStringLiteral("All Files (*.*)")};
-        QTest::newRow("open") << "OpenFile" << false << "Open File" << three << "*.htm" << "M" << "";
+        QTest::newRow("open") << "OpenFile" << false << "Open File" << three << "*.htm"
+                              << "M"
+                              << "";
         QTest::newRow("convert") << "OpenFile" << true << "Convert Text File" << QStringList{"Text Files (*.txt)"}
-                                 << "*.txt" << "MH" << "T";
+                                 << "*.txt"
+                                 << "MH"
+                                 << "T";
         QTest::newRow("project") << "OpenProject" << false << "Open Project" << QStringList{"Project Files"} << "*.tsp"
-                                 << "M" << "T";
-        QTest::newRow("save as") << "SaveFileAs" << false << "Save File As" << three << "index.htm" << "" << "F";
-        QTest::newRow("save project as") << "SaveProjectAs" << false << "Save Project As" << QStringList{"Project Files"}
-                                         << "site.tsp" << "" << "TF";
-        QTest::newRow("add") << "AddProjectFile" << false << "Add File" << three << "*.htm" << "MH" << "T";
-        QTest::newRow("move") << "MoveFile" << false << "Browse" << three << "*.htm" << "H" << "TFN";
-        QTest::newRow("image") << "Image" << false << "Browse" << QStringList{"GIF Files (*.gif)"} << "*.gif" << "MH"
+                                 << "M"
+                                 << "T";
+        QTest::newRow("save as") << "SaveFileAs" << false << "Save File As" << three << "index.htm"
+                                 << ""
+                                 << "F";
+        QTest::newRow("save project as") << "SaveProjectAs" << false << "Save Project As"
+                                         << QStringList{"Project Files"} << "site.tsp"
+                                         << ""
+                                         << "TF";
+        QTest::newRow("add") << "AddProjectFile" << false << "Add File" << three << "*.htm"
+                             << "MH"
+                             << "T";
+        QTest::newRow("move") << "MoveFile" << false << "Browse" << three << "*.htm"
+                              << "H"
+                              << "TFN";
+        QTest::newRow("image") << "Image" << false << "Browse" << QStringList{"GIF Files (*.gif)"} << "*.gif"
+                               << "MH"
                                << "T";
         QTest::newRow("browser") << "SetBrowser" << false << "Browse" << QStringList{"EXE Files (*.EXE)"} << "*.exe"
-                                 << "MH" << "T";
-        QTest::newRow("merge") << "MergeFiles" << false << "Browse" << three << "*.htm" << "MH" << "";
+                                 << "MH"
+                                 << "T";
+        QTest::newRow("merge") << "MergeFiles" << false << "Browse" << three << "*.htm"
+                               << "MH"
+                               << "";
     }
 
     void modeSetUp()
@@ -145,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(button(2)->isHidden(), hiddenButtons.contains(QLatin1Char('M')));
         QCOMPARE(button(3)->isHidden(), hiddenButtons.contains(QLatin1Char('H')));
         QCOMPARE(!combo->isEnabled(), disabled.contains(QLatin1Char('T')));
-        QCOMPARE(!d->findChild<QListWidget *>(QStringLiteral("File1"))->isEnabled(), disabled.contains(QLatin1Char('F')));
+        QCOMPARE(!d->findChild<QListWidget *>(QStringLiteral("File1"))->isEnabled(),
+                 disabled.contains(QLatin1Char('F')));
         QCOMPARE(!nameBox(d)->isEnabled(), disabled.contains(QLatin1Char('N')));
         // The main window's menus are off while the dialog is up.
         QVERIFY(!program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
@@ -155,10 +176,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lastDir");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("exists") << "c:\\web" << "c:\\web";
-        QTest::newRow("gone") << "c:\\gone" << "d:\\";
-        QTest::newRow("unmapped drive") << "q:\\web" << "d:\\";
-        QTest::newRow("not a path") << "web" << "d:\\";
+        QTest::newRow("exists") << "c:\\web"
+                                << "c:\\web";
+        QTest::newRow("gone") << "c:\\gone"
+                              << "d:\\";
+        QTest::newRow("unmapped drive") << "q:\\web"
+                                        << "d:\\";
+        QTest::newRow("not a path") << "web"
+                                    << "d:\\";
     }
 
     void startsInTheLastDirectoryWhenItExists()
@@ -477,12 +502,14 @@ private Q_SLOTS:
         FileDialog *d = openDialog(QStringLiteral("OpenFile"));
         d->help();
         QCOMPARE(DialogScript::lastText(),
-                 QStringLiteral("The browser path has not been set.\n\nSet the browser path in the Run menu and try again."));
+                 QStringLiteral(
+                     "The browser path has not been set.\n\nSet the browser path in the Run menu and try again."));
         env.writeFile(QStringLiteral("c:\\browser.exe"), "");
         QFile::setPermissions(env.host(QStringLiteral("c:\\browser.exe")), QFile::ReadOwner | QFile::ExeOwner);
         WriteIni(QStringLiteral("Paths"), QStringLiteral("Browser"), QStringLiteral("c:\\browser.exe"));
         d->help();
-        QCOMPARE(platform::ProgramStarts::commandLines(), QStringList{QStringLiteral("c:\\browser.exe d:\\menubar.htm")});
+        QCOMPARE(platform::ProgramStarts::commandLines(),
+                 QStringList{QStringLiteral("c:\\browser.exe d:\\menubar.htm")});
     }
 
     void listsFiveThousandFilesInOrder()
