@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,10 @@ using platform::Buttons;
 using platform::Icon;
 
 namespace {
+
+// A dialog with a title and a close box, no minimize or maximize.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 
 CommandRegistration registration(cmd::BookMark, &ShowBookMarkForm);
@@ -43,7 +48,7 @@ TextBox *requireText()
 
 } // namespace
 
-BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
+BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, kDialogFlags)
 {
     setObjectName(QStringLiteral("BookMark"));
     setWindowTitle(QStringLiteral("Bookmark"));
@@ -75,7 +80,7 @@ BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
     m_command[0]->setEnabled(false);
     m_command[2]->setEnabled(false);
     m_command[3]->setEnabled(false);
-    m_command[4]->setEnabled(CommandAvailable(cmd::ShowHelpPage));
+    m_command[4]->setEnabled(CommandAvailable(cmd::ShowDialogHelp));
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_label1);
@@ -92,7 +97,7 @@ BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
     connect(m_command[1], &QPushButton::clicked, this, &QWidget::close);
     connect(m_command[2], &QPushButton::clicked, this, &BookMarkForm::remove);
     connect(m_command[3], &QPushButton::clicked, this, &BookMarkForm::goTo);
-    connect(m_command[4], &QPushButton::clicked, this, [] { RunCommand([] { RunNamedCommand(cmd::ShowHelpPage, QStringLiteral("dialoghp.htm")); }); });
+    connect(m_command[4], &QPushButton::clicked, this, [] { RunCommand([] { RunNamedCommand(cmd::ShowDialogHelp); }); });
 
     resize(360, 240);
     platform::Forms::load(this);
@@ -190,6 +195,21 @@ void BookMarkForm::remove()
         errorMessage(QStringLiteral("Cant complete search."));
     }
     close();
+}
+
+// Enter presses the default button and Escape the cancel button, as in any
+// dialog of the desktop.
+void BookMarkForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_command[1]->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_command[0]->isEnabled()) {
+        m_command[0]->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void BookMarkForm::closeEvent(QCloseEvent *event)

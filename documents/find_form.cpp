@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,10 @@ using platform::Buttons;
 using platform::Icon;
 
 namespace {
+
+// A dialog with a title and a close box, no minimize or maximize.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 const QString kErrorTitle = QStringLiteral("Tagsmith Error Message");
@@ -159,7 +164,7 @@ bool ReplaceInDocuments(const SearchOptions &options, bool allDocuments, bool ve
     return found;
 }
 
-FindForm::FindForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
+FindForm::FindForm(QWidget *parent) : QWidget(parent, kDialogFlags)
 {
     setObjectName(QStringLiteral("FindForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -313,6 +318,21 @@ void FindForm::replace(bool verify)
     }
     m_check.clear();
     close();
+}
+
+// Enter presses the default button and Escape the cancel button, as in any
+// dialog of the desktop.
+void FindForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_command[1]->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_command[0]->isEnabled()) {
+        m_command[0]->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FindForm::closeEvent(QCloseEvent *event)

@@ -28,6 +28,10 @@ using platform::Icon;
 
 namespace {
 
+// A dialog with a title and a close box, no minimize or maximize.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 const QString kTitle = QStringLiteral("Merge Files");
 const QString kStartPath = QStringLiteral("c:\\");
 enum { Browse, InsertLine, InsertAll, RemoveLine, Close };
@@ -60,7 +64,7 @@ QStringList MergeLines(const QString &path)
     return lines;
 }
 
-MergeForm::MergeForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
+MergeForm::MergeForm(QWidget *parent) : QWidget(parent, kDialogFlags)
 {
     setObjectName(QStringLiteral("MergeForm"));
     setWindowTitle(kTitle);

@@ -58,7 +58,7 @@ public:
     explicit PaintedJob(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer))
     {
         m_printer->setFullPage(false);
-        m_printer->setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        m_printer->setPageMargins(QMarginsF(10, 12, 10, 12), QPageLayout::Millimeter);
         if (!m_painter.begin(m_printer.get()))
             throw RunError(ErrDeviceUnavailable);
         m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -71,6 +71,12 @@ public:
         const double header = spacing(12);
         const double need = std::max(MaxHeaderLines * header + (MaxTextLines - 7) * text, 3 * header + MaxTextLines * text);
         m_scale = need > m_height ? m_height / need : 1.0;
+        // A full text line (two blanks and 84 characters) fits across the
+        // page: narrow the writing when the paper is too small for it.
+        QFont text10 = m_font;
+        text10.setPointSizeF(10);
+        const double width = QFontMetricsF(text10, m_printer.get()).horizontalAdvance(QString(86, QLatin1Char('M')));
+        m_xscale = width > page.width() ? page.width() / width : 1.0;
         setFontSize(10);
     }
     ~PaintedJob() override
@@ -91,7 +97,8 @@ public:
     {
         const QFontMetricsF metrics(m_font, m_printer.get());
         const double step = spacing(m_points) * m_scale;
-        m_painter.drawText(QPointF(0, m_y + metrics.ascent() * m_scale), text);
+        m_painter.setTransform(QTransform::fromScale(m_xscale, 1.0));
+        m_painter.drawText(QPointF(0, (m_y + metrics.ascent() * m_scale)), text);
         m_y += step;
     }
     void newPage() override
@@ -122,6 +129,7 @@ private:
     double m_y = 0;
     double m_height = 0;
     double m_scale = 1.0;
+    double m_xscale = 1.0;
     bool m_ended = false;
 };
 
