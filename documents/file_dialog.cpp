@@ -499,8 +499,10 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
         return Outcome::Close;
     }
     if (m_mode == QLatin1String("OpenFile")) {
+        // Letter case names no other file: a second window on the same file
+        // would let one save undo the other.
         for (TextForm *doc : DocumentWindows()) {
-            if (doc->windowTitle() == fullPath) {
+            if (doc->windowTitle().compare(fullPath, Qt::CaseInsensitive) == 0) {
                 if (QMdiArea *mdi = program().frame.mdi)
                     mdi->setActiveSubWindow(doc);
                 doc->showNormal();
@@ -605,7 +607,7 @@ FileDialog::Outcome FileDialog::openChosenProject()
 FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
 {
     for (QWidget *w : platform::Forms::loaded()) {
-        if (w->windowTitle() == path) {
+        if (w->windowTitle().compare(path, Qt::CaseInsensitive) == 0) {
             stop(QStringLiteral("The file specification (") + path +
                  QStringLiteral(") matches an open file.\n\nPlease try again."));
             return Outcome::StayOpen;

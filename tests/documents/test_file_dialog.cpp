@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(program().frame.recentFiles.at(0)->text(), QStringLiteral("&1 c:\\web\\notes.txt"));
         // OK on an open file brings its window forward instead.
         d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
-        pressOk(d, QStringLiteral("notes.txt"));
+        pressOk(d, QStringLiteral("Notes.txt"));
         QCOMPARE(DocumentWindows().size(), 1);
         // A double click has no such check.
         d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
