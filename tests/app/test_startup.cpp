@@ -276,6 +276,20 @@ private Q_SLOTS:
         QVERIFY(DialogScript::shown().isEmpty());
     }
 
+    void aDisabledMainWindowIgnoresItsShortcuts()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        DisableMainWindow();
+        QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
+        flushEvents();
+        QVERIFY(DocumentWindows().isEmpty());
+        EnableMainWindow();
+        QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
+        flushEvents();
+        QCOMPARE(DocumentWindows().size(), 1);
+    }
+
     void theWaitWindowComesAndGoes()
     {
         TestEnvironment env;
