@@ -393,12 +393,6 @@ void Combo2Click(const QString &macro)
     RunCommand([&macro] { playMacro(macro); });
 }
 
-void ProjLabelsChange()
-{
-    if (ProjectDirectory().contains(QLatin1String(":\\")) && ProjectFileName().contains(QLatin1String(".tsp")))
-        IgnoreErrors([] { AddToRecentProjects(); });
-}
-
 void BuildBars(MainForm *main)
 {
     MainFrame &frame = program().frame;

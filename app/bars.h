@@ -18,5 +18,3 @@ void Combo3Click(const QString &url);
 void MacroBarButtonClick();
 void MacroButtonClick(int index);
 void Combo2Click(const QString &macro);
-// A project bar label changed (the project code calls it after setting them).
-void ProjLabelsChange();

@@ -379,20 +379,29 @@ private Q_SLOTS:
         QCOMPARE(g_ran, QStringList({"BOLD", "ITALIC"}));
     }
 
-    void projectLabelsChangeMovesTheProjectUp()
+    void buttonBar()
     {
         TestEnvironment env;
-        env.startMainWindow();
-        showProjectBar();
-        ProjLabelsChange();
-        QAction *first = program().frame.recentProjects.value(0);
-        if (first)
-            QCOMPARE(first->text(), QStringLiteral("&1 c:\\site\\site.tsp"));
-        program().frame.projLabels[4]->setText(QStringLiteral(" PROJECT NOT SAVED."));
-        program().frame.projLabels[3]->setText(QStringLiteral("other.tsp"));
-        ProjLabelsChange();
-        if (first)
-            QCOMPARE(first->text(), QStringLiteral("&1 c:\\site\\site.tsp"));
+        g_ran.clear();
+        RegisterCommand(cmd::FileDialog, Command([] { record(DialogMode()); }));
+        RegisterCommand(cmd::ViewInBrowser, Command([] { record(QStringLiteral("browser:") + program().browserRequest); }));
+        TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("abc"));
+        ButtonsClick(2); // untitled: save as
+        CurrentDocument()->setWindowTitle(QStringLiteral("c:\\a.htm"));
+        ButtonsClick(2); // saved in place
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("abc\r\n"));
+        ButtonsClick(3);
+        program().browserRequest = QStringLiteral("z:\\other");
+        ButtonsClick(9);
+        QCOMPARE(g_ran, QStringList({"SaveFileAs", "SaveFileAs", "browser:"}));
+        // Clipboard buttons work on the current document.
+        box->setSelStart(0);
+        box->setSelLength(2);
+        ButtonsClick(6);
+        box->setSelStart(1);
+        ButtonsClick(7);
+        QCOMPARE(box->text(), QStringLiteral("cab"));
+        QVERIFY(DialogScript::shown().isEmpty());
     }
 
     void buttonPicturesAreThere()
