@@ -27,11 +27,14 @@ const QString kIndent = QStringLiteral("  ");
 
 QString dateAndTime(const QDateTime &when)
 {
-    return QStringLiteral("  Date: ") + platform::clock::shortDate(when.date()) + QStringLiteral("    Time: ")
-        + platform::clock::shortTime(when.time());
+    return QStringLiteral("  Date: ") + platform::clock::shortDate(when.date()) + QStringLiteral("    Time: ") +
+           platform::clock::shortTime(when.time());
 }
 
-QString pageLine(int page) { return QStringLiteral("  Printed by Tagsmith              Page ") + QString::number(page); }
+QString pageLine(int page)
+{
+    return QStringLiteral("  Printed by Tagsmith              Page ") + QString::number(page);
+}
 } // namespace
 
 QStringList BreakLine(const QString &line)
@@ -56,8 +59,8 @@ QStringList FileHeader(const QDateTime &when, const QString &title, qint64 size)
             QString()};
 }
 
-QStringList ProjectHeader(const QDateTime &when, const QString &project, const QString &directory,
-                          const QString &entry, qint64 size)
+QStringList ProjectHeader(const QDateTime &when, const QString &project, const QString &directory, const QString &entry,
+                          qint64 size)
 {
     return {QString(),
             pageLine(1),
@@ -140,9 +143,10 @@ Destination chooseDestination(const QString &where)
 {
     if (printer::defaultPrinterAvailable())
         return Destination::Printer;
-    const Answer answer = platform::messageBox(QStringLiteral("Tagsmith cant find a default printer.\n\nDo you want to print to ")
-                                                   + where + QStringLiteral(" instead."),
-                                               Buttons::YesNo, Icon::Question, kTitle);
+    const Answer answer =
+        platform::messageBox(QStringLiteral("Tagsmith cant find a default printer.\n\nDo you want to print to ") +
+                                 where + QStringLiteral(" instead."),
+                             Buttons::YesNo, Icon::Question, kTitle);
     return answer == Answer::Yes ? Destination::Pdf : Destination::Nowhere;
 }
 
@@ -186,17 +190,15 @@ void PrintCurrentFile()
     if (!doc)
         return;
     const QString title = doc->windowTitle();
-    const QString pdf = printing::PdfFileFor(ProjectIsSaved() && !platform::isDrivePath(title)
-                                                 ? JoinPath(ProjectDirectory(), title)
-                                                 : title);
+    const QString pdf = printing::PdfFileFor(
+        ProjectIsSaved() && !platform::isDrivePath(title) ? JoinPath(ProjectDirectory(), title) : title);
     const Destination destination = chooseDestination(QStringLiteral("the file (") + pdf + QStringLiteral(")"));
     if (destination == Destination::Nowhere)
         return;
     platform::screen::Hourglass busy;
     const QString text = doc->text1()->text();
     const QDateTime when = platform::clock::now();
-    printText(text, title, destination, pdf,
-              [&](qint64 size) { return printing::FileHeader(when, title, size); });
+    printText(text, title, destination, pdf, [&](qint64 size) { return printing::FileHeader(when, title, size); });
 }
 
 void PrintProject()
@@ -222,7 +224,8 @@ void PrintProject()
         if (text.isEmpty() && FileExists(path))
             text = platform::decodeText(platform::fs::readAll(path));
         const QDateTime when = platform::clock::now();
-        printText(text, entry, destination, printing::PdfFileFor(path),
-                  [&](qint64 size) { return printing::ProjectHeader(when, ProjectFileName(), directory, entry, size); });
+        printText(text, entry, destination, printing::PdfFileFor(path), [&](qint64 size) {
+            return printing::ProjectHeader(when, ProjectFileName(), directory, entry, size);
+        });
     }
 }

@@ -20,8 +20,8 @@ QStringList BreakLine(const QString &line);
 
 // The first-page headers of Print File and of each file of Print Project.
 QStringList FileHeader(const QDateTime &when, const QString &title, qint64 size);
-QStringList ProjectHeader(const QDateTime &when, const QString &project, const QString &directory,
-                          const QString &entry, qint64 size);
+QStringList ProjectHeader(const QDateTime &when, const QString &project, const QString &directory, const QString &entry,
+                          qint64 size);
 
 // The pages of one job: the header at 12 points, then the text at 10. The line
 // counter starts at the header's length; when a text line takes it past 64 a

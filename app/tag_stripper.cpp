@@ -1,7 +1,7 @@
 #include "app/tag_stripper.h"
 
-#include "app/wait_form.h"
 #include "app/command_names.h"
+#include "app/wait_form.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -56,7 +56,10 @@ CommandRegistration registration(cmd::StripTags, [] { RunCommand(&StripTags); })
 
 const QString kTitle = QStringLiteral("Tagsmith Message");
 
-void stop(const QString &text) { platform::messageBox(text, Buttons::Ok, Icon::Stop, kTitle); }
+void stop(const QString &text)
+{
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, kTitle);
+}
 
 void stripSelection(TextBox *text)
 {

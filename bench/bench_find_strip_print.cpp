@@ -116,7 +116,8 @@ BENCHMARK(BM_FindIn20Documents)->Unit(benchmark::kMillisecond);
 void BM_PrintLayout(benchmark::State &state)
 {
     const QStringList lines = page().split(QStringLiteral("\r\n"));
-    const QStringList header = printing::FileHeader(QDateTime::currentDateTime(), QStringLiteral("c:\\page.htm"), 64002);
+    const QStringList header =
+        printing::FileHeader(QDateTime::currentDateTime(), QStringLiteral("c:\\page.htm"), 64002);
     for (auto _ : state) {
         const QList<platform::printer::Page> pages = printing::LayOutJob(header, lines);
         benchmark::DoNotOptimize(pages.size());

@@ -1,9 +1,10 @@
 #include "documents/bookmark_form.h"
 
-#include "documents/bookmarks.h"
 #include "app/command_names.h"
+#include "documents/bookmarks.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
+#include "documents/document_window.h"
 #include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
@@ -12,8 +13,8 @@
 #include "platform/screen.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,7 +30,6 @@ namespace {
 // A dialog with a title and a close box, no minimize or maximize.
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
 
 CommandRegistration registration(cmd::BookMark, &ShowBookMarkForm);
 
@@ -97,14 +97,18 @@ BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, kDialogFlags)
     connect(m_command[1], &QPushButton::clicked, this, &QWidget::close);
     connect(m_command[2], &QPushButton::clicked, this, &BookMarkForm::remove);
     connect(m_command[3], &QPushButton::clicked, this, &BookMarkForm::goTo);
-    connect(m_command[4], &QPushButton::clicked, this, [] { RunCommand([] { RunNamedCommand(cmd::ShowDialogHelp); }); });
+    connect(m_command[4], &QPushButton::clicked, this,
+            [] { RunCommand([] { RunNamedCommand(cmd::ShowDialogHelp); }); });
 
     resize(360, 240);
     platform::Forms::load(this);
     platform::screen::centre(this);
 }
 
-BookMarkForm::~BookMarkForm() { platform::Forms::forget(this); }
+BookMarkForm::~BookMarkForm()
+{
+    platform::Forms::forget(this);
+}
 
 bool BookMarkForm::load()
 {
@@ -122,7 +126,10 @@ bool BookMarkForm::load()
     }
 }
 
-void BookMarkForm::nameChanged() { m_command[0]->setEnabled(!m_text1->text().isEmpty()); }
+void BookMarkForm::nameChanged()
+{
+    m_command[0]->setEnabled(!m_text1->text().isEmpty());
+}
 
 void BookMarkForm::entryClicked()
 {
@@ -141,15 +148,24 @@ void BookMarkForm::add()
     for (int i = 0; i < m_list1->count(); ++i) {
         const QString entry = m_list1->item(i)->text();
         if (entry == name || entry == bookmarks::ReadBackName(name)) {
-            platform::messageBox(QStringLiteral("Cant use the name (") + name
-                                     + QStringLiteral(") it already exists as a Bookmark in this file."),
+            platform::messageBox(QStringLiteral("Cant use the name (") + name +
+                                     QStringLiteral(") it already exists as a Bookmark in this file."),
                                  Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message"));
             return;
         }
     }
     RunCommand([&name] {
         FocusCurrentDocument();
-        requireText()->setSelText(bookmarks::Comment(name));
+        TextBox *text = requireText();
+        const QString comment = bookmarks::Comment(name);
+        // Half a comment would be worse than none.
+        if (text->room() + text->selLength() < comment.size()) {
+            platform::messageBox(QStringLiteral("The file (") + CurrentDocument()->windowTitle()
+                                     + QStringLiteral(") is to big for Tagsmith."),
+                                 Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message"));
+            return;
+        }
+        text->setSelText(comment);
     });
     close();
 }

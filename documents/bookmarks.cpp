@@ -8,7 +8,10 @@ constexpr int kNameWindow = 35;
 constexpr int kScanStep = 20;
 } // namespace
 
-QString Comment(const QString &name) { return kOpening + name + QStringLiteral("-->"); }
+QString Comment(const QString &name)
+{
+    return kOpening + name + QStringLiteral("-->");
+}
 
 QString CleanName(const QString &typed)
 {

@@ -24,6 +24,9 @@ QStringList Scan(const QString &text);
 // Where the comment of a listed name starts (the name matches as a prefix),
 // or -1; Go To selects from there to three characters past the name.
 int Find(const QString &text, const QString &entry);
-inline int SelectionLength(const QString &entry) { return int(Comment(entry).size()); }
+inline int SelectionLength(const QString &entry)
+{
+    return int(Comment(entry).size());
+}
 
 } // namespace bookmarks

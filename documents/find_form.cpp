@@ -12,10 +12,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -41,7 +41,10 @@ const QString kErrorTitle = QStringLiteral("Tagsmith Error Message");
 
 CommandRegistration registration(cmd::FindForm, &ShowFindForm);
 
-void notice(const QString &text, Icon icon) { platform::messageBox(text, Buttons::Ok, icon, kMessageTitle); }
+void notice(const QString &text, Icon icon)
+{
+    platform::messageBox(text, Buttons::Ok, icon, kMessageTitle);
+}
 
 // Brings a document to the front and makes it the current one.
 void makeCurrent(TextForm *doc)
@@ -63,7 +66,10 @@ QList<TextForm *> searchedDocuments(bool allDocuments)
     return doc ? QList<TextForm *>{doc} : QList<TextForm *>{};
 }
 
-void collapse(TextBox *text) { text->setSelStart(text->selStart()); }
+void collapse(TextBox *text)
+{
+    text->setSelStart(text->selStart());
+}
 
 void select(TextBox *text, int start, int length)
 {
@@ -76,8 +82,7 @@ void tooBig(const TextForm *doc)
     notice(QStringLiteral("The file (") + doc->windowTitle() + QStringLiteral(") is to big for Tagsmith."), Icon::Stop);
 }
 
-template <typename T>
-T *named(QWidget *parent, T *widget, const QString &name, const QString &accessible)
+template <typename T> T *named(QWidget *parent, T *widget, const QString &name, const QString &accessible)
 {
     Q_UNUSED(parent);
     widget->setObjectName(name);
@@ -187,7 +192,8 @@ FindForm::FindForm(QWidget *parent) : QWidget(parent, kDialogFlags)
     for (int i = 0; i < 2; ++i)
         m_checkBox[i] = named(this, new QCheckBox(QLatin1String(checks[i]), this), QStringLiteral("Check1(%1)").arg(i),
                               QLatin1String(checks[i]));
-    m_frame = named(this, new QGroupBox(QStringLiteral("Search"), this), QStringLiteral("Frame3D1"), QStringLiteral("Search"));
+    m_frame = named(this, new QGroupBox(QStringLiteral("Search"), this), QStringLiteral("Frame3D1"),
+                    QStringLiteral("Search"));
     const char *options[2] = {"Current Document", "All Open Documents"};
     auto *frameLayout = new QVBoxLayout(m_frame);
     for (int i = 0; i < 2; ++i) {
@@ -200,7 +206,8 @@ FindForm::FindForm(QWidget *parent) : QWidget(parent, kDialogFlags)
     const QString commands[3] = {m_replaceMode ? QStringLiteral("Replace All") : QStringLiteral("OK"),
                                  QStringLiteral("Cancel"), QStringLiteral("Verify")};
     for (int i = 0; i < 3; ++i)
-        m_command[i] = named(this, new QPushButton(commands[i], this), QStringLiteral("Command1(%1)").arg(i), commands[i]);
+        m_command[i] =
+            named(this, new QPushButton(commands[i], this), QStringLiteral("Command1(%1)").arg(i), commands[i]);
     m_command[0]->setDefault(true);
     m_command[0]->setEnabled(false);
     m_command[2]->setEnabled(false);
@@ -248,7 +255,10 @@ FindForm::FindForm(QWidget *parent) : QWidget(parent, kDialogFlags)
     DisableMainWindow();
 }
 
-FindForm::~FindForm() { platform::Forms::forget(this); }
+FindForm::~FindForm()
+{
+    platform::Forms::forget(this);
+}
 
 SearchOptions FindForm::options() const
 {
@@ -260,7 +270,10 @@ SearchOptions FindForm::options() const
     return o;
 }
 
-bool FindForm::allDocuments() const { return m_option[1]->isChecked() && m_option[1]->isEnabled(); }
+bool FindForm::allDocuments() const
+{
+    return m_option[1]->isChecked() && m_option[1]->isEnabled();
+}
 
 void FindForm::termChanged()
 {

@@ -2,14 +2,20 @@
 
 namespace {
 
-bool delimitsBefore(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\n'); }
+bool delimitsBefore(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\n');
+}
 
 bool delimitsAfter(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\r');
 }
 
-Qt::CaseSensitivity sensitivity(bool matchCase) { return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive; }
+Qt::CaseSensitivity sensitivity(bool matchCase)
+{
+    return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
 
 } // namespace
 
@@ -73,8 +79,8 @@ bool ReplaceScan::next()
         if (m_options.wholeWord) {
             const QChar before = charBefore(at);
             const int end = at + termLength;
-            accepted = (before.isNull() || delimitsBefore(before))
-                && (end >= m_text.size() || delimitsAfter(m_text.at(end)));
+            accepted =
+                (before.isNull() || delimitsBefore(before)) && (end >= m_text.size() || delimitsAfter(m_text.at(end)));
         }
         if (accepted) {
             m_occurrence = at;
@@ -149,8 +155,8 @@ QString VerifyQuestion(const QString &text, int position, int length)
     const int end = position + length;
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'), end);
     const qsizetype to = lineEnd < 0 ? text.size() : lineEnd + 1;
-    return QStringLiteral("Do you want to replace.\n\n") + text.mid(from, position - from) + QLatin1Char('(')
-        + text.mid(position, length) + QLatin1Char(')') + text.mid(end, to - end);
+    return QStringLiteral("Do you want to replace.\n\n") + text.mid(from, position - from) + QLatin1Char('(') +
+           text.mid(position, length) + QLatin1Char(')') + text.mid(end, to - end);
 }
 
 QString CantFindMessage(const QString &term)

@@ -1,7 +1,7 @@
 #include "documents/merge_form.h"
 
-#include "app/wait_form.h"
 #include "app/command_names.h"
+#include "app/wait_form.h"
 #include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -38,7 +38,10 @@ enum { Browse, InsertLine, InsertAll, RemoveLine, Close };
 
 CommandRegistration registration(cmd::MergeForm, &ShowMergeForm);
 
-void stop(const QString &text) { platform::messageBox(text, Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message")); }
+void stop(const QString &text)
+{
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message"));
+}
 
 QString currentTitle()
 {
@@ -127,7 +130,10 @@ MergeForm::MergeForm(QWidget *parent) : QWidget(parent, kDialogFlags)
     resetPath();
 }
 
-MergeForm::~MergeForm() { platform::Forms::forget(this); }
+MergeForm::~MergeForm()
+{
+    platform::Forms::forget(this);
+}
 
 void MergeForm::resetPath()
 {
@@ -175,10 +181,17 @@ void MergeForm::press(int index)
                 SetDialogMode(QStringLiteral("MergeFiles"));
                 ShowDialog(cmd::FileDialog);
                 break;
-            case InsertLine: insertLine(); break;
-            case InsertAll: insertAll(); break;
-            case RemoveLine: removeLine(); break;
-            default: break;
+            case InsertLine:
+                insertLine();
+                break;
+            case InsertAll:
+                insertAll();
+                break;
+            case RemoveLine:
+                removeLine();
+                break;
+            default:
+                break;
             }
         }
         m_button[InsertLine]->setEnabled(false);

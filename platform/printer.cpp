@@ -69,7 +69,8 @@ public:
         // page's) fits.
         const double text = spacing(10);
         const double header = spacing(12);
-        const double need = std::max(MaxHeaderLines * header + (MaxTextLines - 7) * text, 3 * header + MaxTextLines * text);
+        const double need =
+            std::max(MaxHeaderLines * header + (MaxTextLines - 7) * text, 3 * header + MaxTextLines * text);
         m_scale = need > m_height ? m_height / need : 1.0;
         // A full text line (two blanks and 84 characters) fits across the
         // page: narrow the writing when the paper is too small for it.
@@ -185,8 +186,17 @@ void Recorder::disable()
     recording().jobs.clear();
 }
 
-bool Recorder::enabled() { return recording().on; }
-const QList<Job> &Recorder::jobs() { return recording().jobs; }
-void Recorder::clear() { recording().jobs.clear(); }
+bool Recorder::enabled()
+{
+    return recording().on;
+}
+const QList<Job> &Recorder::jobs()
+{
+    return recording().jobs;
+}
+void Recorder::clear()
+{
+    recording().jobs.clear();
+}
 
 } // namespace platform::printer

@@ -105,7 +105,8 @@ private Q_SLOTS:
         DialogScript::answer(Answer::Yes);
         StripTags();
         QCOMPARE(doc->text1()->text(), QStringLiteral("keep  word  two<i>x"));
-        QCOMPARE(DialogScript::shown().first().text, QStringLiteral("Do you want to strip tags from the selected text."));
+        QCOMPARE(DialogScript::shown().first().text,
+                 QStringLiteral("Do you want to strip tags from the selected text."));
         QCOMPARE(DialogScript::shown().first().buttons, platform::Buttons::YesNoCancel);
         QCOMPARE(doc->text1()->selLength(), 0);
         QCOMPARE(doc->text1()->selStart(), 15);
@@ -128,7 +129,8 @@ private Q_SLOTS:
         DialogScript::answer(Answer::No);
         DialogScript::answer(Answer::Yes);
         StripTags();
-        QCOMPARE(DialogScript::shown().at(1).text, QStringLiteral("Do you want to strip tags from the file:\n\nc:\\a.htm"));
+        QCOMPARE(DialogScript::shown().at(1).text,
+                 QStringLiteral("Do you want to strip tags from the file:\n\nc:\\a.htm"));
         QCOMPARE(doc->text1()->text(), QStringLiteral(" a\r\nb \r\n"));
         // The file's own line breaks stay, and one undo restores the text.
         QCOMPARE(doc->text1()->bytesForSave(), QByteArray(" a\nb \n"));
@@ -224,8 +226,8 @@ private Q_SLOTS:
         const QDateTime when = platform::clock::now();
         QCOMPARE(texts(job.pages.first()),
                  (QStringList{QString(), "  Printed by Tagsmith              Page 1", QString(),
-                              "  Date: " + platform::clock::shortDate(when.date()) + "    Time: "
-                                  + platform::clock::shortTime(when.time()),
+                              "  Date: " + platform::clock::shortDate(when.date()) +
+                                  "    Time: " + platform::clock::shortTime(when.time()),
                               QString(), "  File name: c:\\web\\a.htm", "  File size: 17 bytes", QString(), "  <p>",
                               "  saved edit"}));
         QVERIFY(!env.fileExists(QStringLiteral("d:\\print.tmp")));
@@ -248,8 +250,8 @@ private Q_SLOTS:
             QCOMPARE(job.pages.first().lines.at(1).text, QStringLiteral("  Printed by Tagsmith              Page 1"));
             QCOMPARE(job.pages.first().lines.at(5).text, QStringLiteral("  Project: site.tsp    Path: c:\\site"));
         }
-        QCOMPARE(texts(jobs.at(0).pages.first()).mid(6), (QStringList{"  File name: one.htm", "  File size: 15 bytes",
-                                                                      QString(), "  from the file"}));
+        QCOMPARE(texts(jobs.at(0).pages.first()).mid(6),
+                 (QStringList{"  File name: one.htm", "  File size: 15 bytes", QString(), "  from the file"}));
         QCOMPARE(texts(jobs.at(1).pages.first()).last(), QStringLiteral("  unsaved text"));
         QCOMPARE(texts(jobs.at(2).pages.first()).mid(6),
                  (QStringList{"  File name: gone.htm", "  File size: 2 bytes", QString(), QStringLiteral("  ")}));
@@ -275,8 +277,9 @@ private Q_SLOTS:
         openDocument(QStringLiteral("c:\\web\\page.htm"), "text");
         PrintCurrentFile(); // scripted No
         QVERIFY(printer::Recorder::jobs().isEmpty());
-        QCOMPARE(DialogScript::lastText(), QStringLiteral("Tagsmith cant find a default printer.\n\nDo you want to print "
-                                                          "to the file (c:\\web\\page.pdf) instead."));
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("Tagsmith cant find a default printer.\n\nDo you want to print "
+                                "to the file (c:\\web\\page.pdf) instead."));
         DialogScript::answer(Answer::Yes);
         PrintCurrentFile();
         QCOMPARE(printer::Recorder::jobs().size(), 1);

@@ -27,8 +27,7 @@ TextForm *openDocument(const QString &title, const QByteArray &bytes)
     return doc;
 }
 
-template <typename T>
-T *control(QWidget *form, const QString &name)
+template <typename T> T *control(QWidget *form, const QString &name)
 {
     T *w = form->findChild<T *>(name);
     if (!w)
@@ -131,8 +130,8 @@ private Q_SLOTS:
         BookMarkForm *form = showBookmarks();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(typed);
         form->add();
-        QCOMPARE(DialogScript::lastText(), QStringLiteral("Cant use the name (") + bookmarks::CleanName(typed)
-                                               + QStringLiteral(") it already exists as a Bookmark in this file."));
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("Cant use the name (") + bookmarks::CleanName(typed) +
+                                               QStringLiteral(") it already exists as a Bookmark in this file."));
         QVERIFY(platform::Forms::findByCaption(QStringLiteral("Bookmark")));
         QCOMPARE(doc->text1()->text(), QStringLiteral("<!--BOOKMARK=top--> text"));
     }
@@ -155,6 +154,18 @@ private Q_SLOTS:
         list->setCurrentRow(0);
         form->remove();
         QCOMPARE(doc->text1()->text(), QStringLiteral("a\r\n b <!--BOOKMARK=c-->d"));
+    }
+
+    void addNeverWritesHalfAComment()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\full.htm"), QByteArray(TextBox::MaxLength - 10, 'x'));
+        BookMarkForm *form = showBookmarks();
+        control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("top"));
+        form->add();
+        QCOMPARE(doc->text1()->length(), TextBox::MaxLength - 10);
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("The file (c:\\full.htm) is to big for Tagsmith."));
     }
 
     void noDocumentIsAnError()
@@ -241,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(control<QListWidget>(form, QStringLiteral("List1"))->count(), 0);
         QVERIFY(!control<QPushButton>(form, QStringLiteral("Button(2)"))->isEnabled());
         QVERIFY(control<QPushButton>(form, QStringLiteral("Button(4)"))->isEnabled());
-        QVERIFY(!platform::Forms::findByCaption(QString())); // the wait window went
+        for (QWidget *w : platform::Forms::loaded())
+            QVERIFY(w->objectName() != QLatin1String("WaitForm"));
         // One undo takes the lines out again.
         doc->text1()->undoOrRedo();
         QCOMPARE(doc->text1()->text(), QStringLiteral("<end>"));

@@ -2,8 +2,8 @@
 #include "documents/document_window.h"
 #include "documents/find_form.h"
 #include "documents/find_replace.h"
-#include "documents/text_box.h"
 #include "documents/program.h"
+#include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "tests/support/test_environment.h"
@@ -34,8 +34,7 @@ FindForm *showDialog(const QString &mode)
     return qobject_cast<FindForm *>(platform::Forms::findByCaption(mode));
 }
 
-template <typename T>
-T *control(QWidget *form, const QString &name)
+template <typename T> T *control(QWidget *form, const QString &name)
 {
     T *w = form->findChild<T *>(name);
     if (!w)
@@ -90,17 +89,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wholeWord");
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<int>("found");
-        QTest::newRow("whole word skips a tag name") << " <tags> a tag." << "tag" << true << false << 10;
-        QTest::newRow("without whole word the tag name matches") << " <tags> a tag." << "tag" << false << false << 2;
-        QTest::newRow("case ignored") << "see Word here" << "word" << false << false << 4;
-        QTest::newRow("match case") << "Word word" << "word" << false << true << 5;
-        QTest::newRow("match case, none") << "WORD" << "word" << false << true << -1;
-        QTest::newRow("empty document") << "" << "a" << false << false << -1;
-        QTest::newRow("one-character document is not searched") << "a" << "a" << false << false << -1;
-        QTest::newRow("term longer than text") << "ab" << "abc" << false << false << -1;
-        QTest::newRow("regex characters are plain text") << "x.*[](){}^$\\y" << ".*[](){}^$\\" << false << false << 1;
-        QTest::newRow("dot is not any character") << "abc" << "a.c" << false << false << -1;
-        QTest::newRow("whole word at the start") << "tag is" << "tag" << true << false << 0;
+        QTest::newRow("whole word skips a tag name") << " <tags> a tag."
+                                                     << "tag" << true << false << 10;
+        QTest::newRow("without whole word the tag name matches") << " <tags> a tag."
+                                                                 << "tag" << false << false << 2;
+        QTest::newRow("case ignored") << "see Word here"
+                                      << "word" << false << false << 4;
+        QTest::newRow("match case") << "Word word"
+                                    << "word" << false << true << 5;
+        QTest::newRow("match case, none") << "WORD"
+                                          << "word" << false << true << -1;
+        QTest::newRow("empty document") << ""
+                                        << "a" << false << false << -1;
+        QTest::newRow("one-character document is not searched") << "a"
+                                                                << "a" << false << false << -1;
+        QTest::newRow("term longer than text") << "ab"
+                                               << "abc" << false << false << -1;
+        QTest::newRow("regex characters are plain text") << "x.*[](){}^$\\y"
+                                                         << ".*[](){}^$\\" << false << false << 1;
+        QTest::newRow("dot is not any character") << "abc"
+                                                  << "a.c" << false << false << -1;
+        QTest::newRow("whole word at the start") << "tag is"
+                                                 << "tag" << true << false << 0;
     }
     void findFirst()
     {
@@ -124,19 +134,43 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wholeWord");
         QTest::addColumn<QString>("result");
         QTest::addColumn<bool>("found");
-        QTest::newRow("a by aa on aaa") << "aaa" << "a" << "aa" << false << "aaaaaa" << true;
-        QTest::newRow("abc by x on abcabc") << "abcabc" << "abc" << "x" << false << "xx" << true;
-        QTest::newRow("replacement holds the term") << "cat cat" << "cat" << "cats" << false << "cats cats" << true;
-        QTest::newRow("last character") << "ba" << "a" << "c" << false << "bc" << true;
-        QTest::newRow("case ignored") << "A a" << "a" << "b" << false << "b b" << true;
-        QTest::newRow("regex characters") << "1+1=2 1+1" << "1+1" << "two" << false << "two=2 two" << true;
-        QTest::newRow("whole words only") << "cat cats cat." << "cat" << "dog" << true << "dog cats dog." << true;
-        QTest::newRow("none whole") << "cats" << "cat" << "dog" << true << "cats" << false;
-        QTest::newRow("none") << "abc" << "x" << "y" << false << "abc" << false;
-        QTest::newRow("to nothing") << "a<b>c" << "<b>" << "" << false << "ac" << true;
+        QTest::newRow("a by aa on aaa") << "aaa"
+                                        << "a"
+                                        << "aa" << false << "aaaaaa" << true;
+        QTest::newRow("abc by x on abcabc") << "abcabc"
+                                            << "abc"
+                                            << "x" << false << "xx" << true;
+        QTest::newRow("replacement holds the term") << "cat cat"
+                                                    << "cat"
+                                                    << "cats" << false << "cats cats" << true;
+        QTest::newRow("last character") << "ba"
+                                        << "a"
+                                        << "c" << false << "bc" << true;
+        QTest::newRow("case ignored") << "A a"
+                                      << "a"
+                                      << "b" << false << "b b" << true;
+        QTest::newRow("regex characters") << "1+1=2 1+1"
+                                          << "1+1"
+                                          << "two" << false << "two=2 two" << true;
+        QTest::newRow("whole words only") << "cat cats cat."
+                                          << "cat"
+                                          << "dog" << true << "dog cats dog." << true;
+        QTest::newRow("none whole") << "cats"
+                                    << "cat"
+                                    << "dog" << true << "cats" << false;
+        QTest::newRow("none") << "abc"
+                              << "x"
+                              << "y" << false << "abc" << false;
+        QTest::newRow("to nothing") << "a<b>c"
+                                    << "<b>"
+                                    << "" << false << "ac" << true;
         // The whole-word test sees the text as replaced so far.
-        QTest::newRow("word after a replaced one") << " a a" << " a" << "b " << true << "b b " << true;
-        QTest::newRow("word after an emptied one") << " a a" << " a" << "" << true << "" << true;
+        QTest::newRow("word after a replaced one") << " a a"
+                                                   << " a"
+                                                   << "b " << true << "b b " << true;
+        QTest::newRow("word after an emptied one") << " a a"
+                                                   << " a"
+                                                   << "" << true << "" << true;
     }
     void replaceAll()
     {
