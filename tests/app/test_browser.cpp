@@ -12,7 +12,9 @@
 #include "projects/projects.h"
 #include "tests/support/test_environment.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QtTest>
@@ -290,6 +292,20 @@ private Q_SLOTS:
         RunNamedCommand(cmd::RunUserTool, QStringLiteral("7"));
         QCOMPARE(starts(), started);
         QCOMPARE(DialogScript::shown().size(), 0);
+    }
+
+    void aLinkAtTheMappedPathMakesAnAccessory()
+    {
+        TestEnvironment env;
+        makeProgram(env, QStringLiteral("c:\\bin\\calculator"));
+        QDir().mkpath(env.host(QStringLiteral("c:\\windows")));
+        QVERIFY(QFile::link(env.host(QStringLiteral("c:\\bin\\calculator")),
+                            env.hostC() + QStringLiteral("/windows/calc.exe")));
+        env.startMainWindow();
+        QVERIFY(MenuItem(QStringLiteral("MnuTools"), 0)->isVisible());
+        QVERIFY(!MenuItem(QStringLiteral("MnuTools"), 5)->isVisible());
+        MenuItem(QStringLiteral("MnuTools"), 0)->trigger();
+        QCOMPARE(starts(), QStringList{QStringLiteral("c:\\windows\\Calc.exe")});
     }
 
     void accessoryStartsAtItsLaunchPath()
