@@ -48,6 +48,8 @@ HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent), m_list1(new QLi
 {
     setObjectName(QStringLiteral("History"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A title and a close box, no minimize or maximize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     platform::Forms::load(this);
     setWindowTitle(QStringLiteral("File History"));
     m_list1->setObjectName(QStringLiteral("List1"));

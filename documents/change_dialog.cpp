@@ -143,6 +143,8 @@ ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLab
 {
     setObjectName(QStringLiteral("ChangeDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A title and a close box, no minimize or maximize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Form1"));
     platform::Forms::load(this);
     for (int i = 0; i < 2; ++i) {

@@ -230,6 +230,8 @@ FileDialog::FileDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("FileDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A title and a close box, no minimize or maximize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Form1"));
     platform::Forms::load(this);
 

@@ -352,6 +352,56 @@ private Q_SLOTS:
         QCOMPARE(PendingCloseAction(), QString());
     }
 
+    void openProjectLoadsTheProjectBar()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\site\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\site\\site.tsp"), "c:\\site\\a.htm\r\n");
+        env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenProject"), QStringLiteral("c:\\site"));
+        QCOMPARE(d->fileNames(), QStringList{QStringLiteral("site.tsp")});
+        // A name that is not listed does nothing.
+        pressOk(d, QStringLiteral("other.tsp"));
+        QCOMPARE(fileDialog(), d);
+        QVERIFY(!ProjectIsOpen());
+        pressOk(d, QStringLiteral("site.tsp"));
+        QVERIFY(!fileDialog());
+        QVERIFY(ProjectIsOpen());
+        QCOMPARE(ProjectFileName(), QStringLiteral("site.tsp"));
+        QCOMPARE(ProjectDirectory(), QStringLiteral("c:\\site"));
+        QCOMPARE(program().frame.combo1->itemText(0), QStringLiteral("a.htm"));
+        QCOMPARE(program().frame.recentProjects.at(0)->text(), QStringLiteral("&1 c:\\site\\site.tsp"));
+        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(DocumentWindows().size(), 0);
+    }
+
+    void saveProjectAsAsksBeforeReplacingMembers()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\new\\a.htm"), "old a");
+        env.startMainWindow();
+        RunNamedCommand(QStringLiteral("NewProject"));
+        program().frame.combo1->addItem(QStringLiteral("a.htm"));
+        StartSaveProjectAs();
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        QCOMPARE(nameBox(d)->text(), QStringLiteral("Untitled.tsp"));
+        d->setDirectory(QStringLiteral("c:\\new"));
+        DialogScript::answer(Answer::No);
+        pressOk(d, QStringLiteral("site.tsp"));
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The directory (c:\\new) contains one or more files that "
+                                "already exist in the project (site.tsp).\n\nReplace existing files."));
+        QCOMPARE(fileDialog(), d);
+        QCOMPARE(ProjectFileName(), QStringLiteral("Untitled"));
+        DialogScript::answer(Answer::Yes);
+        pressOk(d, QStringLiteral("site.tsp"));
+        QVERIFY(!fileDialog());
+        QCOMPARE(ProjectFileName(), QStringLiteral("site.tsp"));
+        QCOMPARE(ProjectDirectory(), QStringLiteral("c:\\new"));
+        QVERIFY(env.fileExists(QStringLiteral("c:\\new\\site.tsp")));
+    }
+
     void makeDirectory()
     {
         TestEnvironment env;
