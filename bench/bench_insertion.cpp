@@ -9,6 +9,7 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "platform/keystrokes.h"
 
 #include <QApplication>
 
@@ -89,6 +90,22 @@ void BM_ListFromSelection1000Lines(benchmark::State &state)
     state.counters["length"] = double(d.box->length());
 }
 BENCHMARK(BM_ListFromSelection1000Lines)->Unit(benchmark::kMillisecond);
+
+// A macro of about 200 keys through the keystroke service, key by key.
+void BM_SendMacroKeys(benchmark::State &state)
+{
+    Document d;
+    d.main.activateWindow();
+    QApplication::processEvents();
+    d.box->setText(page(60000));
+    const QString macro = QStringLiteral("<TABLE BORDER=1>~<TR><TD>{Home}+{End}^c{End}~^v{Left 5}{Del 3}").repeated(3);
+    for (auto _ : state) {
+        d.box->setSelStart(30000);
+        platform::keys::send(macro, d.box);
+    }
+    state.counters["keys"] = double(platform::keys::parse(macro).strokes.size());
+}
+BENCHMARK(BM_SendMacroKeys)->Unit(benchmark::kMillisecond);
 
 void BM_FillToolBarLists(benchmark::State &state)
 {

@@ -237,9 +237,16 @@ bool send(const QString &keys, QWidget *fallback)
             QKeyEvent release(QEvent::KeyRelease, s.key, s.modifiers, s.text);
             QCoreApplication::sendEvent(guard, &release);
         }
-        // What the key posted (focus moves, updates) settles before the next one.
-        QCoreApplication::sendPostedEvents();
+        // What the key set off (a menu closing, a window changing) settles
+        // before the next key, so that it goes where a typist's would. Plain
+        // typing and caret keys are done when the event returns; what they
+        // posted (repaints) is left for the end.
+        const bool command = (s.modifiers & (Qt::ControlModifier | Qt::AltModifier)) || s.key == Qt::Key_Return
+            || s.key == Qt::Key_Escape || (s.key >= Qt::Key_F1 && s.key <= Qt::Key_F35) || QApplication::activePopupWidget();
+        if (command)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!parsed.ok()) {
         messageBox(QStringLiteral("Tagsmith cannot type the keys \"") + keys + QStringLiteral("\":\n\n") + parsed.error
                        + QStringLiteral("."),

@@ -1,3 +1,5 @@
+#include "app/main_window.h"
+#include "documents/document_services.h"
 #include "documents/text_box.h"
 #include "platform/clipboard.h"
 #include "platform/keystrokes.h"
@@ -172,6 +174,21 @@ private Q_SLOTS:
         QCOMPARE(f.f5, 1);
         QCOMPARE(f.altX, 1);
         QCOMPARE(f.box->text(), QStringLiteral("q"));
+    }
+
+    void altOpensTheMainWindowsMenus()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        main->setFocus();
+        QVERIFY(!DocumentIsOpen());
+        QVERIFY(platform::keys::send(QStringLiteral("%fn"), main)); // File > New File
+        QTRY_VERIFY(DocumentIsOpen());
+        FocusCurrentDocument();
+        TextBox *text = CurrentText();
+        text->setText(QString());
+        QVERIFY(platform::keys::send(QStringLiteral("ok")));
+        QCOMPARE(text->text(), QStringLiteral("ok"));
     }
 
     void aBadStringStopsTypingWithAMessage()
