@@ -259,6 +259,28 @@ private Q_SLOTS:
         QCOMPARE(doc->text1()->text(), QStringLiteral("<end>"));
     }
 
+    void browseFillsThePathThroughTheFileDialog()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        env.writeFile(QStringLiteral("c:\\other.htm"), "one\r\n");
+        openDocument(QStringLiteral("c:\\a.htm"), "x");
+        MergeForm *form = showMerge();
+        QVERIFY(control<QPushButton>(form, QStringLiteral("Button(0)"))->isEnabled());
+        form->press(0);
+        QCOMPARE(DialogMode(), QStringLiteral("MergeFiles"));
+        QWidget *dialog = nullptr;
+        for (QWidget *w : platform::Forms::loaded()) {
+            if (w->objectName() == QLatin1String("FileDialog"))
+                dialog = w;
+        }
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Browse"));
+        // The file dialog hands its choice over through the path box.
+        control<QLineEdit>(form, QStringLiteral("Text1"))->setProperty("text", QStringLiteral("c:\\other.htm"));
+        QCOMPARE(entries(control<QListWidget>(form, QStringLiteral("List1"))), QStringList{"one"});
+    }
+
     void sameFileIsRefused()
     {
         TestEnvironment env;
