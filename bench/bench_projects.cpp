@@ -18,7 +18,10 @@
 
 namespace {
 
-QString memberName(int i) { return QStringLiteral("p%1.htm").arg(i, 3, 10, QLatin1Char('0')); }
+QString memberName(int i)
+{
+    return QStringLiteral("p%1.htm").arg(i, 3, 10, QLatin1Char('0'));
+}
 
 // c:\site\site.tsp with `count` members, each file holding `bytes`.
 void writeProject(int count, const QByteArray &bytes)
