@@ -364,6 +364,7 @@ void ShowFindForm()
     auto *form = new FindForm(program().frame.mainForm);
     form->show();
     form->activateWindow();
-    if (!form->replaceMode() || form->options().term.isEmpty())
-        form->findChild<QLineEdit *>(QStringLiteral("Text1(0)"))->setFocus();
+    // With the term taken from the selection, the replacement is what is typed next.
+    const bool termGiven = form->replaceMode() && !form->options().term.isEmpty();
+    form->findChild<QLineEdit *>(termGiven ? QStringLiteral("Text1(1)") : QStringLiteral("Text1(0)"))->setFocus();
 }
