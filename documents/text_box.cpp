@@ -380,6 +380,15 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     if (adds > 0 || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         m_lastWasUndo = false;
+    if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+        // Shift+Enter would put a line separator inside the line, which no
+        // file line break stands for: it is an ordinary line break here.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

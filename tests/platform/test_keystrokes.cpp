@@ -135,6 +135,7 @@ private Q_SLOTS:
         QTest::newRow("tab") << "ab" << 1 << "{Tab}" << "a\tb" << 2;
         QTest::newRow("home end up down") << "abc\r\ndef" << 6 << "{Up}{End}!{Down}{Home}?" << "abc!\r\n?def" << 7;
         QTest::newRow("literal specials") << "" << 0 << "{+}{~}{{}{}}{%}" << "+~{}%" << 5;
+        QTest::newRow("shift enter is a line break") << "ab" << 1 << "+~" << "a\r\nb" << 3;
     }
     void typing()
     {
