@@ -368,6 +368,12 @@ void TextBox::undoOrRedo()
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl+Z toggles like Edit > Undo/Redo rather than walking back step by step.
+    if (event->matches(QKeySequence::Undo)) {
+        undoOrRedo();
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f

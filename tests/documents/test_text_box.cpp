@@ -157,6 +157,11 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QStringLiteral("abcd"));
         box.undoOrRedo();
         QCOMPARE(box.text(), QStringLiteral("ab"));
+        // The key does the same.
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("abcd"));
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("ab"));
     }
 
     void changeIsSignalledForEveryEdit()
