@@ -43,8 +43,8 @@ public:
         for (int i = 0; i < count; ++i)
             p.drawLine(QPointF(x, y + i * step), QPointF(x + w, y + i * step));
     }
-    void glyph(const QString &text, QRectF r, int pixels, bool bold = false, bool italic = false, bool underline = false,
-               QColor c = kInk)
+    void glyph(const QString &text, QRectF r, int pixels, bool bold = false, bool italic = false,
+               bool underline = false, QColor c = kInk)
     {
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPixelSize(pixels);
@@ -208,7 +208,11 @@ void draw(Canvas &c, const QString &n)
             if (n == QLatin1String("ordered"))
                 c.glyph(QString::number(i + 1), QRectF(1, y - 3.5, 6, 7), 7, true);
             else
-                c.dot(QPointF(4, y), 1.8, n == QLatin1String("bullets") ? (i == 0 ? kRed : i == 1 ? kGreen : kBlue) : kInk);
+                c.dot(QPointF(4, y), 1.8,
+                      n == QLatin1String("bullets") ? (i == 0   ? kRed
+                                                       : i == 1 ? kGreen
+                                                                : kBlue)
+                                                    : kInk);
             c.lines(8, y, 10, 1);
         }
     } else if (n == QLatin1String("rule")) {

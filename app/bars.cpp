@@ -37,7 +37,7 @@ namespace {
 const QString kStop = QStringLiteral("Stop");
 const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 
-struct ButtonSpec {
+struct ButtonInfo {
     const char *picture;
     const char *theme; // desktop icon theme name
     const char *hint;  // no project
@@ -45,7 +45,7 @@ struct ButtonSpec {
 };
 
 // Buttons 0 to 10 of the button bar.
-const ButtonSpec kButtons[] = {
+const ButtonInfo kButtons[] = {
     {"new", "document-new", " Open new file.", " Add new project file."},
     {"open", "document-open", " Open existing file.", " Add existing HTML file to project."},
     {"save", "document-save", " Save file.", " Save project files."},
@@ -59,7 +59,7 @@ const ButtonSpec kButtons[] = {
     {"exit", "application-exit", " Exit Tagsmith.", " Exit Tagsmith."},
 };
 
-struct ToolSpec {
+struct ToolInfo {
     const char *picture;
     const char *theme;
     const char *hint;
@@ -67,7 +67,7 @@ struct ToolSpec {
 };
 
 // Buttons 0 to 20 of the tool bar.
-const ToolSpec kTools[] = {
+const ToolInfo kTools[] = {
     {"bold", "format-text-bold", " Format selected text as bold.", {}},
     {"italic", "format-text-italic", " Format selected text as italic.", {}},
     {"underline", "format-text-underline", " Format selected text as underlined.", {}},
@@ -150,8 +150,8 @@ void setHints(QWidget *w, QObject *filter, const QString &hint, const QString &p
     w->installEventFilter(filter);
 }
 
-QToolButton *pictureButton(QWidget *parent, const QString &name, const QIcon &icon, QObject *hints,
-                           const QString &hint, const QString &projectHint)
+QToolButton *pictureButton(QWidget *parent, const QString &name, const QIcon &icon, QObject *hints, const QString &hint,
+                           const QString &projectHint)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
@@ -187,7 +187,10 @@ QWidget *child(const QString &name)
     return main ? main->findChild<QWidget *>(name) : nullptr;
 }
 
-QComboBox *toolCombo(int index) { return qobject_cast<QComboBox *>(child(QStringLiteral("ToolCombo(%1)").arg(index))); }
+QComboBox *toolCombo(int index)
+{
+    return qobject_cast<QComboBox *>(child(QStringLiteral("ToolCombo(%1)").arg(index)));
+}
 
 void message(const QString &text, platform::Icon icon)
 {
@@ -238,7 +241,9 @@ void ButtonsClick(int index)
         if (index >= 2 && index <= 9 && !DocumentIsOpen())
             return;
         switch (index) {
-        case 0: RunMenuCommand(project ? QStringLiteral("MnuProject") : QStringLiteral("MnuFile"), project ? 5 : 0); break;
+        case 0:
+            RunMenuCommand(project ? QStringLiteral("MnuProject") : QStringLiteral("MnuFile"), project ? 5 : 0);
+            break;
         case 1:
             SetDialogMode(project ? QStringLiteral("AddProjectFile") : QStringLiteral("OpenFile"));
             ShowDialog(cmd::FileDialog);
@@ -251,12 +256,24 @@ void ButtonsClick(int index)
             else
                 SaveCurrentDocument();
             break;
-        case 3: project ? StartSaveProjectAs() : StartSaveFileAs(); break;
-        case 4: ShowDialog(cmd::PrintCurrentFile); break;
-        case 5: RunMenuCommand(QStringLiteral("MnuEdit"), 3); break;
-        case 6: RunMenuCommand(QStringLiteral("MnuEdit"), 2); break;
-        case 7: RunMenuCommand(QStringLiteral("MnuEdit"), 4); break;
-        case 8: RunMenuCommand(QStringLiteral("MnuEdit"), 0); break;
+        case 3:
+            project ? StartSaveProjectAs() : StartSaveFileAs();
+            break;
+        case 4:
+            ShowDialog(cmd::PrintCurrentFile);
+            break;
+        case 5:
+            RunMenuCommand(QStringLiteral("MnuEdit"), 3);
+            break;
+        case 6:
+            RunMenuCommand(QStringLiteral("MnuEdit"), 2);
+            break;
+        case 7:
+            RunMenuCommand(QStringLiteral("MnuEdit"), 4);
+            break;
+        case 8:
+            RunMenuCommand(QStringLiteral("MnuEdit"), 0);
+            break;
         case 9:
             program().browserRequest.clear();
             ShowDialog(cmd::ViewInBrowser);
@@ -265,7 +282,8 @@ void ButtonsClick(int index)
             if (program().frame.mainForm)
                 program().frame.mainForm->close();
             break;
-        default: break;
+        default:
+            break;
         }
     });
 }
@@ -279,37 +297,70 @@ void ToolButtonClick(int index)
     RunCommand([index] {
         const MainFrame &f = program().frame;
         switch (index) {
-        case 0: WrapSelection(QStringLiteral("<B>"), QStringLiteral("</B>")); break;
-        case 1: WrapSelection(QStringLiteral("<I>"), QStringLiteral("</I>")); break;
-        case 2: WrapSelection(QStringLiteral("<U>"), QStringLiteral("</U>")); break;
+        case 0:
+            WrapSelection(QStringLiteral("<B>"), QStringLiteral("</B>"));
+            break;
+        case 1:
+            WrapSelection(QStringLiteral("<I>"), QStringLiteral("</I>"));
+            break;
+        case 2:
+            WrapSelection(QStringLiteral("<U>"), QStringLiteral("</U>"));
+            break;
         case 3:
         case 4:
             program().listKind = index == 3 ? QStringLiteral("Ordered") : QStringLiteral("Unordered");
             ListFromSelection();
             break;
-        case 5: ShowDialog(cmd::HorizontalRule); break;
-        case 6: showDialog(QStringLiteral("Image"), cmd::ImageForm); break;
+        case 5:
+            ShowDialog(cmd::HorizontalRule);
+            break;
+        case 6:
+            showDialog(QStringLiteral("Image"), cmd::ImageForm);
+            break;
         case 7:
         case 18:
             setTag(f.toolButtons.value(7), index == 7 ? QStringLiteral("Click") : QStringLiteral("ThumbNail"));
             showDialog(QStringLiteral("Image"), cmd::ImageForm);
             break;
-        case 8: showDialog(QStringLiteral("WWW"), cmd::HyperLinkForm); break;
-        case 9: showDialog(QStringLiteral("ExAnchor"), cmd::HyperLinkForm); break;
-        case 10: showDialog(QStringLiteral("InAnchor"), cmd::HyperLinkForm); break;
-        case 11: showDialog(QStringLiteral("HyperName"), cmd::HyperLinkForm); break;
-        case 12: WrapSelection(QStringLiteral("<P ALIGN=left>"), QStringLiteral("</P>")); break;
-        case 13: WrapSelection(QStringLiteral("<P ALIGN=center>"), QStringLiteral("</P>")); break;
-        case 14: WrapSelection(QStringLiteral("<P ALIGN=right>"), QStringLiteral("</P>")); break;
-        case 15: ShowDialog(cmd::CustomTable); break;
-        case 16: bulletList(); break;
-        case 17: ShowDialog(cmd::TableTemplate); break;
-        case 19: showDialog(QString(), cmd::FormBuilder); break;
+        case 8:
+            showDialog(QStringLiteral("WWW"), cmd::HyperLinkForm);
+            break;
+        case 9:
+            showDialog(QStringLiteral("ExAnchor"), cmd::HyperLinkForm);
+            break;
+        case 10:
+            showDialog(QStringLiteral("InAnchor"), cmd::HyperLinkForm);
+            break;
+        case 11:
+            showDialog(QStringLiteral("HyperName"), cmd::HyperLinkForm);
+            break;
+        case 12:
+            WrapSelection(QStringLiteral("<P ALIGN=left>"), QStringLiteral("</P>"));
+            break;
+        case 13:
+            WrapSelection(QStringLiteral("<P ALIGN=center>"), QStringLiteral("</P>"));
+            break;
+        case 14:
+            WrapSelection(QStringLiteral("<P ALIGN=right>"), QStringLiteral("</P>"));
+            break;
+        case 15:
+            ShowDialog(cmd::CustomTable);
+            break;
+        case 16:
+            bulletList();
+            break;
+        case 17:
+            ShowDialog(cmd::TableTemplate);
+            break;
+        case 19:
+            showDialog(QString(), cmd::FormBuilder);
+            break;
         case 20:
             setTag(f.toolButtons.value(20), QStringLiteral("ConvertText"));
             showDialog(QStringLiteral("OpenFile"), cmd::FileDialog);
             break;
-        default: break;
+        default:
+            break;
         }
     });
 }
@@ -404,10 +455,10 @@ void BuildBars(MainForm *main)
     frame.buttonBar = buttonBar;
     frame.buttons.clear();
     for (int i = 0; i < 11; ++i) {
-        const ButtonSpec &spec = kButtons[i];
+        const ButtonInfo &info = kButtons[i];
         QToolButton *b = pictureButton(buttonBar, QStringLiteral("Buttons(%1)").arg(i),
-                                       BarPicture(QLatin1String(spec.picture), QLatin1String(spec.theme)), hints,
-                                       QLatin1String(spec.hint), QLatin1String(spec.projectHint));
+                                       BarPicture(QLatin1String(info.picture), QLatin1String(info.theme)), hints,
+                                       QLatin1String(info.hint), QLatin1String(info.projectHint));
         QObject::connect(b, &QToolButton::clicked, main, [i] { ButtonsClick(i); });
         buttonBar->addWidget(b);
         if (i == 1 || i == 4 || i == 8 || i == 9)
@@ -428,12 +479,12 @@ void BuildBars(MainForm *main)
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(0);
     for (int i = 0; i < 21; ++i) {
-        const ToolSpec &spec = kTools[i];
+        const ToolInfo &info = kTools[i];
         QToolButton *b = pictureButton(tools, QStringLiteral("ToolButton(%1)").arg(i),
-                                       BarPicture(QLatin1String(spec.picture), QLatin1String(spec.theme)), hints,
-                                       QLatin1String(spec.hint), QLatin1String(spec.hint));
+                                       BarPicture(QLatin1String(info.picture), QLatin1String(info.theme)), hints,
+                                       QLatin1String(info.hint), QLatin1String(info.hint));
         // A dialog that is not part of the program yet leaves its button disabled.
-        if (!spec.command.isEmpty() && !CommandAvailable(spec.command))
+        if (!info.command.isEmpty() && !CommandAvailable(info.command))
             b->setEnabled(false);
         QObject::connect(b, &QToolButton::clicked, main, [i] { ToolButtonClick(i); });
         buttonRow->addWidget(b);
@@ -442,8 +493,9 @@ void BuildBars(MainForm *main)
         frame.toolButtons.append(b);
     }
     buttonRow->addSpacing(8);
-    QToolButton *macroSwitch = pictureButton(tools, QStringLiteral("MacroBarButton"), BarPicture(QStringLiteral("macrobar")),
-                                             hints, QStringLiteral(" Show Macro Bar."), QStringLiteral(" Show Macro Bar."));
+    QToolButton *macroSwitch =
+        pictureButton(tools, QStringLiteral("MacroBarButton"), BarPicture(QStringLiteral("macrobar")), hints,
+                      QStringLiteral(" Show Macro Bar."), QStringLiteral(" Show Macro Bar."));
     macroSwitch->setCheckable(true);
     QObject::connect(macroSwitch, &QToolButton::clicked, main, [] { MacroBarButtonClick(); });
     buttonRow->addWidget(macroSwitch);
@@ -471,7 +523,8 @@ void BuildBars(MainForm *main)
     for (const auto &l : lists) {
         QComboBox *c = combo(tools, QStringLiteral("ToolCombo(%1)").arg(l.index), QLatin1String(l.name), l.characters);
         const int index = l.index;
-        QObject::connect(c, &QComboBox::activated, main, [c, index](int row) { ToolComboClick(index, c->itemText(row)); });
+        QObject::connect(c, &QComboBox::activated, main,
+                         [c, index](int row) { ToolComboClick(index, c->itemText(row)); });
         c->installEventFilter(returnFocus);
         listRow->addWidget(c);
     }
@@ -490,9 +543,9 @@ void BuildBars(MainForm *main)
     frame.projectBar = projectBar;
     const QString captions[5] = {QStringLiteral("Project File:"), QStringLiteral("Files:"), QStringLiteral("Path:"),
                                  QStringLiteral("Untitled"), QString()};
-    const char *const labelHints[3] = {" Project file name.",
-                                       " Project HTML files list (use the drop down list to open the projects HTML files).",
-                                       " Path to project directory."};
+    const char *const labelHints[3] = {
+        " Project file name.", " Project HTML files list (use the drop down list to open the projects HTML files).",
+        " Path to project directory."};
     for (int i = 0; i < 5; ++i) {
         QLabel *l = label(projectBar, QStringLiteral("ProjLabels(%1)").arg(i), captions[i]);
         if (i < 3) {
@@ -535,8 +588,8 @@ void BuildBars(MainForm *main)
     frame.statLabel[0]->setFrameShape(QFrame::StyledPanel);
     frame.statLabel[1]->setFrameShape(QFrame::StyledPanel);
     frame.statLabel[0]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    frame.statLabel[1]->setMinimumWidth(frame.statLabel[1]->fontMetrics().horizontalAdvance(
-        QStringLiteral("12:00PM Wednesday September 30th 2000  ")));
+    frame.statLabel[1]->setMinimumWidth(
+        frame.statLabel[1]->fontMetrics().horizontalAdvance(QStringLiteral("12:00PM Wednesday September 30th 2000  ")));
     layout->addWidget(frame.statLabel[0], 1);
     layout->addWidget(frame.statLabel[1]);
     statusBar->addWidget(panel);
@@ -548,9 +601,9 @@ void BuildBars(MainForm *main)
     for (int i = 0; i < 16; ++i) {
         const QString hint = i < 15 ? QStringLiteral(" Assigned Macro Button.")
                                     : QStringLiteral(" Create, Edit, Assign and Delete Macros.");
-        QToolButton *b = pictureButton(macroBar, QStringLiteral("MacroButton(%1)").arg(i),
-                                       BarPicture(i < 15 ? QString::number(i + 1) : QStringLiteral("macros")), hints,
-                                       hint, hint);
+        QToolButton *b =
+            pictureButton(macroBar, QStringLiteral("MacroButton(%1)").arg(i),
+                          BarPicture(i < 15 ? QString::number(i + 1) : QStringLiteral("macros")), hints, hint, hint);
         if (i < 15)
             b->setAccessibleDescription(QStringLiteral("Macro %1").arg(i + 1));
         if (i == 15 && !CommandAvailable(cmd::MacroForm))

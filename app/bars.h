@@ -10,9 +10,9 @@ class MainForm;
 void BuildBars(MainForm *mainForm);
 
 // The bars' handlers, one per control array, dispatching on the index.
-void ButtonsClick(int index);     // `Buttons_Click`
-void ToolButtonClick(int index);  // `ToolButton_Click`
-void HScroll1Change(int value);   // the tag category
+void ButtonsClick(int index);                        // `Buttons_Click`
+void ToolButtonClick(int index);                     // `ToolButton_Click`
+void HScroll1Change(int value);                      // the tag category
 void ToolComboClick(int list, const QString &entry); // lists 0, 2 and 5
 void Combo3Click(const QString &url);
 void MacroBarButtonClick();

@@ -55,9 +55,12 @@ QString categoryName(int category)
 QStringList categoryEntries(int category)
 {
     switch (category) {
-    case 0: return pairs({"H1", "H2", "H3", "H4", "H5", "H6"});
-    case 1: return pairs({"ADDRESS", "NOTE", "BLOCKQUOTE", "BYLINE", "CENTER", "LIT", "PRE", "P"});
-    case 2: return pairs({"ABBREV", "ACRONYM", "ARG", "CITE", "DFN", "CODE", "Q", "PERSON", "SAMP", "VAR"});
+    case 0:
+        return pairs({"H1", "H2", "H3", "H4", "H5", "H6"});
+    case 1:
+        return pairs({"ADDRESS", "NOTE", "BLOCKQUOTE", "BYLINE", "CENTER", "LIT", "PRE", "P"});
+    case 2:
+        return pairs({"ABBREV", "ACRONYM", "ARG", "CITE", "DFN", "CODE", "Q", "PERSON", "SAMP", "VAR"});
     case 3:
         return pairs({"BIG", "BLINK", "B", "EM", "I", "KBD", "SMALL", "STRIKE", "STRONG", "SUB", "SUP", "TT", "U"});
     case 4: {
@@ -66,14 +69,18 @@ QStringList categoryEntries(int category)
             out.append(QStringLiteral("<FONT SIZE=%1>...</FONT>").arg(size));
         return out;
     }
-    case 5: return pairs({"TABLE", "CAPTION", "TR", "TH", "TD"});
-    case 6: return formEntries();
-    case 7: return frameEntries();
+    case 5:
+        return pairs({"TABLE", "CAPTION", "TR", "TH", "TD"});
+    case 6:
+        return formEntries();
+    case 7:
+        return frameEntries();
     case CustomCategory: {
         const QString file = ProgramFile(QStringLiteral("custom.fle"));
         return FileExists(file) ? platform::fs::readLines(file) : QStringList();
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -86,7 +93,10 @@ QStringList specialCharacters()
     return out;
 }
 
-QString characterReference(QChar c) { return QStringLiteral("&#%1;").arg(c.unicode()); }
+QString characterReference(QChar c)
+{
+    return QStringLiteral("&#%1;").arg(c.unicode());
+}
 
 QStringList singleTags()
 {

@@ -31,11 +31,13 @@ QString page(int length)
 // A full table as the custom table builder types it: about 3000 characters.
 QString tableScript()
 {
-    QString s = QStringLiteral("{End}{Enter}<TABLE WIDTH=80{%} BORDER=1 CELLSPACING=2>{Enter}<CAPTION>Prices</CAPTION>{Enter}");
+    QString s =
+        QStringLiteral("{End}{Enter}<TABLE WIDTH=80{%} BORDER=1 CELLSPACING=2>{Enter}<CAPTION>Prices</CAPTION>{Enter}");
     int row = 0;
     while (s.size() < 2950) {
         s += QStringLiteral("<TR ALIGN=Center>{Enter}<TH WIDTH=30{%}>Fruit %1</TH>{Enter}").arg(row);
-        s += QStringLiteral("<TD ALIGN=Left VALIGN=Top>") + Literal(QStringLiteral("{Apple} ~%1+")) + QStringLiteral("</TD>{Enter}</TR>{Enter}");
+        s += QStringLiteral("<TD ALIGN=Left VALIGN=Top>") + Literal(QStringLiteral("{Apple} ~%1+")) +
+             QStringLiteral("</TD>{Enter}</TR>{Enter}");
         ++row;
     }
     s += QStringLiteral("</TABLE>{Enter}");

@@ -90,7 +90,8 @@ BuilderDialog::Spin BuilderDialog::makeSpin(QWidget *parent, const QString &upNa
         b->setAutoRepeat(true);
         return b;
     };
-    Spin s{make(upName, ArrowUpPicture(), QStringLiteral("Up")), make(downName, ArrowDownPicture(), QStringLiteral("Down"))};
+    Spin s{make(upName, ArrowUpPicture(), QStringLiteral("Up")),
+           make(downName, ArrowDownPicture(), QStringLiteral("Down"))};
     connect(s.up, &QToolButton::clicked, this, [up = std::move(up)] { up(); });
     connect(s.down, &QToolButton::clicked, this, [down = std::move(down)] { down(); });
     return s;

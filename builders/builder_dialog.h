@@ -25,8 +25,7 @@ public:
     ~BuilderDialog() override;
 
     // Creates the dialog, shows it and returns it (it deletes itself on close).
-    template <typename Dialog, typename... Args>
-    static Dialog *open(Args &&...args)
+    template <typename Dialog, typename... Args> static Dialog *open(Args &&...args)
     {
         auto *d = new Dialog(std::forward<Args>(args)...);
         d->showBuilder();

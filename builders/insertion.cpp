@@ -26,8 +26,8 @@ Move moveNamed(const QString &name)
     static const struct {
         const char *name;
         Move move;
-    } names[] = {{"home", Move::Home}, {"end", Move::End},       {"up", Move::Up},         {"down", Move::Down},
-                 {"left", Move::Left}, {"right", Move::Right},   {"pgdn", Move::PageDown}, {"pgup", Move::PageUp}};
+    } names[] = {{"home", Move::Home}, {"end", Move::End},     {"up", Move::Up},         {"down", Move::Down},
+                 {"left", Move::Left}, {"right", Move::Right}, {"pgdn", Move::PageDown}, {"pgup", Move::PageUp}};
     for (const auto &n : names) {
         if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
             return n.move;
@@ -41,8 +41,8 @@ Token readToken(const QString &script, qsizetype at)
 {
     Token t;
     // "{{}" and "{}}": a literal brace.
-    if (at + 2 < script.size() && script.at(at + 2) == QLatin1Char('}')
-        && (script.at(at + 1) == QLatin1Char('{') || script.at(at + 1) == QLatin1Char('}'))) {
+    if (at + 2 < script.size() && script.at(at + 2) == QLatin1Char('}') &&
+        (script.at(at + 1) == QLatin1Char('{') || script.at(at + 1) == QLatin1Char('}'))) {
         t.text = script.at(at + 1);
         t.length = 3;
         return t;
@@ -138,10 +138,18 @@ private:
         if (!vertical)
             m_goalColumn = -1;
         switch (kind) {
-        case Move::Home: c.setPosition(block.position()); break;
-        case Move::End: c.setPosition(block.position() + block.length() - 1); break;
-        case Move::Left: c.setPosition(std::max(0, caret - count)); break;
-        case Move::Right: c.setPosition(std::min(doc->characterCount() - 1, caret + count)); break;
+        case Move::Home:
+            c.setPosition(block.position());
+            break;
+        case Move::End:
+            c.setPosition(block.position() + block.length() - 1);
+            break;
+        case Move::Left:
+            c.setPosition(std::max(0, caret - count));
+            break;
+        case Move::Right:
+            c.setPosition(std::min(doc->characterCount() - 1, caret + count));
+            break;
         case Move::Up:
         case Move::Down:
         case Move::PageDown:
@@ -158,7 +166,8 @@ private:
             c.setPosition(target.position() + std::min(m_goalColumn, target.length() - 1));
             break;
         }
-        case Move::None: break;
+        case Move::None:
+            break;
         }
         m_box->setTextCursor(c);
     }
@@ -199,7 +208,10 @@ void TypeKeys(TextBox *box, const QString &script)
     box->ensureCursorVisible();
 }
 
-void TypeKeys(const QString &script) { TypeKeys(ActiveTextBox(), script); }
+void TypeKeys(const QString &script)
+{
+    TypeKeys(ActiveTextBox(), script);
+}
 
 void ReplaceSelection(TextBox *box, const QString &text)
 {
@@ -208,7 +220,10 @@ void ReplaceSelection(TextBox *box, const QString &text)
     box->setSelText(text);
 }
 
-void ReplaceSelection(const QString &text) { ReplaceSelection(ActiveTextBox(), text); }
+void ReplaceSelection(const QString &text)
+{
+    ReplaceSelection(ActiveTextBox(), text);
+}
 
 void SetCaret(TextBox *box, int offset)
 {
@@ -216,7 +231,10 @@ void SetCaret(TextBox *box, int offset)
         box->setSelStart(offset);
 }
 
-void SetCaret(int offset) { SetCaret(ActiveTextBox(), offset); }
+void SetCaret(int offset)
+{
+    SetCaret(ActiveTextBox(), offset);
+}
 
 void WrapSelection(TextBox *box, const QString &open, const QString &close)
 {
@@ -239,4 +257,7 @@ void WrapSelection(TextBox *box, const QString &open, const QString &close)
     box->setSelText(close);
 }
 
-void WrapSelection(const QString &open, const QString &close) { WrapSelection(ActiveTextBox(), open, close); }
+void WrapSelection(const QString &open, const QString &close)
+{
+    WrapSelection(ActiveTextBox(), open, close);
+}

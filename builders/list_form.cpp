@@ -134,7 +134,8 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
     auto *subTypeLayout = new QVBoxLayout(m_subTypeFrame);
     m_subStartFrame = frame(m_panel, QStringLiteral("SubStartFrame"), QStringLiteral("Sub List Start"));
     auto *subStartLayout = new QHBoxLayout(m_subStartFrame);
-    m_definitionFrame = frame(m_panel, QStringLiteral("DefinitionFrame"), QStringLiteral("Definition of Definition Term 1"));
+    m_definitionFrame =
+        frame(m_panel, QStringLiteral("DefinitionFrame"), QStringLiteral("Definition of Definition Term 1"));
     auto *definitionLayout = new QVBoxLayout(m_definitionFrame);
     const Spin subSpin = makeSpin(
         m_subStartFrame, QStringLiteral("SpinUp(2)"), QStringLiteral("SpinDown(2)"),
@@ -212,7 +213,7 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
 
 void ListForm::grow()
 {
-    // The window opens out in steps, as it always has.
+    // The window opens out in steps.
     int height = this->height();
     int width = this->width();
     for (int w = kGrowFrom; w <= kGrowTo; w += kGrowStep) {
@@ -331,7 +332,10 @@ void ListForm::pressOk()
     insertAndClose([lines] { InsertLines(ActiveTextBox(), lines); });
 }
 
-void ShowListForm() { BuilderDialog::open<ListForm>(); }
+void ShowListForm()
+{
+    BuilderDialog::open<ListForm>();
+}
 
 namespace {
 const CommandRegistration registration(cmd::ListForm, &ShowListForm);

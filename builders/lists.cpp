@@ -22,9 +22,9 @@ struct TypeName {
     const char *value;
 };
 
-const TypeName kTypes[] = {{"Numbers", "1"},         {"Capital Letters", "A"}, {"Lowercase Letters", "a"},
-                           {"Capital Roman", "I"},   {"Lowercase Roman", "i"}, {"Disc", "disc"},
-                           {"Circle", "circle"},     {"Square", "square"}};
+const TypeName kTypes[] = {{"Numbers", "1"},       {"Capital Letters", "A"}, {"Lowercase Letters", "a"},
+                           {"Capital Roman", "I"}, {"Lowercase Roman", "i"}, {"Disc", "disc"},
+                           {"Circle", "circle"},   {"Square", "square"}};
 
 void notice(const QString &text)
 {
@@ -48,12 +48,13 @@ bool bulletPictureInPlace(const QString &picture)
         directory = title.left(title.lastIndexOf(QLatin1Char('\\')) + 1);
     }
     const QString target = directory.isEmpty() || directory.endsWith(QLatin1Char('\\')) ? directory + picture
-                                                                                          : JoinPath(directory, picture);
+                                                                                        : JoinPath(directory, picture);
     if (FileExists(target))
         return true;
     const QString source = ProgramFile(picture);
     if (!FileExists(source)) {
-        notice(QStringLiteral("Cant find file (") + source + QStringLiteral(").\n\nTagsmith is unable to complete the list."));
+        notice(QStringLiteral("Cant find file (") + source +
+               QStringLiteral(").\n\nTagsmith is unable to complete the list."));
         return false;
     }
     platform::fs::copyFile(source, target);
@@ -99,9 +100,15 @@ QString StartDown(const QString &value)
     return QString::number(value.toInt() - 1);
 }
 
-int ItemUp(int item) { return item >= 10 ? 10 : item + 1; }
+int ItemUp(int item)
+{
+    return item >= 10 ? 10 : item + 1;
+}
 
-int ItemDown(int item) { return item <= 1 ? 1 : item - 1; }
+int ItemDown(int item)
+{
+    return item <= 1 ? 1 : item - 1;
+}
 
 QStringList ComposeList(const ListFields &f)
 {
@@ -123,8 +130,8 @@ QStringList ComposeList(const ListFields &f)
     const QString tag = ordered ? QStringLiteral("OL") : QStringLiteral("UL");
     // Unordered lists never carry START.
     auto open = [&](const QString &type, const QString &start) {
-        return QStringLiteral("<") + tag + QStringLiteral(" TYPE=") + ListTypeValue(type)
-            + (ordered ? startAttribute(start) : QString()) + QStringLiteral(">");
+        return QStringLiteral("<") + tag + QStringLiteral(" TYPE=") + ListTypeValue(type) +
+               (ordered ? startAttribute(start) : QString()) + QStringLiteral(">");
     };
     lines.append(open(f.type, f.start));
     for (const ListSlot &slot : f.slots) {
@@ -224,4 +231,7 @@ void ListFromSelection(const QString &mode, const QString &picture)
     box->ensureCursorVisible();
 }
 
-void ListFromSelection() { ListFromSelection(program().listKind, program().bulletPicture); }
+void ListFromSelection()
+{
+    ListFromSelection(program().listKind, program().bulletPicture);
+}

@@ -22,18 +22,30 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {"enter", Qt::Key_Return, "\r"},    {"tab", Qt::Key_Tab, "\t"},
-    {"backspace", Qt::Key_Backspace, ""}, {"bs", Qt::Key_Backspace, ""},
-    {"bksp", Qt::Key_Backspace, ""},    {"delete", Qt::Key_Delete, ""},
-    {"del", Qt::Key_Delete, ""},        {"insert", Qt::Key_Insert, ""},
-    {"ins", Qt::Key_Insert, ""},        {"home", Qt::Key_Home, ""},
-    {"end", Qt::Key_End, ""},           {"up", Qt::Key_Up, ""},
-    {"down", Qt::Key_Down, ""},         {"left", Qt::Key_Left, ""},
-    {"right", Qt::Key_Right, ""},       {"pgup", Qt::Key_PageUp, ""},
-    {"pgdn", Qt::Key_PageDown, ""},     {"esc", Qt::Key_Escape, "\x1b"},
-    {"escape", Qt::Key_Escape, "\x1b"}, {"break", Qt::Key_Pause, ""},
-    {"capslock", Qt::Key_CapsLock, ""}, {"numlock", Qt::Key_NumLock, ""},
-    {"scrolllock", Qt::Key_ScrollLock, ""}, {"help", Qt::Key_Help, ""},
+    {"enter", Qt::Key_Return, "\r"},
+    {"tab", Qt::Key_Tab, "\t"},
+    {"backspace", Qt::Key_Backspace, ""},
+    {"bs", Qt::Key_Backspace, ""},
+    {"bksp", Qt::Key_Backspace, ""},
+    {"delete", Qt::Key_Delete, ""},
+    {"del", Qt::Key_Delete, ""},
+    {"insert", Qt::Key_Insert, ""},
+    {"ins", Qt::Key_Insert, ""},
+    {"home", Qt::Key_Home, ""},
+    {"end", Qt::Key_End, ""},
+    {"up", Qt::Key_Up, ""},
+    {"down", Qt::Key_Down, ""},
+    {"left", Qt::Key_Left, ""},
+    {"right", Qt::Key_Right, ""},
+    {"pgup", Qt::Key_PageUp, ""},
+    {"pgdn", Qt::Key_PageDown, ""},
+    {"esc", Qt::Key_Escape, "\x1b"},
+    {"escape", Qt::Key_Escape, "\x1b"},
+    {"break", Qt::Key_Pause, ""},
+    {"capslock", Qt::Key_CapsLock, ""},
+    {"numlock", Qt::Key_NumLock, ""},
+    {"scrolllock", Qt::Key_ScrollLock, ""},
+    {"help", Qt::Key_Help, ""},
     {"prtsc", Qt::Key_Print, ""},
 };
 
@@ -220,7 +232,10 @@ QWidget *receiver(QWidget *fallback)
 
 } // namespace
 
-Parsed parse(const QString &keys) { return Parser(keys).run(); }
+Parsed parse(const QString &keys)
+{
+    return Parser(keys).run();
+}
 
 bool send(const QString &keys, QWidget *fallback)
 {
@@ -241,15 +256,16 @@ bool send(const QString &keys, QWidget *fallback)
         // before the next key, so that it goes where a typist's would. Plain
         // typing and caret keys are done when the event returns; what they
         // posted (repaints) is left for the end.
-        const bool command = (s.modifiers & (Qt::ControlModifier | Qt::AltModifier)) || s.key == Qt::Key_Return
-            || s.key == Qt::Key_Escape || (s.key >= Qt::Key_F1 && s.key <= Qt::Key_F35) || QApplication::activePopupWidget();
+        const bool command = (s.modifiers & (Qt::ControlModifier | Qt::AltModifier)) || s.key == Qt::Key_Return ||
+                             s.key == Qt::Key_Escape || (s.key >= Qt::Key_F1 && s.key <= Qt::Key_F35) ||
+                             QApplication::activePopupWidget();
         if (command)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!parsed.ok()) {
-        messageBox(QStringLiteral("Tagsmith cannot type the keys \"") + keys + QStringLiteral("\":\n\n") + parsed.error
-                       + QStringLiteral("."),
+        messageBox(QStringLiteral("Tagsmith cannot type the keys \"") + keys + QStringLiteral("\":\n\n") +
+                       parsed.error + QStringLiteral("."),
                    Buttons::Ok, Icon::Exclamation, QStringLiteral("Tagsmith Message"));
         return false;
     }

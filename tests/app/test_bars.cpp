@@ -26,7 +26,10 @@ namespace {
 
 // Commands of later dialogs, replaced by recorders in this test.
 QStringList g_ran;
-void record(const QString &what) { g_ran.append(what); }
+void record(const QString &what)
+{
+    g_ran.append(what);
+}
 
 TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
 {
@@ -39,9 +42,15 @@ TextBox *openDocument(TestEnvironment &env, const QString &title, const QString 
     return doc->text1();
 }
 
-QWidget *control(const QString &name) { return program().frame.mainForm->findChild<QWidget *>(name); }
+QWidget *control(const QString &name)
+{
+    return program().frame.mainForm->findChild<QWidget *>(name);
+}
 
-QString status() { return program().frame.statLabel[0]->text(); }
+QString status()
+{
+    return program().frame.statLabel[0]->text();
+}
 
 void hover(QWidget *w)
 {
@@ -101,9 +110,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pair");
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("close");
-        QTest::newRow("heading") << "<H1>...</H1>" << true << "<H1>" << "</H1>";
-        QTest::newRow("dot in an attribute") << "<A HREF=\"a.htm\">...</A>" << true << "<A HREF=\"a" << "</A>";
-        QTest::newRow("no dot") << "<BR>" << false << "" << "";
+        QTest::newRow("heading") << "<H1>...</H1>" << true << "<H1>"
+                                 << "</H1>";
+        QTest::newRow("dot in an attribute") << "<A HREF=\"a.htm\">...</A>" << true << "<A HREF=\"a"
+                                             << "</A>";
+        QTest::newRow("no dot") << "<BR>" << false << ""
+                                << "";
     }
     void splitPair()
     {
@@ -124,7 +136,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("missing") << false << QByteArray() << QStringList();
         QTest::newRow("empty") << true << QByteArray() << QStringList();
-        QTest::newRow("lines") << true << QByteArray("<KBD>...</KBD>\r\n<SPACER>\r\n") << QStringList({"<KBD>...</KBD>", "<SPACER>"});
+        QTest::newRow("lines") << true << QByteArray("<KBD>...</KBD>\r\n<SPACER>\r\n")
+                               << QStringList({"<KBD>...</KBD>", "<SPACER>"});
     }
     void customCategory()
     {
@@ -200,11 +213,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("list");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("after");
-        QTest::newRow("heading around a word") << 0 << "<H2>...</H2>" << "a <H2>word</H2> b";
-        QTest::newRow("single tag replaces") << 5 << "<BR>" << "a <BR> b";
+        QTest::newRow("heading around a word") << 0 << "<H2>...</H2>"
+                                               << "a <H2>word</H2> b";
+        QTest::newRow("single tag replaces") << 5 << "<BR>"
+                                             << "a <BR> b";
         QTest::newRow("e acute") << 2 << QString(QChar(233)) << "a &#233; b";
-        QTest::newRow("less than") << 2 << "<" << "a &#60; b";
-        QTest::newRow("ampersand") << 2 << "&" << "a &#38; b";
+        QTest::newRow("less than") << 2 << "<"
+                                   << "a &#60; b";
+        QTest::newRow("ampersand") << 2 << "&"
+                                   << "a &#38; b";
     }
     void tagLists()
     {
@@ -246,7 +263,8 @@ private Q_SLOTS:
     void urlListShowsTextAfterTheLastBar()
     {
         TestEnvironment env;
-        env.writeFile(QStringLiteral("d:\\urllist.fle"), "HOME|pages/a|b.htm\r\nno bar here\r\nW3|http://www.w3.org\r\n");
+        env.writeFile(QStringLiteral("d:\\urllist.fle"),
+                      "HOME|pages/a|b.htm\r\nno bar here\r\nW3|http://www.w3.org\r\n");
         env.startMainWindow();
         QComboBox *urls = program().frame.combo3;
         QCOMPARE(urls->count(), 2);
@@ -281,11 +299,13 @@ private Q_SLOTS:
         TestEnvironment env;
         g_ran.clear();
         RegisterCommand(cmd::ImageForm, Command([] {
-                            record(DialogMode() + QLatin1Char('/') + platform::tag(program().frame.toolButtons.value(7)));
+                            record(DialogMode() + QLatin1Char('/') +
+                                   platform::tag(program().frame.toolButtons.value(7)));
                         }));
         RegisterCommand(cmd::HyperLinkForm, Command([] { record(DialogMode()); }));
         RegisterCommand(cmd::FileDialog, Command([] {
-                            record(DialogMode() + QLatin1Char('/') + platform::tag(program().frame.toolButtons.value(20)));
+                            record(DialogMode() + QLatin1Char('/') +
+                                   platform::tag(program().frame.toolButtons.value(20)));
                         }));
         RegisterCommand(cmd::BulletForm, Command([] { record(program().listKind); }));
         TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("abc"));
@@ -309,7 +329,8 @@ private Q_SLOTS:
         const struct {
             int button;
             QLatin1String command;
-        } buttons[] = {{5, cmd::HorizontalRule}, {15, cmd::CustomTable}, {17, cmd::TableTemplate}, {19, cmd::FormBuilder}};
+        } buttons[] = {
+            {5, cmd::HorizontalRule}, {15, cmd::CustomTable}, {17, cmd::TableTemplate}, {19, cmd::FormBuilder}};
         QWidget *bar = program().frame.toolBar;
         for (const auto &b : buttons)
             QCOMPARE(program().frame.toolButtons.at(b.button)->isEnabledTo(bar), CommandAvailable(b.command));
@@ -342,7 +363,8 @@ private Q_SLOTS:
         hover(f.projLabels[1]);
         QCOMPARE(status(), QString());
         QTest::mousePress(f.projLabels[1], Qt::LeftButton);
-        QCOMPARE(status(), QStringLiteral(" Project HTML files list (use the drop down list to open the projects HTML files)."));
+        QCOMPARE(status(),
+                 QStringLiteral(" Project HTML files list (use the drop down list to open the projects HTML files)."));
         // Every hint starts with one blank, and the tooltip and name are the hint without it.
         for (QWidget *w : program().frame.mainForm->findChildren<QWidget *>()) {
             const QString hint = w->property("hint").toString();
@@ -384,7 +406,8 @@ private Q_SLOTS:
         TestEnvironment env;
         g_ran.clear();
         RegisterCommand(cmd::FileDialog, Command([] { record(DialogMode()); }));
-        RegisterCommand(cmd::ViewInBrowser, Command([] { record(QStringLiteral("browser:") + program().browserRequest); }));
+        RegisterCommand(cmd::ViewInBrowser,
+                        Command([] { record(QStringLiteral("browser:") + program().browserRequest); }));
         TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("abc"));
         ButtonsClick(2); // untitled: save as
         CurrentDocument()->setWindowTitle(QStringLiteral("c:\\a.htm"));
@@ -409,8 +432,9 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         for (auto *b : program().frame.mainForm->findChildren<QToolButton *>()) {
-            if (b->objectName().startsWith(QLatin1String("Buttons(")) || b->objectName().startsWith(QLatin1String("ToolButton("))
-                || b->objectName().startsWith(QLatin1String("MacroButton(")))
+            if (b->objectName().startsWith(QLatin1String("Buttons(")) ||
+                b->objectName().startsWith(QLatin1String("ToolButton(")) ||
+                b->objectName().startsWith(QLatin1String("MacroButton(")))
                 QVERIFY2(!b->icon().pixmap(20, 20).isNull(), qPrintable(b->objectName()));
         }
     }

@@ -51,29 +51,68 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("after");
-        QTest::newRow("replaces selection") << "a [old] b" << "<HR SIZE=1 WIDTH=500 ALIGN=Center>"
+        QTest::newRow("replaces selection") << "a [old] b"
+                                            << "<HR SIZE=1 WIDTH=500 ALIGN=Center>"
                                             << "a <HR SIZE=1 WIDTH=500 ALIGN=Center>| b";
-        QTest::newRow("enter") << "ab|cd" << "x{Enter}y" << "abx\ny|cd";
-        QTest::newRow("enter n, any case") << "|" << "{enter 2}z{ENTER}" << "\n\nz\n|";
-        QTest::newRow("ends with enter") << "ab|cd" << "<P>{Enter}" << "ab<P>\n|cd";
-        QTest::newRow("percent") << "|" << "WIDTH=50{%}" << "WIDTH=50%|";
-        QTest::newRow("end enter keeps selection") << "one [two] three\nnext" << "{End}{Enter}<TABLE>"
+        QTest::newRow("enter") << "ab|cd"
+                               << "x{Enter}y"
+                               << "abx\ny|cd";
+        QTest::newRow("enter n, any case") << "|"
+                                           << "{enter 2}z{ENTER}"
+                                           << "\n\nz\n|";
+        QTest::newRow("ends with enter") << "ab|cd"
+                                         << "<P>{Enter}"
+                                         << "ab<P>\n|cd";
+        QTest::newRow("percent") << "|"
+                                 << "WIDTH=50{%}"
+                                 << "WIDTH=50%|";
+        QTest::newRow("end enter keeps selection") << "one [two] three\nnext"
+                                                   << "{End}{Enter}<TABLE>"
                                                    << "one two three\n<TABLE>|\nnext";
-        QTest::newRow("home") << "abc\nde|f" << "{Home}<" << "abc\n<|def";
-        QTest::newRow("up keeps column") << "abcdef\nxy\nabc|def" << "{Up 2}!" << "abc!|def\nxy\nabcdef";
-        QTest::newRow("up clamps to short line") << "ab\nabcdef|" << "{Up}!" << "ab!|\nabcdef";
-        QTest::newRow("up past first line") << "ab\nc|d" << "{Up 50}!" << "a!|b\ncd";
-        QTest::newRow("down") << "a|b\ncd\nef" << "{Down}{Down}!" << "ab\ncd\ne!|f";
-        QTest::newRow("down past last line") << "a|b\ncd" << "{Down 9}!" << "ab\nc!|d";
-        QTest::newRow("left n") << "<B></B>|" << "{Left 4}" << "<B>|</B>";
-        QTest::newRow("left crosses line break") << "ab\n|cd" << "{Left}!" << "ab!|\ncd";
-        QTest::newRow("left past start") << "ab|c" << "{Left 9999}!" << "!|abc";
-        QTest::newRow("pgdn past end") << "a|b\ncd" << "{PGDN 30}!" << "ab\nc!|d";
-        QTest::newRow("at very start") << "|abc" << "<P>" << "<P>|abc";
-        QTest::newRow("at very end") << "abc|" << "{End}{Enter}<P>" << "abc\n<P>|";
-        QTest::newRow("movement never deletes") << "[abc]" << "{Home}x" << "x|abc";
-        QTest::newRow("unknown brace text is literal") << "|" << "{Foo}{Enter x}{" << "{Foo}{Enter x}{|";
-        QTest::newRow("list from selection script") << "Fruit:\nApples|" << "{Home}{Up 0}{Enter}{Up}<OL>{Home}"
+        QTest::newRow("home") << "abc\nde|f"
+                              << "{Home}<"
+                              << "abc\n<|def";
+        QTest::newRow("up keeps column") << "abcdef\nxy\nabc|def"
+                                         << "{Up 2}!"
+                                         << "abc!|def\nxy\nabcdef";
+        QTest::newRow("up clamps to short line") << "ab\nabcdef|"
+                                                 << "{Up}!"
+                                                 << "ab!|\nabcdef";
+        QTest::newRow("up past first line") << "ab\nc|d"
+                                            << "{Up 50}!"
+                                            << "a!|b\ncd";
+        QTest::newRow("down") << "a|b\ncd\nef"
+                              << "{Down}{Down}!"
+                              << "ab\ncd\ne!|f";
+        QTest::newRow("down past last line") << "a|b\ncd"
+                                             << "{Down 9}!"
+                                             << "ab\nc!|d";
+        QTest::newRow("left n") << "<B></B>|"
+                                << "{Left 4}"
+                                << "<B>|</B>";
+        QTest::newRow("left crosses line break") << "ab\n|cd"
+                                                 << "{Left}!"
+                                                 << "ab!|\ncd";
+        QTest::newRow("left past start") << "ab|c"
+                                         << "{Left 9999}!"
+                                         << "!|abc";
+        QTest::newRow("pgdn past end") << "a|b\ncd"
+                                       << "{PGDN 30}!"
+                                       << "ab\nc!|d";
+        QTest::newRow("at very start") << "|abc"
+                                       << "<P>"
+                                       << "<P>|abc";
+        QTest::newRow("at very end") << "abc|"
+                                     << "{End}{Enter}<P>"
+                                     << "abc\n<P>|";
+        QTest::newRow("movement never deletes") << "[abc]"
+                                                << "{Home}x"
+                                                << "x|abc";
+        QTest::newRow("unknown brace text is literal") << "|"
+                                                       << "{Foo}{Enter x}{"
+                                                       << "{Foo}{Enter x}{|";
+        QTest::newRow("list from selection script") << "Fruit:\nApples|"
+                                                    << "{Home}{Up 0}{Enter}{Up}<OL>{Home}"
                                                     << "Fruit:\n|<OL>\nApples";
     }
     void typeKeys()
@@ -141,9 +180,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("empty selection at 10") << "0123456789|xyz" << "0123456789<B>|</B>xyz";
-        QTest::newRow("selection") << "x [abc] y" << "x <B>abc</B>| y";
-        QTest::newRow("selection over lines") << "[a\nb]" << "<B>a\nb</B>|";
+        QTest::newRow("empty selection at 10") << "0123456789|xyz"
+                                               << "0123456789<B>|</B>xyz";
+        QTest::newRow("selection") << "x [abc] y"
+                                   << "x <B>abc</B>| y";
+        QTest::newRow("selection over lines") << "[a\nb]"
+                                              << "<B>a\nb</B>|";
     }
     void wrapSelection()
     {

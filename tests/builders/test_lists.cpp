@@ -39,7 +39,7 @@ ListFields orderedExample()
 }
 
 const QStringList kOrderedExample = {"<OL TYPE=1 START=3>", "<LI>Apples", "<OL TYPE=a>", "<LI>red",
-                                     "<LI>green",          "</OL>",      "<LI>Pears",   "</OL>"};
+                                     "<LI>green",           "</OL>",      "<LI>Pears",   "</OL>"};
 
 TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
 {
@@ -60,8 +60,7 @@ void select(TextBox *box, int from, int to)
     box->setSelLength(to - from);
 }
 
-template <typename T>
-T *find(QWidget *in, const QString &name)
+template <typename T> T *find(QWidget *in, const QString &name)
 {
     T *w = in->findChild<T *>(name);
     if (!w)
@@ -91,13 +90,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("lines");
-        QTest::newRow("empty ordered") << int(Kind::Ordered) << "" << "<OL TYPE=1>|</OL>";
-        QTest::newRow("unordered never has START") << int(Kind::Unordered) << "4"
-                                                   << "<UL TYPE=disc>|<LI>b|<UL TYPE=circle>|<LI>x|<LI>|</UL>|<LI>j|</UL>";
+        QTest::newRow("empty ordered") << int(Kind::Ordered) << ""
+                                       << "<OL TYPE=1>|</OL>";
+        QTest::newRow("unordered never has START")
+            << int(Kind::Unordered) << "4"
+            << "<UL TYPE=disc>|<LI>b|<UL TYPE=circle>|<LI>x|<LI>|</UL>|<LI>j|</UL>";
         QTest::newRow("slot order, sub list without main text")
-            << int(Kind::Ordered) << "2" << "<OL TYPE=1 START=2>|<LI>b|<OL TYPE=i START=5>|<LI>x|<LI>|</OL>|<LI>j|</OL>";
-        QTest::newRow("definition") << int(Kind::Definition) << "" << "<DL>|<DT>b|<DD>bee|<DD>jay only|</DL>";
-        QTest::newRow("no type chosen") << int(Kind::None) << "" << "";
+            << int(Kind::Ordered) << "2"
+            << "<OL TYPE=1 START=2>|<LI>b|<OL TYPE=i START=5>|<LI>x|<LI>|</OL>|<LI>j|</OL>";
+        QTest::newRow("definition") << int(Kind::Definition) << ""
+                                    << "<DL>|<DT>b|<DD>bee|<DD>jay only|</DL>";
+        QTest::newRow("no type chosen") << int(Kind::None) << ""
+                                        << "";
     }
     void compose()
     {
@@ -130,7 +134,8 @@ private Q_SLOTS:
     void typeValues()
     {
         const QStringList ordered = ListTypeNames(Kind::Ordered);
-        QCOMPARE(ordered, QStringList({"Numbers", "Capital Letters", "Lowercase Letters", "Capital Roman", "Lowercase Roman"}));
+        QCOMPARE(ordered,
+                 QStringList({"Numbers", "Capital Letters", "Lowercase Letters", "Capital Roman", "Lowercase Roman"}));
         QCOMPARE(ListTypeNames(Kind::Unordered), QStringList({"Disc", "Circle", "Square"}));
         QStringList values;
         for (const QString &n : ordered + ListTypeNames(Kind::Unordered))
@@ -165,10 +170,12 @@ private Q_SLOTS:
         QTest::newRow("bullet") << "Bullet" << 8 << 28
                                 << "Fruit:|<DL>|<DT><IMG SRC=\"red.gif\">Apples|<DT><IMG SRC=\"red.gif\">Pears|"
                                    "<DT><IMG SRC=\"red.gif\">Plums|</DL>|More";
-        QTest::newRow("inside the last line") << "Ordered" << 10 << 23 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
-        QTest::newRow("ends after a line break") << "Ordered" << 8 << 30
-                                                 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|<LI>More|</OL>";
-        QTest::newRow("made upwards") << "Ordered" << 28 << 8 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+        QTest::newRow("inside the last line")
+            << "Ordered" << 10 << 23 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+        QTest::newRow("ends after a line break")
+            << "Ordered" << 8 << 30 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|<LI>More|</OL>";
+        QTest::newRow("made upwards") << "Ordered" << 28 << 8
+                                      << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
     }
     void listFromSelection()
     {
@@ -211,7 +218,8 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         const QString filler = QString(TextBox::MaxLength - 40, QLatin1Char('x'));
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo\r\nthree\r\n") + filler);
+        TextBox *box =
+            openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo\r\nthree\r\n") + filler);
         select(box, 0, 16);
         ListFromSelection(QStringLiteral("Ordered"));
         QCOMPARE(box->length(), TextBox::MaxLength);
@@ -285,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(form->currentItem(), 2);
         QVERIFY(!find<QWidget>(form, QStringLiteral("Text1(0)"))->isVisible());
         QVERIFY(find<QWidget>(form, QStringLiteral("Text1(1)"))->isVisible());
-        QCOMPARE(find<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(), QStringLiteral("Main List Item 2"));
+        QCOMPARE(find<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(),
+                 QStringLiteral("Main List Item 2"));
         find<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("Pears"));
         // Back to item 1: its values are still there.
         find<QToolButton>(form, QStringLiteral("SpinDown(1)"))->click();
@@ -296,7 +305,8 @@ private Q_SLOTS:
         flushEvents();
         QVERIFY(guard.isNull());
         QVERIFY(program().frame.mdi->isEnabled());
-        QCOMPARE(box->text(), QStringLiteral("before\r\n") + kOrderedExample.join(QStringLiteral("\r\n")) + QStringLiteral("after"));
+        QCOMPARE(box->text(),
+                 QStringLiteral("before\r\n") + kOrderedExample.join(QStringLiteral("\r\n")) + QStringLiteral("after"));
     }
 
     void listFormDefinitionAndUnordered()
@@ -308,7 +318,8 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), QStringLiteral("Definition List"));
         QVERIFY(!find<QWidget>(form, QStringLiteral("Combo1"))->isVisible());
         QVERIFY(!find<QWidget>(form, QStringLiteral("Button(3)"))->isVisible());
-        QCOMPARE(find<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(), QStringLiteral("Definition Term 1"));
+        QCOMPARE(find<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(),
+                 QStringLiteral("Definition Term 1"));
         find<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("HTML"));
         find<QLineEdit>(form, QStringLiteral("Text3(0)"))->setText(QStringLiteral("Markup"));
         form->pressOk();
@@ -342,10 +353,18 @@ private Q_SLOTS:
         if (how != 2)
             find<QRadioButton>(form, QStringLiteral("ListOption(0)"))->click();
         switch (how) {
-        case 0: find<QPushButton>(form, QStringLiteral("Button(1)"))->click(); break;
-        case 1: form->close(); break;
-        case 2: form->pressOk(); break;
-        case 3: QTest::keyClick(form, Qt::Key_Escape); break;
+        case 0:
+            find<QPushButton>(form, QStringLiteral("Button(1)"))->click();
+            break;
+        case 1:
+            form->close();
+            break;
+        case 2:
+            form->pressOk();
+            break;
+        case 3:
+            QTest::keyClick(form, Qt::Key_Escape);
+            break;
         }
         flushEvents();
         QVERIFY(form.isNull());

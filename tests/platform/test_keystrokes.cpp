@@ -71,22 +71,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("strokes");
-        QTest::newRow("plain and tilde") << "ab~c" << "a b Return c";
-        QTest::newRow("shift") << "+a" << "+A";
-        QTest::newRow("ctrl and alt") << "^c%f" << "^C %F";
-        QTest::newRow("ctrl on a capital") << "^C" << "^C";
-        QTest::newRow("modifiers stack") << "^+{F4}" << "+^F4";
-        QTest::newRow("group") << "+(ab)c" << "+A +B c";
-        QTest::newRow("nested group") << "^(a+(b))" << "^A +^B";
-        QTest::newRow("repeat") << "{Left 3}" << "Left Left Left";
-        QTest::newRow("repeat a character") << "{h 3}" << "h h h";
-        QTest::newRow("zero repeat") << "{Down 0}x" << "x";
-        QTest::newRow("escaped specials") << "{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}" << "+ ^ % ~ ( ) { } [ ]";
+        QTest::newRow("plain and tilde") << "ab~c"
+                                         << "a b Return c";
+        QTest::newRow("shift") << "+a"
+                               << "+A";
+        QTest::newRow("ctrl and alt") << "^c%f"
+                                      << "^C %F";
+        QTest::newRow("ctrl on a capital") << "^C"
+                                           << "^C";
+        QTest::newRow("modifiers stack") << "^+{F4}"
+                                         << "+^F4";
+        QTest::newRow("group") << "+(ab)c"
+                               << "+A +B c";
+        QTest::newRow("nested group") << "^(a+(b))"
+                                      << "^A +^B";
+        QTest::newRow("repeat") << "{Left 3}"
+                                << "Left Left Left";
+        QTest::newRow("repeat a character") << "{h 3}"
+                                            << "h h h";
+        QTest::newRow("zero repeat") << "{Down 0}x"
+                                     << "x";
+        QTest::newRow("escaped specials") << "{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}"
+                                          << "+ ^ % ~ ( ) { } [ ]";
         QTest::newRow("named keys any case") << "{enter}{TAB}{bs}{Del}{HOME}{end}{PgDn}{esc}"
                                              << "Return Tab Backspace Del Home End PgDown Esc";
-        QTest::newRow("function keys") << "{F1}{f12}{F16}" << "F1 F12 F16";
-        QTest::newRow("brackets and blanks") << "[a b]" << "[ a   b ]";
-        QTest::newRow("braced blank") << "{ }" << " ";
+        QTest::newRow("function keys") << "{F1}{f12}{F16}"
+                                       << "F1 F12 F16";
+        QTest::newRow("brackets and blanks") << "[a b]"
+                                             << "[ a   b ]";
+        QTest::newRow("braced blank") << "{ }"
+                                      << " ";
     }
     void parse()
     {
@@ -101,15 +115,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("before"); // the keys read before the fault
-        QTest::newRow("brace not closed") << "ab{Enter" << "a b";
-        QTest::newRow("lone closing brace") << "ab}c" << "a b";
-        QTest::newRow("unknown key") << "ab{Foo}cd" << "a b";
-        QTest::newRow("group not closed") << "x+(ab" << "x +A +B";
-        QTest::newRow("lone closing parenthesis") << "a)b" << "a";
-        QTest::newRow("bad count") << "{Left x}" << "";
-        QTest::newRow("modifier at the end") << "ab^" << "a b";
-        QTest::newRow("empty braces") << "{}" << "";
-        QTest::newRow("no such function key") << "{F17}" << "";
+        QTest::newRow("brace not closed") << "ab{Enter"
+                                          << "a b";
+        QTest::newRow("lone closing brace") << "ab}c"
+                                            << "a b";
+        QTest::newRow("unknown key") << "ab{Foo}cd"
+                                     << "a b";
+        QTest::newRow("group not closed") << "x+(ab"
+                                          << "x +A +B";
+        QTest::newRow("lone closing parenthesis") << "a)b"
+                                                  << "a";
+        QTest::newRow("bad count") << "{Left x}"
+                                   << "";
+        QTest::newRow("modifier at the end") << "ab^"
+                                             << "a b";
+        QTest::newRow("empty braces") << "{}"
+                                      << "";
+        QTest::newRow("no such function key") << "{F17}"
+                                              << "";
     }
     void parseFaults()
     {
@@ -127,15 +150,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("caretAfter");
-        QTest::newRow("enter") << "" << 0 << "Hello~World" << "Hello\r\nWorld" << 12;
-        QTest::newRow("left between tags") << "" << 0 << "<B></B>{Left 4}" << "<B></B>" << 3;
-        QTest::newRow("shift selection replaced") << "abc" << 3 << "+{Left 2}x" << "ax" << 2;
-        QTest::newRow("ctrl home and end") << "ab\r\ncd" << 1 << "^{Home}X^{End}Y" << "Xab\r\ncdY" << 8;
-        QTest::newRow("backspace and delete") << "abcd" << 2 << "{BS}{Del}" << "ad" << 1;
-        QTest::newRow("tab") << "ab" << 1 << "{Tab}" << "a\tb" << 2;
-        QTest::newRow("home end up down") << "abc\r\ndef" << 6 << "{Up}{End}!{Down}{Home}?" << "abc!\r\n?def" << 7;
-        QTest::newRow("literal specials") << "" << 0 << "{+}{~}{{}{}}{%}" << "+~{}%" << 5;
-        QTest::newRow("shift enter is a line break") << "ab" << 1 << "+~" << "a\r\nb" << 3;
+        QTest::newRow("enter") << "" << 0 << "Hello~World"
+                               << "Hello\r\nWorld" << 12;
+        QTest::newRow("left between tags") << "" << 0 << "<B></B>{Left 4}"
+                                           << "<B></B>" << 3;
+        QTest::newRow("shift selection replaced") << "abc" << 3 << "+{Left 2}x"
+                                                  << "ax" << 2;
+        QTest::newRow("ctrl home and end") << "ab\r\ncd" << 1 << "^{Home}X^{End}Y"
+                                           << "Xab\r\ncdY" << 8;
+        QTest::newRow("backspace and delete") << "abcd" << 2 << "{BS}{Del}"
+                                              << "ad" << 1;
+        QTest::newRow("tab") << "ab" << 1 << "{Tab}"
+                             << "a\tb" << 2;
+        QTest::newRow("home end up down") << "abc\r\ndef" << 6 << "{Up}{End}!{Down}{Home}?"
+                                          << "abc!\r\n?def" << 7;
+        QTest::newRow("literal specials") << "" << 0 << "{+}{~}{{}{}}{%}"
+                                          << "+~{}%" << 5;
+        QTest::newRow("shift enter is a line break") << "ab" << 1 << "+~"
+                                                     << "a\r\nb" << 3;
     }
     void typing()
     {
