@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -265,6 +266,9 @@ private Q_SLOTS:
         ListForm *form = openListForm();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("List"));
+        const QRect screen = form->screen()->availableGeometry();
+        QVERIFY(qAbs(form->frameGeometry().center().x() - screen.center().x()) <= 2);
+        QVERIFY(qAbs(form->frameGeometry().center().y() - screen.center().y()) <= 2);
         QVERIFY(!program().frame.mdi->isEnabled()); // the main window is locked while it is open
         QVERIFY(!find<QWidget>(form, QStringLiteral("Button(0)"))->isVisible());
 
