@@ -183,6 +183,7 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
     panel->addWidget(m_mainTypeFrame, 0, 0);
     panel->addWidget(m_mainStartFrame, 0, 1);
     panel->addWidget(itemFrame, 0, 2);
+    m_itemNumberFrame = itemFrame;
     panel->addWidget(m_itemFrame, 1, 0, 1, 3);
     panel->addWidget(m_subFrame, 2, 0, 2, 2);
     panel->addWidget(m_subTypeFrame, 2, 2);
@@ -243,6 +244,10 @@ void ListForm::chooseType(ListFields::Kind kind)
                            static_cast<QWidget *>(m_subFrame)})
             w->hide();
         m_definitionFrame->show();
+        // Alone in its row, the item number keeps its own width on the left.
+        auto *panel = static_cast<QGridLayout *>(m_panel->layout());
+        panel->addWidget(m_itemNumberFrame, 0, 0);
+        m_itemNumberFrame->setMaximumWidth(m_itemNumberFrame->sizeHint().width());
     } else {
         const QStringList names = ListTypeNames(kind);
         m_combo1->addItems(names);

@@ -57,6 +57,7 @@ private:
     QGroupBox *m_mainTypeFrame;
     QGroupBox *m_mainStartFrame;
     QGroupBox *m_itemFrame;
+    QGroupBox *m_itemNumberFrame;
     QGroupBox *m_subFrame;
     QGroupBox *m_subTypeFrame;
     QGroupBox *m_subStartFrame;
