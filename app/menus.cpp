@@ -97,36 +97,36 @@ void addItems(QMenu *menu, const QString &array, const QJsonArray &items)
     for (const QJsonValue &v : items) {
         const QJsonObject o = v.toObject();
         const int index = o.value(QLatin1String("index")).toInt();
-        const ItemSpec spec = readItem(o);
+        const ItemSpec item = readItem(o);
         QAction *a = nullptr;
         if (o.contains(QLatin1String("submenu"))) {
             const QJsonObject sub = o.value(QLatin1String("submenu")).toObject();
             const QString subArray = sub.value(QLatin1String("array")).toString();
-            QMenu *child = menu->addMenu(spec.caption);
+            QMenu *child = menu->addMenu(item.caption);
             child->setObjectName(subArray);
             frame.menus.insert(subArray, child);
             frame.menuItems.insert(subArray, {});
             addItems(child, subArray, sub.value(QLatin1String("items")).toArray());
             QObject::connect(child, &QMenu::aboutToShow, child, [subArray] { disableUnavailable(subArray); });
             a = child->menuAction();
-        } else if (spec.caption == QLatin1String("-")) {
+        } else if (item.caption == QLatin1String("-")) {
             a = menu->addSeparator();
         } else {
-            a = menu->addAction(spec.caption);
-            if (!spec.shortcut.isEmpty())
-                a->setShortcut(QKeySequence(spec.shortcut));
+            a = menu->addAction(item.caption);
+            if (!item.shortcut.isEmpty())
+                a->setShortcut(QKeySequence(item.shortcut));
             QObject::connect(a, &QAction::triggered, menu, [array, index] { RunMenuCommand(array, index); });
         }
         a->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
-        a->setVisible(!spec.hidden);
-        if (spec.checkable) {
+        a->setVisible(!item.hidden);
+        if (item.checkable) {
             a->setCheckable(true);
-            a->setChecked(spec.checked);
+            a->setChecked(item.checked);
         }
         while (list.size() <= index)
             list.append(nullptr);
         list[index] = a;
-        table.insert(index, spec);
+        table.insert(index, item);
     }
     disableUnavailable(array);
 }

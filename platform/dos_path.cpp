@@ -43,13 +43,13 @@ DriveMap &DriveMap::instance()
 void DriveMap::loadFromEnvironment()
 {
     m_roots.clear();
-    const QString spec = qEnvironmentVariable("TAGSMITH_DRIVES");
-    if (spec.trimmed().isEmpty()) {
+    const QString drives = qEnvironmentVariable("TAGSMITH_DRIVES");
+    if (drives.trimmed().isEmpty()) {
         setDrive(QLatin1Char('c'), QDir::homePath());
         setDrive(QLatin1Char('z'), QStringLiteral("/"));
         return;
     }
-    for (const QString &entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &entry : drives.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         if (eq != 1)
             continue;
