@@ -96,6 +96,13 @@ bool MoveOrRename(const QString &mode, const QString &sourceLabel, const QString
                QStringLiteral(") cant be used.\n\nPlease try again."));
         return false;
     }
+    // Names are found without regard to letter case: a destination that only
+    // spells the source differently is the source, and replacing it would
+    // delete the file itself.
+    if (platform::fs::sameFile(source, target)) {
+        refuse(QStringLiteral("Your destination file specification is the same as the source.\n\nPlease try again."));
+        return false;
+    }
     // Asked only once the name is known to be usable, so that a refused name
     // never costs the user the file that is there.
     if (FileExists(target)) {

@@ -64,7 +64,7 @@ bool isWildcard(const QString &name)
 
 // The dialogs that open the file dialog for themselves and keep the main
 // window disabled while they are up.
-const char *const kOpeners[] = {"ChangeDialog", "ImageForm", "BodyForm"};
+const char *const kOpeners[] = {"ChangeDialog", "ImageForm", "BodyForm", "MergeForm"};
 
 QList<QWidget *> visibleOpeners()
 {
@@ -662,7 +662,8 @@ FileDialog::Outcome FileDialog::chooseImage()
     if (ask(QStringLiteral("Do you want Tagsmith to copy (") + source +
             QStringLiteral(") to your HTML file directory.")) == Answer::Yes) {
         const QString destination = reference.left(reference.lastIndexOf(QLatin1Char('\\')) + 1) + name;
-        if (destination != source) {
+        // Names are found without regard to letter case.
+        if (destination != source && !platform::fs::sameFile(source, destination)) {
             bool copy = true;
             if (FileExists(destination)) {
                 // The old file stays until the copy replaces it.
@@ -689,7 +690,8 @@ void FileDialog::handToCaller(const QString &window, const QString &control, con
 
 void FileDialog::cancel()
 {
-    EnableMainWindow();
+    // Closing enables the main window unless the dialog that opened this one
+    // still holds it.
     finish();
 }
 

@@ -102,6 +102,16 @@ bool directoryExists(const QString &dosPath) noexcept
     }
 }
 
+bool sameFile(const QString &a, const QString &b) noexcept
+{
+    try {
+        const QString first = QFileInfo(host(a)).canonicalFilePath();
+        return !first.isEmpty() && first == QFileInfo(host(b)).canonicalFilePath();
+    } catch (...) {
+        return false;
+    }
+}
+
 qint64 length(const QString &dosPath) { return existingFile(dosPath).size(); }
 
 QDateTime modified(const QString &dosPath) { return existingFile(dosPath).lastModified(); }

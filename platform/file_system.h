@@ -15,6 +15,10 @@ namespace platform::fs {
 // count. Any error (unmapped drive, bad name) gives false.
 bool exists(const QString &dosPath) noexcept;
 bool directoryExists(const QString &dosPath) noexcept;
+// True when both paths name one existing file: the same name in another
+// letter case, another drive mapped onto the same folder, a link. Any error
+// gives false.
+bool sameFile(const QString &a, const QString &b) noexcept;
 
 qint64 length(const QString &dosPath);
 QDateTime modified(const QString &dosPath);

@@ -122,6 +122,38 @@ private Q_SLOTS:
         QVERIFY(env.fileExists(QStringLiteral("c:\\web\\a.htm")));
     }
 
+    // Names are looked up without regard to letter case, so a destination
+    // that differs from the source only in case is the source itself: it
+    // must never be offered for replacing (that would delete the file).
+    void destinationThatIsTheSourceItself_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rename in another case") << "RenameFile"
+                                                << "INDEX.HTM";
+        QTest::newRow("move in another case") << "MoveFile"
+                                              << "c:\\Web\\Index.htm";
+    }
+
+    void destinationThatIsTheSourceItself()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\Web\\Index.htm"), "keep");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\Web\\Index.htm"));
+        ChangeDialog *d = openDialog(mode);
+        DialogScript::answer(Answer::Yes);
+        pressOk(d, text);
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("Your destination file specification is the same as the source.\n\nPlease try again."));
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(changeDialog(), d);
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\Web\\Index.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\Web\\Index.htm")), QByteArray("keep"));
+    }
+
     void renameKeepsTheTextAndItsMark()
     {
         TestEnvironment env;

@@ -4,6 +4,7 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/file_dialog.h"
+#include "documents/merge_form.h"
 #include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/dos_path.h"
@@ -496,6 +497,22 @@ private Q_SLOTS:
         platform::Forms::forget(&image);
     }
 
+    void imageModeNeverCopiesAPictureOntoItself()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\Web\\logo.gif"), "GIF89a");
+        env.writeFile(QStringLiteral("c:\\Web\\index.htm"), "<p>");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\Web\\index.htm"));
+        FileDialog *d = openDialog(QStringLiteral("Image"), QStringLiteral("c:\\web"));
+        DialogScript::answer(Answer::Yes);
+        pressOk(d, QStringLiteral("logo.gif"));
+        // Only the copy question: the picture already is in the page's directory.
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QVERIFY(!fileDialog());
+        QCOMPARE(env.readFile(QStringLiteral("c:\\Web\\logo.gif")), QByteArray("GIF89a"));
+    }
+
     void imageModeRefusesAnUnsavedDocument()
     {
         TestEnvironment env;
@@ -543,6 +560,47 @@ private Q_SLOTS:
         QCOMPARE(path->text(), QStringLiteral("c:\\b.htm"));
         QVERIFY(!fileDialog());
         platform::Forms::forget(&merge);
+    }
+
+    // The Merge Files dialog holds the main window's bars and menus disabled
+    // until it closes itself, whichever way its browse ends.
+    void mergeBrowseLeavesTheMainWindowDisabled_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("ok") << "ok";
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("escape") << "escape";
+    }
+
+    void mergeBrowseLeavesTheMainWindowDisabled()
+    {
+        QFETCH(QString, ending);
+        TestEnvironment env;
+        env.startMainWindow();
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        ShowMergeForm();
+        auto *merge = qobject_cast<MergeForm *>(platform::Forms::findByCaption(QStringLiteral("Merge Files")));
+        QVERIFY(merge);
+        merge->press(0);
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        d->setDirectory(QStringLiteral("c:\\"));
+        if (ending == QLatin1String("ok"))
+            pressOk(d, QStringLiteral("b.htm"));
+        else if (ending == QLatin1String("cancel"))
+            d->cancel();
+        else
+            QTest::keyClick(nameBox(d), Qt::Key_Escape);
+        flushEvents();
+        QVERIFY(!fileDialog());
+        QVERIFY(merge->isVisible());
+        QMenu *file = program().frame.menus.value(QStringLiteral("MenuFile"));
+        QVERIFY(!file->isEnabled());
+        merge->close();
+        flushEvents();
+        QVERIFY(file->isEnabled());
     }
 
     void helpNeedsABrowser()

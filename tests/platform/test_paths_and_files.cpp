@@ -169,6 +169,19 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(QStringLiteral("c:\\c.htm")), QByteArray("a"));
     }
 
+    void sameFileSeesThroughCaseAndDrives()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\Web\\Index.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\web2\\index.htm"), "b");
+        DriveMap::instance().setDrive(QLatin1Char('e'), env.hostC() + QStringLiteral("/Web"));
+        QVERIFY(fs::sameFile(QStringLiteral("c:\\Web\\Index.htm"), QStringLiteral("c:\\WEB\\index.HTM")));
+        QVERIFY(fs::sameFile(QStringLiteral("c:\\Web\\Index.htm"), QStringLiteral("e:\\index.htm")));
+        QVERIFY(!fs::sameFile(QStringLiteral("c:\\Web\\Index.htm"), QStringLiteral("c:\\web2\\index.htm")));
+        QVERIFY(!fs::sameFile(QStringLiteral("c:\\none.htm"), QStringLiteral("c:\\none.htm")));
+        QVERIFY(!fs::sameFile(QStringLiteral("q:\\a.htm"), QStringLiteral("q:\\a.htm")));
+    }
+
     void filesFilterByPatternWithoutCase()
     {
         TestEnvironment env;
