@@ -69,7 +69,9 @@ Token readToken(const QString &script, qsizetype at)
             return t;
         }
         name = body.left(blank);
-        t.count = n;
+        // No count can do more than the text's length allows; a larger one
+        // would only build a huge run of line breaks or overflow the caret.
+        t.count = std::min(n, int(TextBox::MaxLength));
     }
     if (name.compare(QLatin1String("enter"), Qt::CaseInsensitive) == 0) {
         t.text = QStringLiteral("\r\n").repeated(t.count);

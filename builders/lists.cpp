@@ -172,7 +172,7 @@ void ListFromSelection(const QString &mode, const QString &picture)
         if (!bulletPictureInPlace(picture))
             return;
         open = QStringLiteral("<DL>");
-        prefix = QStringLiteral("<DT><IMG SRC=\"") + Literal(picture) + QStringLiteral("\">");
+        prefix = QStringLiteral("<DT><IMG SRC=\"") + picture + QStringLiteral("\">");
         close = QStringLiteral("</DL>");
     } else {
         return;
@@ -200,7 +200,7 @@ void ListFromSelection(const QString &mode, const QString &picture)
         // Near the length limit the keys are typed one by one and stop where
         // the text is full, as typing them by hand would.
         TypeKeys(box, QStringLiteral("{Home}{Up %1}{Enter}{Up}").arg(lineBreaks) + open + QStringLiteral("{Home}"));
-        const QString item = QStringLiteral("{Down}") + prefix + QStringLiteral("{Home}");
+        const QString item = QStringLiteral("{Down}") + Literal(prefix) + QStringLiteral("{Home}");
         for (int i = 0; i <= lineBreaks; ++i)
             TypeKeys(box, item);
         TypeKeys(box, QStringLiteral("{End}{Enter}") + close);

@@ -99,6 +99,9 @@ private Q_SLOTS:
         QTest::newRow("pgdn past end") << "a|b\ncd"
                                        << "{PGDN 30}!"
                                        << "ab\nc!|d";
+        QTest::newRow("right with the largest count") << "a|b\ncd"
+                                                      << "{Right 2147483647}!"
+                                                      << "ab\ncd!|";
         QTest::newRow("at very start") << "|abc"
                                        << "<P>"
                                        << "<P>|abc";
@@ -151,6 +154,18 @@ private Q_SLOTS:
         QCOMPARE(box.length(), TextBox::MaxLength);
         QVERIFY(box.text().startsWith(QStringLiteral("head<TABL\r\n")));
         QVERIFY(box.text().endsWith(full.left(full.size() - 6)));
+    }
+
+    void aHugeEnterCountFillsTheTextAndStops()
+    {
+        TextBox box;
+        box.setText(QStringLiteral("ab"));
+        box.setSelStart(1);
+        TypeKeys(&box, QStringLiteral("{Enter 2000000000}"));
+        QVERIFY(box.length() <= TextBox::MaxLength);
+        QVERIFY(box.length() > TextBox::MaxLength - 2);
+        QVERIFY(box.text().startsWith(QStringLiteral("a\r\n\r\n")));
+        QVERIFY(box.text().endsWith(QStringLiteral("\r\nb")));
     }
 
     void replaceSelectionIsNeverInterpreted()

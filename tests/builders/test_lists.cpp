@@ -258,6 +258,25 @@ private Q_SLOTS:
         QCOMPARE(box->text(), QStringLiteral("<DL>\r\n<DT><IMG SRC=\"green.gif\">one\r\n</DL>"));
     }
 
+    void bulletPictureNameGoesInAsItIs_data()
+    {
+        QTest::addColumn<bool>("nearTheLimit");
+        QTest::newRow("room to spare") << false;
+        QTest::newRow("typed near the limit") << true;
+    }
+    void bulletPictureNameGoesInAsItIs()
+    {
+        QFETCH(bool, nearTheLimit);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\b{1}.gif"), "GIF89a");
+        const QString filler = nearTheLimit ? QString(TextBox::MaxLength - 40, QLatin1Char('x')) : QString();
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\n") + filler);
+        select(box, 0, 3);
+        ListFromSelection(QStringLiteral("Bullet"), QStringLiteral("b{1}.gif"));
+        QVERIFY2(box->text().startsWith(QStringLiteral("<DL>\r\n<DT><IMG SRC=\"b{1}.gif\">one\r\n</D")),
+                 qPrintable(box->text().left(60)));
+    }
+
     void listFormWorkedExample()
     {
         TestEnvironment env;
