@@ -78,6 +78,10 @@ HistoryWindow::~HistoryWindow()
 
 void HistoryWindow::choose(const QString &entry)
 {
+    // A click can arrive as a click and as an activation.
+    if (m_chosen)
+        return;
+    m_chosen = true;
     EnableMainWindow();
     // The window goes first, so the document it opens or shows is current.
     close();

@@ -31,5 +31,6 @@ protected:
 
 private:
     QString m_mode;
+    bool m_chosen = false;
     QListWidget *m_list1;
 };

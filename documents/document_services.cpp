@@ -242,8 +242,9 @@ void NewDocument()
 
 void OpenDocumentFile(const QString &path)
 {
+    // Names do not depend on letter case: another spelling is the same file.
     for (TextForm *doc : DocumentWindows()) {
-        if (doc->windowTitle() == path) {
+        if (doc->windowTitle().compare(path, Qt::CaseInsensitive) == 0) {
             if (QMdiArea *mdi = program().frame.mdi)
                 mdi->setActiveSubWindow(doc);
             doc->raise();

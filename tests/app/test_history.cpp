@@ -9,10 +9,13 @@
 #include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/program_start.h"
 #include "tests/support/test_environment.h"
 
 #include <QAction>
+#include <QFile>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QtTest>
 
 namespace {
@@ -145,6 +148,44 @@ private Q_SLOTS:
         QCOMPARE(h->findChild<QListWidget *>(QStringLiteral("List1"))->count(), 1);
     }
 
+    // Some desktops activate a list entry on a single click as well, so one
+    // click reaches the window twice: it must still choose once.
+    void aClickOnABrowserEntryShowsThePageInItOnce()
+    {
+        class SingleClickStyle : public QProxyStyle {
+        public:
+            int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                          QStyleHintReturn *data) const override
+            {
+                if (hint == SH_ItemView_ActivateItemOnSingleClick)
+                    return 1;
+                return QProxyStyle::styleHint(hint, option, widget, data);
+            }
+        };
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\net\\browser.exe"), "");
+        QFile::setPermissions(env.host(QStringLiteral("c:\\net\\browser.exe")), QFile::ReadOwner | QFile::ExeOwner);
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("d:\\browser.fle"), "c:\\net\\browser.exe\r\n");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        RunMenuCommand(QStringLiteral("MnuRun"), 9);
+        HistoryWindow *h = historyWindow();
+        QVERIFY(h);
+        auto *list = h->findChild<QListWidget *>(QStringLiteral("List1"));
+        SingleClickStyle style;
+        list->setStyle(&style);
+        h->show();
+        const QRect entry = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+        flushEvents();
+        QVERIFY(!historyWindow());
+        QCOMPARE(platform::ProgramStarts::commandLines(),
+                 QStringList{QStringLiteral("c:\\net\\browser.exe c:\\a.htm")});
+        QCOMPARE(env.readFile(QStringLiteral("d:\\browser.fle")),
+                 QByteArray("c:\\net\\browser.exe\r\nc:\\net\\browser.exe\r\n"));
+    }
+
     void recentFilesMoveToTheTop()
     {
         TestEnvironment env;
@@ -165,6 +206,22 @@ private Q_SLOTS:
         SaveRecentLists();
         QCOMPARE(GetIni(QStringLiteral("Paths"), QStringLiteral("File1")), QStringLiteral("c:\\new.htm"));
         QCOMPARE(GetIni(QStringLiteral("Paths"), QStringLiteral("File4")), QStringLiteral("c:\\f2.htm"));
+    }
+
+    // A file picked from its folder keeps the host's spelling while an older
+    // entry may hold the lower-cased name: both are the one open file, and a
+    // second window on it would let one save undo the other.
+    void aRecentEntryInAnotherCaseBringsTheOpenFileForward()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\Notes.TXT"), "notes");
+        WriteIni(QStringLiteral("Paths"), QStringLiteral("File1"), QStringLiteral("c:\\web\\notes.txt"));
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\Notes.TXT"));
+        QCOMPARE(recentCaptions().at(1), QStringLiteral("&2 c:\\web\\notes.txt"));
+        RunMenuCommand(QStringLiteral("MnuFile"), 15);
+        QCOMPARE(DocumentWindows().size(), 1);
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\Notes.TXT"));
     }
 
     void closingASavedDocumentTwiceRecordsItTwice()
