@@ -623,6 +623,7 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
     doc->setChanged(false);
     AddToRecentFiles();
     EnableMainWindow();
+    m_saved = true;
     finish();
     if (!PendingCloseAction().isEmpty())
         ContinuePendingClose();
@@ -639,6 +640,7 @@ FileDialog::Outcome FileDialog::saveProjectAs()
         f.projLabels[3]->setText(m_text1->text());
     AddToRecentProjects();
     SaveCurrentProject();
+    m_saved = true;
     finish();
     if (!PendingCloseAction().isEmpty())
         ContinuePendingClose();
@@ -728,6 +730,10 @@ void FileDialog::finish()
 void FileDialog::closeEvent(QCloseEvent *event)
 {
     m_finished = true;
+    // A close that waited for this save dialog is given up with it: a later,
+    // ordinary Save As must never close a window.
+    if (!m_saved && (m_mode == QLatin1String("SaveFileAs") || m_mode == QLatin1String("SaveProjectAs")))
+        SetPendingCloseAction(QString());
     IgnoreErrors([this] { WriteIni(ini::Paths, ini::LastDir, m_directory); });
     const QList<QWidget *> openers = visibleOpeners();
     if (openers.isEmpty()) {

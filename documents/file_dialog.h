@@ -116,6 +116,7 @@ private:
     QString m_pattern;
     bool m_convert = false;
     bool m_finished = false;
+    bool m_saved = false; // the save this dialog was shown for was made
 
     QLineEdit *m_text1;
     QListWidget *m_file1;

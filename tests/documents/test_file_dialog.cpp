@@ -353,6 +353,53 @@ private Q_SLOTS:
         QCOMPARE(PendingCloseAction(), QString());
     }
 
+    // A close waits for its save dialog alone: once that dialog is given up,
+    // a later Save As of another document closes nothing.
+    void cancellingTheSaveGivesUpThePendingClose_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void cancellingTheSaveGivesUpThePendingClose()
+    {
+        QFETCH(int, how);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        env.startMainWindow();
+        NewDocument();
+        TextForm *untitled = CurrentDocument();
+        untitled->text1()->setSelText(QStringLiteral("keep me"));
+        DialogScript::answer(Answer::Yes); // save the changes?
+        QVERIFY(!untitled->close());
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        if (how == 0)
+            d->cancel();
+        else if (how == 1)
+            QTest::keyClick(nameBox(d), Qt::Key_Escape);
+        else
+            d->close();
+        flushEvents();
+        QVERIFY(!fileDialog());
+        QCOMPARE(PendingCloseAction(), QString());
+        QVERIFY(DocumentWindows().contains(untitled));
+        QVERIFY(untitled->isChanged());
+
+        OpenDocumentFile(QStringLiteral("c:\\b.htm"));
+        TextForm *other = CurrentDocument();
+        QVERIFY(other && other != untitled);
+        StartSaveFileAs();
+        d = fileDialog();
+        QVERIFY(d);
+        d->setDirectory(QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("copy.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\copy.htm")), QByteArray("b\r\n"));
+        QCOMPARE(DocumentWindows().size(), 2);
+        QCOMPARE(other->windowTitle(), QStringLiteral("c:\\copy.htm"));
+    }
+
     void openProjectLoadsTheProjectBar()
     {
         TestEnvironment env;
