@@ -12,6 +12,10 @@
 namespace {
 
 constexpr QChar kParagraph(0x2029);
+// The widget's own frame marks: a character of the file that the widget would
+// take for a line break.
+constexpr QChar kFrameStart(0xFDD0);
+constexpr QChar kFrameEnd(0xFDD1);
 
 struct Split {
     QString widgetText;
@@ -20,7 +24,7 @@ struct Split {
 
 // Program text (or decoded file text) to the widget's text with '\n' between
 // lines, and the kind of each line break.
-Split splitLines(const QString &text, quint8 crlf, quint8 lf, quint8 cr, quint8 paragraph)
+Split splitLines(const QString &text)
 {
     Split s;
     s.widgetText.reserve(text.size());
@@ -30,16 +34,19 @@ Split splitLines(const QString &text, quint8 crlf, quint8 lf, quint8 cr, quint8 
         if (c == QLatin1Char('\r')) {
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
                 ++i;
-                s.kinds.append(crlf);
+                s.kinds.append(TextBox::CrLf);
             } else {
-                s.kinds.append(cr);
+                s.kinds.append(TextBox::Cr);
             }
             s.widgetText.append(QLatin1Char('\n'));
         } else if (c == QLatin1Char('\n')) {
-            s.kinds.append(lf);
+            s.kinds.append(TextBox::Lf);
             s.widgetText.append(QLatin1Char('\n'));
         } else if (c == kParagraph) {
-            s.kinds.append(paragraph);
+            s.kinds.append(TextBox::ParagraphSeparator);
+            s.widgetText.append(QLatin1Char('\n'));
+        } else if (c == kFrameStart || c == kFrameEnd) {
+            s.kinds.append(c == kFrameStart ? TextBox::FrameStart : TextBox::FrameEnd);
             s.widgetText.append(QLatin1Char('\n'));
         } else {
             s.widgetText.append(c);
@@ -164,7 +171,7 @@ void TextBox::setLineBreakKinds(int first, const QVector<quint8> &kinds)
 {
     for (qsizetype k = 0; k < kinds.size(); ++k) {
         const qsizetype i = first + k;
-        if (i >= 0 && i < m_breakKind.size() && kinds.at(k) <= ParagraphSeparator)
+        if (i >= 0 && i < m_breakKind.size() && kinds.at(k) <= FrameEnd)
             m_breakKind[i] = BreakKind(kinds.at(k));
     }
 }
@@ -179,7 +186,7 @@ int TextBox::setSelText(const QString &text)
         if (insert.endsWith(QLatin1Char('\r')))
             insert.chop(1);
     }
-    const Split s = splitLines(insert, CrLf, Lf, Cr, ParagraphSeparator);
+    const Split s = splitLines(insert);
     QTextCursor c = textCursor();
     const int start = c.selectionStart();
     c.insertText(s.widgetText);
@@ -222,7 +229,7 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
     for (const Piece &p : pieces) {
         const int from = widgetOf(p.start);
         const int to = widgetOf(p.start + p.length);
-        spans.append({from, to, splitLines(p.text, CrLf, Lf, Cr, ParagraphSeparator)});
+        spans.append({from, to, splitLines(p.text)});
     }
     // The kinds of the breaks after the change: the old ones outside the
     // pieces, and each piece's own.
@@ -290,6 +297,8 @@ QByteArray TextBox::bytesForSave() const
         case Lf: out += '\n'; break;
         case Cr: out += '\r'; break;
         case ParagraphSeparator: out += platform::encodeText(QString(kParagraph), m_encoding); break;
+        case FrameStart: out += platform::encodeText(QString(kFrameStart), m_encoding); break;
+        case FrameEnd: out += platform::encodeText(QString(kFrameEnd), m_encoding); break;
         }
     }
     return out;
@@ -297,7 +306,7 @@ QByteArray TextBox::bytesForSave() const
 
 void TextBox::assign(const QString &programText, bool keepOriginal, const QByteArray &original)
 {
-    const Split s = splitLines(programText, CrLf, Lf, Cr, ParagraphSeparator);
+    const Split s = splitLines(programText);
     m_assigning = true;
     setPlainText(s.widgetText);
     m_assigning = false;

@@ -20,6 +20,10 @@ class TextBox : public QPlainTextEdit {
 public:
     static constexpr int MaxLength = 64000;
 
+    // What a line break of the widget stands for in the file: a line break,
+    // or a character the widget cannot hold inside a line.
+    enum BreakKind : quint8 { CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd };
+
     // One piece of a change made in one step: `length` characters of text()
     // at `start` become `text`.
     struct Piece {
@@ -87,7 +91,6 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    enum BreakKind : quint8 { CrLf, Lf, Cr, ParagraphSeparator };
 
     void assign(const QString &programText, bool keepOriginal, const QByteArray &original);
     void onContentsChange(int position, int removed, int added);

@@ -30,6 +30,44 @@ private Q_SLOTS:
         QCOMPARE(box.bytesForSave(), bytes);
     }
 
+    // Once edited, the box no longer has the original bytes to hand back: an
+    // edit taken back again (by the program or by the undo key) must still
+    // give every byte of the file.
+    void anEditTakenBackGivesTheBytesBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray every;
+        for (int i = 0; i < 256; ++i)
+            every.append(char(i));
+        QTest::newRow("every byte (1252)") << every;
+        QTest::newRow("lf and cr breaks") << QByteArray("a\nb\rc\r\nd\n\r\n");
+        QTest::newRow("nul bytes") << QByteArray("a\0b\n\0", 5);
+        QTest::newRow("utf-8 with mark") << QByteArray("\xef\xbb\xbfx\ny\xc2\xa0z");
+        QTest::newRow("line and paragraph separators") << QByteArray("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c\nd");
+        QTest::newRow("frame marks") << QByteArray("a\nb\xef\xb7\x90" "c\xef\xb7\x91" "d\ne");
+        QTest::newRow("object mark and emoji") << QByteArray("a\xef\xbf\xbc\xf0\x9f\x98\x80\nb");
+    }
+    void anEditTakenBackGivesTheBytesBack()
+    {
+        QFETCH(QByteArray, bytes);
+        TextBox box;
+        box.loadBytes(bytes);
+        box.setSelStart(box.length());
+        box.setSelText(QStringLiteral("Z"));
+        box.setSelStart(box.length() - 1);
+        box.setSelLength(1);
+        box.setSelText(QString());
+        QCOMPARE(box.bytesForSave(), bytes);
+
+        TextBox typed;
+        typed.loadBytes(bytes);
+        typed.setSelStart(0);
+        QTest::keyClick(&typed, Qt::Key_X);
+        QCOMPARE(typed.bytesForSave(), "x" + bytes);
+        QTest::keyClick(&typed, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(typed.bytesForSave(), bytes);
+    }
+
     // An edit anywhere leaves every other line break and byte as it was.
     void editsKeepTheOtherLineBreaks_data()
     {
