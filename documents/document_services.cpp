@@ -51,11 +51,23 @@ QObject *holder(QObject *control, const char *name)
     return child;
 }
 
+// Cut before the second dot when there are two or more, else before the only
+// one; -1 without a dot.
+qsizetype backupCut(const QString &name, qsizetype from)
+{
+    const qsizetype first = name.indexOf(QLatin1Char('.'), from);
+    const qsizetype second = first < 0 ? -1 : name.indexOf(QLatin1Char('.'), first + 1);
+    return second >= 0 ? second : first;
+}
+
 QString backupName(const QString &title)
 {
-    const qsizetype first = title.indexOf(QLatin1Char('.'));
-    const qsizetype second = first < 0 ? -1 : title.indexOf(QLatin1Char('.'), first + 1);
-    const qsizetype cut = second >= 0 ? second : first;
+    qsizetype cut = backupCut(title, 0);
+    // A cut inside the folders would put the backup in another folder, over
+    // whatever file has that name there: the rule then applies to the name.
+    const qsizetype nameStart = title.lastIndexOf(QLatin1Char('\\')) + 1;
+    if (cut >= 0 && cut < nameStart)
+        cut = backupCut(title, nameStart);
     return (cut >= 0 ? title.left(cut) : title) + QStringLiteral(".bak");
 }
 

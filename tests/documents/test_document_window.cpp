@@ -156,6 +156,10 @@ private Q_SLOTS:
         QTest::newRow("one dot") << "c:\\web\\index.htm" << "c:\\web\\index.bak";
         QTest::newRow("dot in folder") << "c:\\my.web\\index.htm" << "c:\\my.web\\index.bak";
         QTest::newRow("two dots in name") << "c:\\web\\a.b.htm" << "c:\\web\\a.b.bak";
+        // The backup stays beside its file: dots in the folders never send it
+        // to another folder, over a file of the same name there.
+        QTest::newRow("dot in folder, none in name") << "c:\\my.web\\index" << "c:\\my.web\\index.bak";
+        QTest::newRow("two dots in folders") << "c:\\a.b\\c.d\\page.htm" << "c:\\a.b\\c.d\\page.bak";
     }
     void backupNames()
     {
@@ -173,6 +177,12 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(path), QByteArray("new old\r\n"));
         QCOMPARE(env.readFile(backup), QByteArray("new old\r\n"));
         QCOMPARE(program().frame.statLabel[0]->text(), QStringLiteral("Backup file saved as ") + backup);
+        // Nothing was written outside the file's folder.
+        const QString folder = path.left(path.lastIndexOf(QLatin1Char('\\')));
+        const QStringList written = QDir(env.host(folder)).entryList(QDir::Files);
+        QCOMPARE(written.size(), 2);
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\my.bak")));
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\a.bak")));
     }
 
     void aFailedSaveKeepsTheTextAndTheMark()
