@@ -12,6 +12,13 @@ bool delimitsAfter(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\r');
 }
 
+// A line break is one character in the document: an occurrence never
+// begins or ends between its CR and its LF.
+bool splitsLineBreak(const QString &text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text.at(at - 1) == QLatin1Char('\r') && text.at(at) == QLatin1Char('\n');
+}
+
 Qt::CaseSensitivity sensitivity(bool matchCase)
 {
     return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -31,7 +38,12 @@ int FindOccurrence(const QString &text, const QString &term, int from, bool matc
 {
     if (term.isEmpty() || from < 0 || from >= text.size())
         return -1;
-    return int(text.indexOf(term, from, sensitivity(matchCase)));
+    for (;;) {
+        const qsizetype at = text.indexOf(term, from, sensitivity(matchCase));
+        if (at < 0 || (!splitsLineBreak(text, at) && !splitsLineBreak(text, at + term.size())))
+            return int(at);
+        from = int(at + 1);
+    }
 }
 
 int FindFirstAccepted(const QString &text, const SearchOptions &options)

@@ -20,7 +20,8 @@ struct SearchOptions {
 // count as boundaries too, so a word that opens or closes the page is found.
 bool IsWholeWord(const QString &text, int position, int length);
 
-// The next occurrence of the term at or after `from`, or -1.
+// The next occurrence of the term at or after `from`, or -1. An occurrence
+// that would take half of a CR LF pair is none.
 int FindOccurrence(const QString &text, const QString &term, int from, bool matchCase);
 
 // Find: the first accepted occurrence (a whole word when asked), or -1. A text

@@ -241,7 +241,9 @@ void MergeForm::insertAll()
         block += line;
         room -= int(line.size());
     }
-    text->setSelText(block);
+    // When not even the first line fits, the selection stays as it was.
+    if (!block.isEmpty())
+        text->setSelText(block);
     resetPath();
     m_list1->clear();
     for (QPushButton *b : m_button)

@@ -57,6 +57,33 @@ Split splitLines(const QString &text)
 
 } // namespace
 
+// The line-break kinds of one edit, in the same undo step as its text.
+class TextBox::BreakKindsUndo : public QAbstractUndoItem {
+public:
+    BreakKindsUndo(TextBox *box, qsizetype first, QVector<BreakKind> removed, QVector<BreakKind> added)
+        : m_box(box), m_first(first), m_removed(std::move(removed)), m_added(std::move(added))
+    {
+    }
+    // The text comes back after this, in the same step: the change it makes
+    // puts the kinds in place.
+    void undo() override
+    {
+        m_box->m_undoneFirst = m_first;
+        m_box->m_undoneKinds = m_removed;
+    }
+    void redo() override
+    {
+        m_box->m_undoneFirst = m_first;
+        m_box->m_undoneKinds = m_added;
+    }
+
+private:
+    TextBox *m_box; // owns the document that owns this
+    qsizetype m_first;
+    QVector<BreakKind> m_removed;
+    QVector<BreakKind> m_added;
+};
+
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("Text1"));
@@ -188,15 +215,25 @@ int TextBox::setSelText(const QString &text)
     }
     const Split s = splitLines(insert);
     QTextCursor c = textCursor();
-    const int start = c.selectionStart();
+    // The breaks the selection takes away give way to the ones the text
+    // brings, each with its own kind.
+    const qsizetype first =
+        std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), c.selectionStart()) - m_breakPos.cbegin();
+    const qsizetype last =
+        std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), c.selectionEnd()) - m_breakPos.cbegin();
+    QVector<BreakKind> added;
+    added.reserve(s.kinds.size());
+    for (const quint8 k : s.kinds)
+        added.append(BreakKind(k));
+    QVector<BreakKind> after = m_breakKind.mid(0, first);
+    after += added;
+    after += m_breakKind.mid(last);
+    c.beginEditBlock();
     c.insertText(s.widgetText);
-    // Breaks the text brought with it keep their own kind.
-    if (!s.kinds.isEmpty()) {
-        auto first = std::lower_bound(m_breakPos.begin(), m_breakPos.end(), start);
-        const qsizetype index = first - m_breakPos.begin();
-        for (qsizetype k = 0; k < s.kinds.size() && index + k < m_breakKind.size(); ++k)
-            m_breakKind[index + k] = BreakKind(s.kinds.at(k));
-    }
+    keepKindsForUndo(first, m_breakKind.mid(first, last - first), added);
+    c.endEditBlock();
+    if (after.size() == m_breakKind.size())
+        m_breakKind = after;
     setTextCursor(c);
     return int(insert.size());
 }
@@ -264,10 +301,18 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
         if (ch == kParagraph)
             ch = QLatin1Char('\n');
     }
+    const qsizetype first =
+        std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), spans.first().from) - m_breakPos.cbegin();
+    const qsizetype last =
+        std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), spans.last().to) - m_breakPos.cbegin();
+    const qsizetype kept = m_breakKind.size() - (last - first);
     QTextCursor c(document());
     c.setPosition(spans.first().from);
     c.setPosition(spans.last().to, QTextCursor::KeepAnchor);
+    c.beginEditBlock();
     c.insertText(middle);
+    keepKindsForUndo(first, m_breakKind.mid(first, last - first), kinds.mid(first, kinds.size() - kept));
+    c.endEditBlock();
     m_lastWasUndo = false;
     if (kinds.size() == m_breakKind.size())
         m_breakKind = kinds;
@@ -318,6 +363,7 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
     m_original = keepOriginal ? original : QByteArray();
     m_pristine = keepOriginal;
     m_lastWasUndo = false;
+    m_undoneFirst = -1;
 }
 
 void TextBox::rebuildBreaks()
@@ -328,10 +374,37 @@ void TextBox::rebuildBreaks()
     m_breakKind = QVector<BreakKind>(m_breakPos.size(), CrLf);
 }
 
+void TextBox::keepKindsForUndo(qsizetype first, const QVector<BreakKind> &removed, const QVector<BreakKind> &added)
+{
+    const auto crlf = [](BreakKind k) { return k == CrLf; };
+    if (std::all_of(removed.cbegin(), removed.cend(), crlf) && std::all_of(added.cbegin(), added.cend(), crlf))
+        return;
+    document()->appendUndoItem(new BreakKindsUndo(this, first, removed, added));
+}
+
+void TextBox::applyUndoneKinds()
+{
+    if (m_undoneFirst < 0)
+        return;
+    for (qsizetype k = 0; k < m_undoneKinds.size(); ++k) {
+        const qsizetype i = m_undoneFirst + k;
+        if (i < m_breakKind.size())
+            m_breakKind[i] = m_undoneKinds.at(k);
+    }
+    m_undoneFirst = -1;
+    m_undoneKinds.clear();
+}
+
 void TextBox::onContentsChange(int position, int removed, int added)
 {
     if (m_assigning)
         return;
+    updateBreaks(position, removed, added);
+    applyUndoneKinds();
+}
+
+void TextBox::updateBreaks(int position, int removed, int added)
+{
     m_pristine = false;
     if (removed == 0 && added == 0)
         return;
@@ -385,8 +458,8 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const int adds = enter ? 2 : (printable || event->key() == Qt::Key_Tab ? int(typed.size()) : 0);
     if (adds > 0 && length() - selLength() + adds > MaxLength) {
         QApplication::beep();

@@ -92,12 +92,25 @@ protected:
 
 private:
 
+    class BreakKindsUndo;
+
     void assign(const QString &programText, bool keepOriginal, const QByteArray &original);
     void onContentsChange(int position, int removed, int added);
+    void updateBreaks(int position, int removed, int added);
     void rebuildBreaks();
+    // Adds to the edit's undo step the kinds of the breaks it took away and
+    // of the ones it brought (from break `first` on), so that undo and redo
+    // give the breaks their kinds back: the widget's own undo only knows its
+    // characters and would bring every break back as a CR LF. Call inside the
+    // edit block, after the edit.
+    void keepKindsForUndo(qsizetype first, const QVector<BreakKind> &removed, const QVector<BreakKind> &added);
+    void applyUndoneKinds();
 
     QVector<int> m_breakPos;      // widget position of each paragraph separator
     QVector<BreakKind> m_breakKind; // what each separator stands for in the file
+    // Kinds an undo or redo gives back, put in place by the change it makes.
+    qsizetype m_undoneFirst = -1;
+    QVector<BreakKind> m_undoneKinds;
     platform::TextEncoding m_encoding = platform::TextEncoding::Utf8;
     QByteArray m_original;
     bool m_pristine = false;

@@ -259,6 +259,34 @@ private Q_SLOTS:
         QCOMPARE(doc->text1()->text(), QStringLiteral("<end>"));
     }
 
+    // At the length limit Insert All puts in the whole lines that fit; when
+    // not even the first fits, the selection it would replace stays.
+    void insertAllAtTheLimit_data()
+    {
+        QTest::addColumn<int>("free");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("nothing fits") << 0 << "";
+        QTest::newRow("one line fits") << 7 << "first\r\n";
+    }
+    void insertAllAtTheLimit()
+    {
+        QFETCH(int, free);
+        QFETCH(QString, inserted);
+        TestEnvironment env;
+        env.startMainWindow();
+        env.writeFile(QStringLiteral("c:\other.htm"), "first\r\nsecond\r\n");
+        const QByteArray bytes(TextBox::MaxLength - free, 'q');
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), bytes);
+        doc->text1()->setSelStart(0);
+        doc->text1()->setSelLength(3);
+        MergeForm *form = showMerge();
+        control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\other.htm"));
+        form->press(2);
+        const QString expected = free == 0 ? QString::fromLatin1(bytes) : inserted + QString::fromLatin1(bytes.mid(3));
+        QCOMPARE(doc->text1()->text(), expected);
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("The file (c:\\a.htm) is to big for Tagsmith."));
+    }
+
     void browseFillsThePathThroughTheFileDialog()
     {
         TestEnvironment env;

@@ -111,6 +111,15 @@ private Q_SLOTS:
                                                   << "a.c" << false << false << -1;
         QTest::newRow("whole word at the start") << "tag is"
                                                  << "tag" << true << false << 0;
+        // A pasted term may hold a lone line feed or carriage return; half a
+        // CR LF pair is no match.
+        QTest::newRow("line feed alone") << "a\r\nb\nc"
+                                         << "\nb" << false << false << -1;
+        QTest::newRow("carriage return alone") << "a\r\nb"
+                                               << "a\r" << false << false << -1;
+        QTest::newRow("whole line break") << "a\r\nb"
+                                          << "a\r\n"
+                                          << false << false << 0;
     }
     void findFirst()
     {
@@ -171,6 +180,13 @@ private Q_SLOTS:
         QTest::newRow("word after an emptied one") << " a a"
                                                    << " a"
                                                    << "" << true << "" << true;
+        QTest::newRow("half a line break is left") << "x\r\ny\r\n"
+                                                   << "\ny"
+                                                   << "z" << false << "x\r\ny\r\n"
+                                                   << false;
+        QTest::newRow("whole line breaks") << "x\r\ny\r\nz"
+                                           << "\r\n"
+                                           << " " << false << "x y z" << true;
     }
     void replaceAll()
     {

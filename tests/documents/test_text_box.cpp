@@ -3,6 +3,8 @@
 #include <QTextCursor>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TextBox::Piece)
+
 class TestTextBox : public QObject {
     Q_OBJECT
 
@@ -200,6 +202,56 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QStringLiteral("abcd"));
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box.text(), QStringLiteral("ab"));
+    }
+
+    // Undo and redo of an edit that takes line breaks away or brings new ones
+    // give every break its own kind back, not the widget's CR LF.
+    void undoAndRedoKeepTheLineBreakKinds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<TextBox::Piece>>("pieces");
+        QTest::addColumn<QByteArray>("edited");
+        QTest::newRow("pieces in an lf file")
+            << QByteArray("a x\nb x\nc x\n") << QList<TextBox::Piece>{{2, 1, "yy"}, {7, 1, "yy"}, {12, 1, "yy"}}
+            << QByteArray("a yy\nb yy\nc yy\n");
+        QTest::newRow("pieces in a cr file")
+            << QByteArray("a x\rb x\rc x\r") << QList<TextBox::Piece>{{2, 1, ""}, {12, 1, ""}}
+            << QByteArray("a \rb x\rc \r");
+        QTest::newRow("a piece over breaks of each kind")
+            << QByteArray("a<b\nc\rd>e\r\nf\n") << QList<TextBox::Piece>{{1, 9, " "}} << QByteArray("a e\r\nf\n");
+        QTest::newRow("a piece bringing lf breaks")
+            << QByteArray("a\rb\rc") << QList<TextBox::Piece>{{3, 1, "1\n2\n3"}} << QByteArray("a\r1\n2\n3\rc");
+        QTest::newRow("one selection over lf breaks")
+            << QByteArray("a\nb\nc\nd") << QList<TextBox::Piece>{{1, 6, "-"}} << QByteArray("a-\nd");
+    }
+    void undoAndRedoKeepTheLineBreakKinds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<TextBox::Piece>, pieces);
+        QFETCH(QByteArray, edited);
+        for (const bool asSelection : {false, true}) {
+            if (asSelection && pieces.size() != 1)
+                continue;
+            TextBox box;
+            box.loadBytes(bytes);
+            if (asSelection) {
+                box.setSelStart(pieces.first().start);
+                box.setSelLength(pieces.first().length);
+                box.setSelText(pieces.first().text);
+            } else {
+                box.replacePieces(pieces);
+            }
+            QCOMPARE(box.bytesForSave(), edited);
+            box.undoOrRedo();
+            QCOMPARE(box.bytesForSave(), bytes);
+            box.undoOrRedo();
+            QCOMPARE(box.bytesForSave(), edited);
+            // The widget's own undo, as its context menu gives it, too.
+            box.undo();
+            QCOMPARE(box.bytesForSave(), bytes);
+            box.redo();
+            QCOMPARE(box.bytesForSave(), edited);
+        }
     }
 
     void changeIsSignalledForEveryEdit()
