@@ -249,8 +249,12 @@ void ButtonsClick(int index)
             ShowDialog(cmd::FileDialog);
             break;
         case 2:
-            if (project)
+            // A project that has no directory yet is saved under a name
+            // first, as an untitled document is.
+            if (project && ProjectIsSaved())
                 SaveCurrentProject();
+            else if (project)
+                StartSaveProjectAs();
             else if (CurrentDocument() && CurrentDocument()->windowTitle() == QLatin1String("Untitled"))
                 StartSaveFileAs();
             else

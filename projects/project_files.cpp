@@ -129,7 +129,7 @@ void NewProjectFile()
 
 bool AddProjectFile(const QString &directory, const QString &name)
 {
-    if (ProjectMembers().contains(name)) {
+    if (ProjectMembers().contains(name, Qt::CaseInsensitive)) {
         stop(QStringLiteral("The file name (") + name + QStringLiteral(") already exists in this project."));
         return false;
     }

@@ -17,7 +17,9 @@ QByteArray ProjectFileBytes(const QString &directory, const QStringList &members
 
 QString MemberNameRefusal(const QString &name, const QStringList &members)
 {
-    if (members.contains(name))
+    // Letter case names no other file: "INDEX.HTM" from a hand-written project
+    // file and "index.htm" would both be saved into one file.
+    if (members.contains(name, Qt::CaseInsensitive))
         return QStringLiteral("The file name (") + name +
                QStringLiteral(") already exists in this project.\n\nPlease use another file name.");
     // "*?.htm*": at least one character, then ".htm", then anything.

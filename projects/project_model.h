@@ -15,7 +15,8 @@ QString MemberNameOf(const QString &line);
 QByteArray ProjectFileBytes(const QString &directory, const QStringList &members);
 
 // The checks of a name typed for a new or renamed member (already lower
-// case), in the order the user meets them: the message for the first that
+// case; members are compared without regard to letter case), in the order
+// the user meets them: the message for the first that
 // fails, or "" when the name can be used.
 QString MemberNameRefusal(const QString &name, const QStringList &members);
 

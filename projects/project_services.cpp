@@ -22,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <utility>
+
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
@@ -163,7 +165,12 @@ void OpenProjectFile(const QString &path)
         setLabel(3, platform::dosFileName(path));
         setLabel(4, QString());
         QStringList names;
-        for (const QString &line : platform::fs::readLines(path)) {
+        QStringList lines = platform::fs::readLines(path);
+        // A byte order mark (from an editor that writes one) is not part of
+        // the first member's path.
+        if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+            lines.first().remove(0, 1);
+        for (const QString &line : std::as_const(lines)) {
             // A blank line (a final line break too many) names no member.
             if (line.trimmed().isEmpty())
                 continue;

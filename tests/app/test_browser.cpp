@@ -17,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 using platform::DialogScript;
@@ -272,6 +275,36 @@ private Q_SLOTS:
         QVERIFY(html.startsWith("<!DOCTYPE html>") || html.startsWith("<HTML>"));
         QVERIFY(html.contains("</html>") || html.contains("</HTML>"));
         QVERIFY(html.size() > 2000);
+    }
+
+    // "<b>Menu, Item</b>" in a help page names a command the user can find.
+    void helpPagesNameRealMenuItems()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        platform::seedProgramDirectory(env.hostApp());
+        auto plain = [](QString caption) {
+            caption.remove(QLatin1Char('&'));
+            if (caption.endsWith(QLatin1String("...")))
+                caption.chop(3);
+            return caption.trimmed();
+        };
+        QSet<QString> items;
+        for (const QPointer<QMenu> &menu : program().frame.menus) {
+            for (const QAction *a : menu->actions())
+                items.insert(plain(menu->title()) + QStringLiteral(", ") + plain(a->text()));
+        }
+        const QRegularExpression pair(QStringLiteral("<b>(\\w+), ([^<]+)</b>"));
+        int named = 0;
+        for (const QString page : {QStringLiteral("contents.htm"), QStringLiteral("menubar.htm")}) {
+            const QString html = QString::fromUtf8(env.readFile(QStringLiteral("d:\\") + page)).simplified();
+            for (const QRegularExpressionMatch &m : pair.globalMatch(html)) {
+                ++named;
+                QVERIFY2(items.contains(m.captured(1) + QStringLiteral(", ") + m.captured(2)),
+                         qPrintable(page + QStringLiteral(": ") + m.captured(0)));
+            }
+        }
+        QVERIFY(named > 5);
     }
 
     void userToolsStartOnlyWhenTheirProgramExists_data()

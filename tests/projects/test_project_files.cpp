@@ -48,6 +48,9 @@ private Q_SLOTS:
         QTest::newRow("a drive")
             << "c:a.htm"
             << "The file name (c:a.htm) contains charachers that cant be used.\n\nPlease try again.";
+        QTest::newRow("a member written in capitals")
+            << "old.htm"
+            << "The file name (old.htm) already exists in this project.\n\nPlease use another file name.";
         QTest::newRow(".html") << "a.html"
                                << "";
         QTest::newRow("twelve characters") << "abcdefgh.htm"
@@ -59,7 +62,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, refusal);
-        QCOMPARE(MemberNameRefusal(name, {QStringLiteral("index.htm")}), refusal);
+        QCOMPARE(MemberNameRefusal(name, {QStringLiteral("index.htm"), QStringLiteral("OLD.HTM")}), refusal);
     }
 
     void newFileAsksUntilTheNameIsGood()
@@ -90,6 +93,26 @@ private Q_SLOTS:
         QVERIFY(!f.env.fileExists(QStringLiteral("c:\\web\\new.htm")));
         SaveCurrentProject();
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\new.htm")), QByteArray("<HTML>\r\n</HTML>\r\n\r\n"));
+    }
+
+    void aMemberListedInCapitalsIsTheSameFile()
+    {
+        // Two members for one file would let one window's save overwrite the other's.
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<P>i");
+        env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "C:\\WEB\\INDEX.HTM\r\n");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\site.tsp"));
+        QCOMPARE(ProjectMembers(), QStringList{"INDEX.HTM"});
+        DialogScript::input(QStringLiteral("index.htm"));
+        RunNamedCommand(QStringLiteral("NewFile"));
+        QCOMPARE(shownTexts().value(1),
+                 QStringLiteral(
+                     "The file name (index.htm) already exists in this project.\n\nPlease use another file name."));
+        QCOMPARE(DocumentWindows().size(), 0);
+        DialogScript::clear();
+        QVERIFY(!AddProjectFile(QStringLiteral("c:\\web"), QStringLiteral("index.htm")));
+        QCOMPARE(ProjectMembers(), QStringList{"INDEX.HTM"});
     }
 
     void givingUpChangesNothing()
@@ -166,6 +189,9 @@ private Q_SLOTS:
         QTest::newRow("already a member")
             << "c:\\other"
             << "a.htm" << Answer::No << QStringList{"The file name (a.htm) already exists in this project."} << false;
+        QTest::newRow("a member in other letters")
+            << "c:\\other"
+            << "A.htm" << Answer::No << QStringList{"The file name (A.htm) already exists in this project."} << false;
         QTest::newRow("missing") << "c:\\other"
                                  << "none.htm" << Answer::No << QStringList{"Cant find file (c:\\other\\none.htm)."}
                                  << false;
@@ -185,7 +211,8 @@ private Q_SLOTS:
         DialogScript::answer(answer);
         QCOMPARE(AddProjectFile(directory, name), added);
         QCOMPARE(shownTexts(), messages);
-        QCOMPARE(ProjectMembers().contains(name), added || name == QLatin1String("a.htm"));
+        QCOMPARE(ProjectMembers().contains(name, Qt::CaseInsensitive),
+                 added || name.toLower() == QLatin1String("a.htm"));
         if (!added) {
             QCOMPARE(DocumentWindows().size(), 0);
             return;

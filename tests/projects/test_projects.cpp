@@ -1,3 +1,4 @@
+#include "app/bars.h"
 #include "app/settings.h"
 #include "documents/commands.h"
 #include "projects/project_model.h"
@@ -42,6 +43,9 @@ private Q_SLOTS:
         QTest::newRow("unmapped drive") << QByteArray("q:\\web\\a.htm\r\n") << QStringList()
                                         << QStringList{missingMessage(QStringLiteral("q:\\web\\a.htm"),
                                                                       QStringLiteral("site.tsp"))};
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "c:\\web\\a.htm\r\nc:\\web\\b.htm\r\n")
+                                         << QStringList{"a.htm", "b.htm"} << QStringList();
         QTest::newRow("member of another directory")
             << QByteArray("c:\\other\\a.htm\r\n") << QStringList{"a.htm"} << QStringList();
     }
@@ -314,6 +318,25 @@ private Q_SLOTS:
         QVERIFY(!projectBarShown());
         QCOMPARE(DocumentWindows().size(), 0);
         QVERIFY(!ProjectClosing());
+    }
+
+    void theSaveButtonSavesANewProjectUnderAName()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewProject();
+        DialogScript::input(QStringLiteral("index.htm"));
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("x"));
+        DialogScript::clear();
+        ButtonsClick(2);
+        FileDialog *d = visibleFileDialog();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Save Project As"));
+        QVERIFY(DialogScript::shown().isEmpty());
+        QVERIFY(CurrentDocument()->isChanged());
+        d->cancel();
+        flushEvents();
     }
 
     void aMemberClosesWithTheProjectQuestions_data()
