@@ -163,11 +163,12 @@ QToolButton *pictureButton(QWidget *parent, const QString &name, const QIcon &ic
     return b;
 }
 
+// No accessible name of its own: a label is read by its caption, which for
+// the category caption and the project's name and path changes as they do.
 QLabel *label(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(name);
-    l->setAccessibleName(name);
     return l;
 }
 

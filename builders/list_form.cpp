@@ -36,11 +36,11 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption)
     return f;
 }
 
-QLabel *spinValue(QWidget *parent, const QString &name, const QString &value)
+QLabel *spinValue(QWidget *parent, const QString &name, const QString &value, const QString &caption)
 {
     auto *l = new QLabel(value, parent);
     l->setObjectName(name);
-    l->setAccessibleName(name);
+    l->setAccessibleName(caption);
     l->setFrameShape(QFrame::StyledPanel);
     l->setAlignment(Qt::AlignCenter);
     l->setMinimumWidth(34);
@@ -65,11 +65,11 @@ QWidget *spinBox(QLabel *value, QToolButton *up, QToolButton *down)
     return w;
 }
 
-QLineEdit *field(QWidget *parent, const QString &name, int maxLength)
+QLineEdit *field(QWidget *parent, const QString &name, const QString &caption, int maxLength)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setAccessibleName(name);
+    e->setAccessibleName(caption);
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     e->hide();
@@ -109,7 +109,7 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
     (new QVBoxLayout(m_mainTypeFrame))->addWidget(m_combo1);
 
     m_mainStartFrame = frame(m_panel, QStringLiteral("MainStartFrame"), QStringLiteral("Main List Start"));
-    m_mainStart = spinValue(m_mainStartFrame, QStringLiteral("Label1(0)"), QString());
+    m_mainStart = spinValue(m_mainStartFrame, QStringLiteral("Label1(0)"), QString(), m_mainStartFrame->title());
     const Spin mainSpin = makeSpin(
         m_mainStartFrame, QStringLiteral("SpinUp(0)"), QStringLiteral("SpinDown(0)"),
         [this] { m_mainStart->setText(StartUp(m_mainStart->text())); },
@@ -117,7 +117,7 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
     (new QVBoxLayout(m_mainStartFrame))->addWidget(spinBox(m_mainStart, mainSpin.up, mainSpin.down));
 
     auto *itemFrame = frame(m_panel, QStringLiteral("ItemNumberFrame"), QStringLiteral("Edit List Item"));
-    m_itemNumber = spinValue(itemFrame, QStringLiteral("Label1(1)"), QStringLiteral("1"));
+    m_itemNumber = spinValue(itemFrame, QStringLiteral("Label1(1)"), QStringLiteral("1"), itemFrame->title());
     const Spin itemSpin = makeSpin(
         itemFrame, QStringLiteral("SpinUp(1)"), QStringLiteral("SpinDown(1)"), [this] { showItem(ItemUp(m_item)); },
         [this] { showItem(ItemDown(m_item)); });
@@ -150,9 +150,11 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
 
     for (int i = 0; i < 10; ++i) {
         SlotControls &s = m_slots[size_t(i)];
-        s.text1 = field(m_itemFrame, QStringLiteral("Text1(%1)").arg(i), 250);
+        // Each field is named for the frame caption it shows under.
+        const QString n = QString::number(i + 1);
+        s.text1 = field(m_itemFrame, QStringLiteral("Text1(%1)").arg(i), QStringLiteral("Main List Item ") + n, 250);
         itemLayout->addWidget(s.text1);
-        s.text2 = field(m_subFrame, QStringLiteral("Text2(%1)").arg(i), 250);
+        s.text2 = field(m_subFrame, QStringLiteral("Text2(%1)").arg(i), QStringLiteral("Sub List ") + n, 250);
         subLayout->addWidget(s.text2, 0, 0);
         connect(s.text2, &QLineEdit::returnPressed, this, &ListForm::addSubItem);
         s.list1 = new QListWidget(m_subFrame);
@@ -165,10 +167,11 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
         s.combo2->setAccessibleName(QStringLiteral("Sub List Type"));
         s.combo2->hide();
         subTypeLayout->addWidget(s.combo2);
-        s.label2 = spinValue(m_subStartFrame, QStringLiteral("Label2(%1)").arg(i), QString());
+        s.label2 = spinValue(m_subStartFrame, QStringLiteral("Label2(%1)").arg(i), QString(), m_subStartFrame->title());
         s.label2->hide();
         subStartLayout->addWidget(s.label2);
-        s.text3 = field(m_definitionFrame, QStringLiteral("Text3(%1)").arg(i), 0);
+        s.text3 = field(m_definitionFrame, QStringLiteral("Text3(%1)").arg(i),
+                        QStringLiteral("Definition of Definition Term ") + n, 0);
         definitionLayout->addWidget(s.text3);
     }
     auto *arrows = new QVBoxLayout;
@@ -244,6 +247,8 @@ void ListForm::chooseType(ListFields::Kind kind)
                            static_cast<QWidget *>(m_subFrame)})
             w->hide();
         m_definitionFrame->show();
+        for (int i = 0; i < 10; ++i)
+            m_slots[size_t(i)].text1->setAccessibleName(QStringLiteral("Definition Term %1").arg(i + 1));
         // Alone in its row, the item number keeps its own width on the left.
         auto *panel = static_cast<QGridLayout *>(m_panel->layout());
         panel->addWidget(m_itemNumberFrame, 0, 0);

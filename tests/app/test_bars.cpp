@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "tests/support/test_environment.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -373,6 +374,100 @@ private Q_SLOTS:
             QVERIFY2(hint.startsWith(QLatin1Char(' ')) && !hint.startsWith(QStringLiteral("  ")), qPrintable(hint));
             QCOMPARE(w->toolTip(), hint.mid(1));
         }
+    }
+
+    // Every hint, letter for letter, in both sets.
+    void everyHint_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("projectHint");
+        const char *const buttons[][2] = {{" Open new file.", " Add new project file."},
+                                          {" Open existing file.", " Add existing HTML file to project."},
+                                          {" Save file.", " Save project files."},
+                                          {" Save file as.", " Save project as."},
+                                          {" Print file.", " Print file."},
+                                          {" Copy selected text to clipboard.", " Copy selected text to clipboard."},
+                                          {" Cut selected text to clipboard.", " Cut selected text to clipboard."},
+                                          {" Paste from clipboard.", " Paste from clipboard."},
+                                          {" Undo last typing.", " Undo last typing."},
+                                          {" Run browser.", " Run browser."},
+                                          {" Exit Tagsmith.", " Exit Tagsmith."}};
+        for (int i = 0; i < 11; ++i) {
+            const QString name = QStringLiteral("Buttons(%1)").arg(i);
+            QTest::newRow(qPrintable(name)) << name << buttons[i][0] << buttons[i][1];
+        }
+        const char *const tools[] = {" Format selected text as bold.",
+                                     " Format selected text as italic.",
+                                     " Format selected text as underlined.",
+                                     " Format selected text as an ordered list.",
+                                     " Format selected text as an unordered list.",
+                                     " Insert horizontal rule.",
+                                     " Insert image.",
+                                     " Insert hyperlink image.",
+                                     " Create hyperlink to another HTML document or WWW resource.",
+                                     " Create hyperlink to a named anchor in another HTML document.",
+                                     " Create hyperlink to a named anchor in the same document.",
+                                     " Insert a named anchor location.",
+                                     " Formats selected text as a left aligned paragraph.",
+                                     " Formats selected text as a centered paragraph.",
+                                     " Formats selected text as a right aligned paragraph.",
+                                     " Insert custom table.",
+                                     " Format selected text as a list with coloured bullet images.",
+                                     " Insert table template.",
+                                     " Insert thumb nail image.",
+                                     " Insert form (Form Wizard).",
+                                     " Convert a text file into a basic HTML file."};
+        for (int i = 0; i < 21; ++i) {
+            const QString name = QStringLiteral("ToolButton(%1)").arg(i);
+            QTest::newRow(qPrintable(name)) << name << tools[i] << tools[i];
+        }
+        for (int i = 0; i < 15; ++i) {
+            const QString name = QStringLiteral("MacroButton(%1)").arg(i);
+            QTest::newRow(qPrintable(name)) << name << " Assigned Macro Button."
+                                            << " Assigned Macro Button.";
+        }
+        QTest::newRow("MacroButton(15)") << "MacroButton(15)"
+                                         << " Create, Edit, Assign and Delete Macros."
+                                         << " Create, Edit, Assign and Delete Macros.";
+        QTest::newRow("MacroBarButton") << "MacroBarButton"
+                                        << " Show Macro Bar."
+                                        << " Show Macro Bar.";
+    }
+    void everyHint()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        QFETCH(QString, projectHint);
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument(); // with a document, as the tool bar is enabled only then
+        QWidget *w = ::control(control);
+        QVERIFY(w);
+        hover(w);
+        QCOMPARE(status(), hint);
+        QCOMPARE(w->accessibleName(), hint.mid(1));
+        showProjectBar();
+        hover(w);
+        QCOMPARE(status(), projectHint);
+    }
+
+    void labelsAreReadByTheirCaptions()
+    {
+        TestEnvironment env;
+        openDocument(env, QStringLiteral("c:\\a.htm"), QString());
+        auto nameOf = [](const QString &label) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(::control(label));
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(nameOf(QStringLiteral("ProjLabels(0)")), QStringLiteral("Project File:"));
+        QCOMPARE(nameOf(QStringLiteral("ProjLabels(1)")), QStringLiteral("Files:"));
+        QCOMPARE(nameOf(QStringLiteral("ProjLabels(2)")), QStringLiteral("Path:"));
+        showProjectBar();
+        QCOMPARE(nameOf(QStringLiteral("ProjLabels(3)")), QStringLiteral("site.tsp"));
+        QCOMPARE(nameOf(QStringLiteral("Label1")), QStringLiteral("Headings"));
+        qobject_cast<QScrollBar *>(::control(QStringLiteral("HScroll1")))->setValue(1);
+        QCOMPARE(nameOf(QStringLiteral("Label1")), QStringLiteral("Block"));
     }
 
     void macroBar()

@@ -359,6 +359,40 @@ private Q_SLOTS:
         QCOMPARE(box->text(), QStringLiteral("<UL TYPE=disc>\r\n</UL>"));
     }
 
+    void fieldsAreNamedForTheirFrames_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("main item") << 0 << "Text1(1)"
+                                   << "Main List Item 2";
+        QTest::newRow("sub item") << 0 << "Text2(9)"
+                                  << "Sub List 10";
+        QTest::newRow("main start") << 0 << "Label1(0)"
+                                    << "Main List Start";
+        QTest::newRow("item number") << 0 << "Label1(1)"
+                                     << "Edit List Item";
+        QTest::newRow("sub start") << 0 << "Label2(3)"
+                                   << "Sub List Start";
+        QTest::newRow("term") << 2 << "Text1(0)"
+                              << "Definition Term 1";
+        QTest::newRow("definition") << 2 << "Text3(4)"
+                                    << "Definition of Definition Term 5";
+    }
+    void fieldsAreNamedForTheirFrames()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        TestEnvironment env;
+        openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
+        ListForm *form = openListForm();
+        find<QRadioButton>(form, QStringLiteral("ListOption(%1)").arg(option))->click();
+        QCOMPARE(find<QWidget>(form, control)->accessibleName(), name);
+        form->reject();
+        flushEvents();
+    }
+
     void cancelAndCloseChangeNothing_data()
     {
         QTest::addColumn<int>("how");
