@@ -178,11 +178,12 @@ bool BookMarkForm::selectChosen()
     platform::screen::Hourglass busy;
     TextBox *text = requireText();
     const QString entry = item->text();
-    const int at = bookmarks::Find(text->text(), entry);
+    const QString all = text->text();
+    const int at = bookmarks::Find(all, entry);
     if (at < 0)
         return false;
     text->setSelStart(at);
-    text->setSelLength(bookmarks::SelectionLength(entry));
+    text->setSelLength(bookmarks::SelectionLength(all, at, entry));
     return true;
 }
 

@@ -47,4 +47,13 @@ int Find(const QString &text, const QString &entry)
     return int(text.indexOf(kOpening + entry, 0, Qt::CaseSensitive));
 }
 
+int SelectionLength(const QString &text, int at, const QString &entry)
+{
+    const qsizetype name = at + kOpening.size();
+    const qsizetype close = text.indexOf(QStringLiteral("-->"), name + entry.size());
+    if (close >= 0 && close - name <= kNameWindow)
+        return int(close + 3 - at);
+    return int(Comment(entry).size());
+}
+
 } // namespace bookmarks

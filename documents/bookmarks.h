@@ -22,11 +22,14 @@ QString ReadBackName(const QString &name);
 QStringList Scan(const QString &text);
 
 // Where the comment of a listed name starts (the name matches as a prefix),
-// or -1; Go To selects from there to three characters past the name.
+// or -1.
 int Find(const QString &text, const QString &entry);
-inline int SelectionLength(const QString &entry)
-{
-    return int(Comment(entry).size());
-}
+// What Go To selects of the comment found at `at`: the whole comment up to
+// its closing "-->". A name read back only up to a hyphen, or matched as a
+// prefix, is longer than the entry, and three characters past the entry
+// would leave the rest of the comment in the page when it is deleted. A
+// comment with no "-->" within the longest name gives three characters past
+// the entry.
+int SelectionLength(const QString &text, int at, const QString &entry);
 
 } // namespace bookmarks

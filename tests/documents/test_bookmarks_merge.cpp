@@ -89,6 +89,38 @@ private Q_SLOTS:
         QCOMPARE(bookmarks::Find(text, QStringLiteral("zz")), -1);
     }
 
+    // Delete leaves one blank where the whole comment was, also for a name
+    // listed only up to its hyphen or matched as a prefix.
+    void deleteTakesTheWholeComment_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("afterDelete");
+        QTest::newRow("plain name") << "x<!--BOOKMARK=top-->y"
+                                    << "x y";
+        QTest::newRow("name with a hyphen") << "x<!--BOOKMARK=one-two-->y"
+                                            << "x y";
+        QTest::newRow("name with two hyphens") << "x<!--BOOKMARK=a--b-->y"
+                                               << "x y";
+        QTest::newRow("cut off at the end") << "x <!--BOOKMARK=tail"
+                                            << "x  ";
+        QTest::newRow("a later comment's end is not this one's")
+            << "x<!--BOOKMARK=" + QString(40, 'n') + " <!-- other -->" << "x " + QString(2, 'n') + " <!-- other -->";
+    }
+    void deleteTakesTheWholeComment()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, afterDelete);
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), text.toUtf8());
+        BookMarkForm *form = showBookmarks();
+        auto *list = control<QListWidget>(form, QStringLiteral("List1"));
+        QCOMPARE(list->count(), 1);
+        list->setCurrentRow(0);
+        form->remove();
+        QCOMPARE(doc->text1()->text(), afterDelete);
+    }
+
     void dialogListsAndAdds()
     {
         TestEnvironment env;
