@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -296,10 +297,9 @@ FileDialog::FileDialog(QWidget *parent)
     connect(m_file1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { clickFile(item->text()); });
     connect(m_file1, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { doubleClickFile(item->text()); });
-    connect(m_dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        const QString target = item->data(Qt::UserRole).toString();
-        RunCommand([this, &target] { setDirectory(target); });
-    });
+    connect(m_dir1, &QListWidget::itemActivated, this, &FileDialog::enterDirectory);
+    m_dir1->installEventFilter(this);
+    m_file1->installEventFilter(this);
 
     // Loading: the three types, the program directory, the mode's set-up,
     // then the last directory used.
@@ -386,6 +386,12 @@ void FileDialog::setDirectory(const QString &directory)
     }
     m_file1->clear();
     m_file1->addItems(files);
+}
+
+void FileDialog::enterDirectory(QListWidgetItem *item)
+{
+    const QString target = item->data(Qt::UserRole).toString();
+    RunCommand([this, &target] { setDirectory(target); });
 }
 
 void FileDialog::refreshFiles()
@@ -750,6 +756,26 @@ void FileDialog::closeEvent(QCloseEvent *event)
     platform::Forms::forget(this);
     // Not QDialog::closeEvent: it would reject() and come back here.
     QWidget::closeEvent(event);
+}
+
+bool FileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on an entry of the lists does what a double click does there;
+    // the lists would pass the key on as well, and the dialog would take it
+    // for OK.
+    if (event->type() == QEvent::KeyPress && (watched == m_dir1 || watched == m_file1)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem *item = static_cast<QListWidget *>(watched)->currentItem()) {
+                if (watched == m_dir1)
+                    enterDirectory(item);
+                else
+                    doubleClickFile(item->text());
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FileDialog::changeEvent(QEvent *event)

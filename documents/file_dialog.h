@@ -95,10 +95,12 @@ protected:
     void reject() override { cancel(); }
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Outcome { Close, StayOpen };
 
+    void enterDirectory(QListWidgetItem *item);
     void refreshFiles();
     bool listed(const QString &name) const;
     Outcome okByMode(const QString &fullPath);

@@ -218,6 +218,35 @@ private Q_SLOTS:
         QVERIFY(program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
     }
 
+    // Enter on an entry of the lists does what a double click does there and
+    // no more: it must not also press OK.
+    void enterInTheListsActsOnTheEntryOnly()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\site\\deep\\x.htm"), "x");
+        env.startMainWindow();
+        NewDocument();
+        FileDialog *d = openDialog(QStringLiteral("SaveFileAs"), QStringLiteral("c:\\site"));
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        auto *dirs = d->findChild<QListWidget *>(QStringLiteral("Dir1"));
+        dirs->setFocus();
+        dirs->setCurrentRow(dirs->count() - 1);
+        QCOMPARE(dirs->currentItem()->text().trimmed(), QStringLiteral("deep"));
+        QTest::keyClick(dirs, Qt::Key_Return);
+        flushEvents();
+        QVERIFY(fileDialog() == d);
+        QCOMPARE(d->directory(), QStringLiteral("c:\\site\\deep"));
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\site\\deep\\untitled.htm")));
+        QCOMPARE(DialogScript::shown().size(), 0);
+        // In the name box Enter is OK.
+        QTest::keyClick(nameBox(d), Qt::Key_Return);
+        flushEvents();
+        QVERIFY(!fileDialog());
+        QVERIFY(env.fileExists(QStringLiteral("c:\\site\\deep\\untitled.htm")));
+    }
+
     void namesAreCheckedInLowerCase()
     {
         TestEnvironment env;
