@@ -1,4 +1,5 @@
 #include "app/bars.h"
+#include "app/main_window.h"
 #include "app/settings.h"
 #include "documents/commands.h"
 #include "projects/project_model.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QtTest>
 
@@ -258,6 +260,55 @@ private Q_SLOTS:
         QCOMPARE(projectLabel(3), QString());
         QCOMPARE(projectLabel(4), QString());
         QVERIFY(!ProjectClosing());
+    }
+
+    void closingTheProgramAsksTheProjectQuestionOnce_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes saves every member") << Answer::Yes;
+        QTest::newRow("No saves nothing") << Answer::No;
+    }
+    void closingTheProgramAsksTheProjectQuestionOnce()
+    {
+        QFETCH(Answer, answer);
+        ProjectFixture f;
+        f.openMember(QStringLiteral("a.htm"))->text1()->setSelText(QStringLiteral("A"));
+        f.openMember(QStringLiteral("b.htm"))->text1()->setSelText(QStringLiteral("B"));
+        DialogScript::answer(answer);
+        QVERIFY(program().frame.mainForm->close());
+        QCOMPARE(shownTexts(),
+                 QStringList{QStringLiteral("The project (site.tsp) has changed.\n\nDo you wish to save changes.")});
+        const bool yes = answer == Answer::Yes;
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), yes ? QByteArray("A<P>a\r\n") : QByteArray("<P>a"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\b.htm")), yes ? QByteArray("B<P>b\r\n") : QByteArray("<P>b"));
+    }
+
+    void autoSaveSavesOnlyASavedProject()
+    {
+        ProjectFixture f;
+        program().options.autoSave = QStringLiteral("Yes");
+        program().options.autoSavePeriod = 1;
+        auto *main = static_cast<MainForm *>(program().frame.mainForm.data());
+        f.env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\old\\a.htm\r\n");
+        TextForm *a = f.openMember(QStringLiteral("a.htm"));
+        a->text1()->setSelText(QStringLiteral("A"));
+        main->autoSaveTick();
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("A<P>a\r\n"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\site.tsp")),
+                 QByteArray("c:\\web\\a.htm\r\nc:\\web\\b.htm\r\n"));
+        QVERIFY(!a->isChanged());
+
+        // A project that has no directory yet waits for Save Project As.
+        CloseCurrentProject();
+        flushEvents();
+        NewProject();
+        DialogScript::input(QStringLiteral("new.htm"));
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("x"));
+        DialogScript::clear();
+        main->autoSaveTick();
+        QVERIFY(DialogScript::shown().isEmpty());
+        QVERIFY(CurrentDocument()->isChanged());
     }
 
     void closingAnUnchangedProjectAsksNothing()
