@@ -96,6 +96,56 @@ private Q_SLOTS:
                                      "Custom"}));
     }
 
+    // Each category's entries in full, in list order.
+    void everyCategoryEntry_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("entries");
+        QTest::newRow("Headings") << 0
+                                  << "<H1>...</H1> <H2>...</H2> <H3>...</H3> <H4>...</H4> <H5>...</H5> <H6>...</H6>";
+        QTest::newRow("Block") << 1
+                               << "<ADDRESS>...</ADDRESS> <NOTE>...</NOTE> <BLOCKQUOTE>...</BLOCKQUOTE> "
+                                  "<BYLINE>...</BYLINE> <CENTER>...</CENTER> <LIT>...</LIT> <PRE>...</PRE> <P>...</P>";
+        QTest::newRow("Logical") << 2
+                                 << "<ABBREV>...</ABBREV> <ACRONYM>...</ACRONYM> <ARG>...</ARG> <CITE>...</CITE> "
+                                    "<DFN>...</DFN> <CODE>...</CODE> <Q>...</Q> <PERSON>...</PERSON> <SAMP>...</SAMP> "
+                                    "<VAR>...</VAR>";
+        QTest::newRow("Physical") << 3
+                                  << "<BIG>...</BIG> <BLINK>...</BLINK> <B>...</B> <EM>...</EM> <I>...</I> "
+                                     "<KBD>...</KBD> <SMALL>...</SMALL> <STRIKE>...</STRIKE> <STRONG>...</STRONG> "
+                                     "<SUB>...</SUB> <SUP>...</SUP> <TT>...</TT> <U>...</U>";
+        QTest::newRow("Font Size") << 4
+                                   << "<FONT SIZE=1>...</FONT>|<FONT SIZE=2>...</FONT>|<FONT SIZE=3>...</FONT>|"
+                                      "<FONT SIZE=4>...</FONT>|<FONT SIZE=5>...</FONT>|<FONT SIZE=6>...</FONT>|"
+                                      "<FONT SIZE=7>...</FONT>";
+        QTest::newRow("Table") << 5
+                               << "<TABLE>...</TABLE> <CAPTION>...</CAPTION> <TR>...</TR> <TH>...</TH> <TD>...</TD>";
+        QTest::newRow("Form")
+            << 6
+            << "<FORM METHOD=\"POST\" ACTION=\"\">|<FORM METHOD=\"GET\" ACTION=\"\">|</FORM>|"
+               "<INPUT TYPE=\"checkbox\" NAME=\"\">|<INPUT TYPE=\"radio\" NAME=\"\" VALUE=\"\">|"
+               "<INPUT TYPE=\"text\" NAME=\"\" SIZE=\"25\" MAXLENGTH=\"25\">|"
+               "<TEXTAREA NAME=\"\" ROWS=\"25\" COLS=\"25\">...</TEXTAREA>|"
+               "<SELECT NAME=\"\">...</SELECT>|<OPTION>|<INPUT TYPE=\"submit\">|<INPUT TYPE=\"reset\">";
+        QTest::newRow("Frame")
+            << 7
+            << "<FRAMESET ROWS=\"10%,80%,10%\">...</FRAMESET>|<FRAMESET ROWS=\"20%,60%,20%\">...</FRAMESET>|"
+               "<FRAMESET ROWS=\"30%,40%,30%\">...</FRAMESET>|<FRAMESET ROWS=\"40%,50%,10%\">...</FRAMESET>|"
+               "<FRAMESET ROWS=\"50%,40%,10%\">...</FRAMESET>|<FRAMESET COLS=\"10%,80%,10%\">...</FRAMESET>|"
+               "<FRAMESET COLS=\"20%,60%,20%\">...</FRAMESET>|<FRAMESET COLS=\"30%,40%,30%\">...</FRAMESET>|"
+               "<FRAMESET COLS=\"40%,50%,10%\">...</FRAMESET>|<FRAMESET COLS=\"50%,40%,10%\">...</FRAMESET>|"
+               "<NOFRAMES>...</NOFRAMES>|<FRAME SRC=\"\">";
+    }
+    void everyCategoryEntry()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, entries);
+        // Entries with blanks inside are listed with "|" between them.
+        const QChar separator = entries.contains(QLatin1Char('|')) ? QLatin1Char('|') : QLatin1Char(' ');
+        QCOMPARE(tags::categoryEntries(category), entries.split(separator));
+        QCOMPARE(tags::categoryName(category), QString::fromLatin1(QTest::currentDataTag()));
+    }
+
     void specialCharacters()
     {
         const QStringList chars = tags::specialCharacters();
@@ -103,6 +153,11 @@ private Q_SLOTS:
         QCOMPARE(tags::characterReference(chars.at(3).at(0)), QStringLiteral("&#38;"));
         QCOMPARE(tags::characterReference(QChar(233)), QStringLiteral("&#233;"));
         QCOMPARE(chars.last().at(0).unicode(), 255);
+        QStringList references;
+        for (int i = 0; i < 5; ++i)
+            references.append(tags::characterReference(chars.at(i).at(0)));
+        QCOMPARE(references, QStringList({"&#60;", "&#62;", "&#34;", "&#38;", "&#161;"}));
+        QCOMPARE(tags::characterReference(chars.at(98).at(0)), QStringLiteral("&#255;"));
     }
 
     void splitPair_data()
