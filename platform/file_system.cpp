@@ -120,8 +120,13 @@ QByteArray readAll(const QString &dosPath)
 {
     const QString path = host(dosPath);
     QFile file(path);
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         throw RunError(ErrPathFileAccess);
+    // A pipe or a device has no end to read to (and opening a pipe waits for
+    // a writer): only plain files are read.
+    if (info.exists() && !info.isFile())
+        throw RunError(ErrDeviceUnavailable);
     if (!file.open(QIODevice::ReadOnly))
         throw openError(path, false);
     QByteArray bytes = file.readAll();

@@ -11,9 +11,12 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using platform::Answer;
 using platform::DialogScript;
@@ -83,6 +86,10 @@ private Q_SLOTS:
         QTest::newRow("directory") << "c:\\web" << "Cant find file (c:\\web).";
         QTest::newRow("unmapped drive") << "q:\\a.htm" << "Cant find file (q:\\a.htm).";
         QTest::newRow("64001 bytes") << "c:\\big.htm" << "The file (c:\\big.htm) is to big for Tagsmith.";
+        // Not files one can read to the end: they must neither hang nor fill
+        // the memory.
+        QTest::newRow("pipe") << "c:\\pipe.htm" << "The file (c:\\pipe.htm)\n cant be opened by Tagsmith.";
+        QTest::newRow("device") << "c:\\zero.htm" << "The file (c:\\zero.htm)\n cant be opened by Tagsmith.";
     }
     void openingChecksExistenceAndSize()
     {
@@ -91,6 +98,8 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\big.htm"), QByteArray(64001, 'x'));
+        QVERIFY(::mkfifo(QFile::encodeName(env.hostC() + QStringLiteral("/pipe.htm")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), env.hostC() + QStringLiteral("/zero.htm")));
         env.startMainWindow();
         OpenDocumentFile(path);
         QCOMPARE(DocumentWindows().size(), 0);
