@@ -39,6 +39,14 @@ TextForm::TextForm(QWidget *parent) : QMdiSubWindow(parent), m_text1(new TextBox
     // The document area's own Ctrl+F4 / Ctrl+W would clash with the program's keys.
     for (QAction *a : systemMenu()->actions())
         a->setShortcuts({});
+    // The platform's close-child keystroke asks the document to close, like
+    // its close box.
+    auto *closeChild = new QAction(this);
+    closeChild->setObjectName(QStringLiteral("CloseChild"));
+    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4));
+    closeChild->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(closeChild);
+    connect(closeChild, &QAction::triggered, this, &QWidget::close);
     m_text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_text1->viewport()->setMouseTracking(true);
     m_text1->viewport()->installEventFilter(this);

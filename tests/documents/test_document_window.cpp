@@ -240,6 +240,26 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(QStringLiteral("d:\\history.fle")), QByteArray("c:\\a.htm\r\n"));
     }
 
+    void theCloseChildKeyAsksTheDocumentToClose()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        env.startMainWindow();
+        TextForm *a = open(QStringLiteral("c:\\a.htm"));
+        TextForm *b = open(QStringLiteral("c:\\b.htm"));
+        b->text1()->setSelText(QStringLiteral("+"));
+        b->text1()->setFocus();
+        DialogScript::answer(Answer::No);
+        QTest::keyClick(b->text1(), Qt::Key_F4, Qt::ControlModifier | Qt::ShiftModifier);
+        flushEvents();
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::shown().first().text,
+                 QStringLiteral("The file (c:\\b.htm) has changed.\n\nDo you wish to save changes."));
+        QCOMPARE(DocumentWindows(), QList<TextForm *>{a});
+        QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("b"));
+    }
+
     void closingAChangedDocument_data()
     {
         QTest::addColumn<int>("answer");
