@@ -640,12 +640,31 @@ FileDialog::Outcome FileDialog::saveProjectAs()
 {
     EnableMainWindow();
     MainFrame &f = program().frame;
-    if (f.projLabels[4])
-        f.projLabels[4]->setText(m_directory);
-    if (f.projLabels[3])
-        f.projLabels[3]->setText(m_text1->text());
+    const QString oldDirectory = ProjectDirectory();
+    const QString oldName = ProjectFileName();
+    QList<TextForm *> changed;
+    for (TextForm *doc : DocumentWindows()) {
+        if (doc->isChanged())
+            changed.append(doc);
+    }
+    auto setLabels = [&f](const QString &directory, const QString &name) {
+        if (f.projLabels[4])
+            f.projLabels[4]->setText(directory);
+        if (f.projLabels[3])
+            f.projLabels[3]->setText(name);
+    };
+    setLabels(m_directory, m_text1->text());
+    try {
+        SaveCurrentProject();
+    } catch (...) {
+        // A project that could not be written there stays where it was, with
+        // its edits still to be saved; the dialog stays open for another try.
+        setLabels(oldDirectory, oldName);
+        for (TextForm *doc : changed)
+            doc->setChanged(true);
+        throw;
+    }
     AddToRecentProjects();
-    SaveCurrentProject();
     m_saved = true;
     finish();
     if (!PendingCloseAction().isEmpty())

@@ -228,6 +228,33 @@ private Q_SLOTS:
         QCOMPARE(program().frame.recentProjects.first()->text(), QStringLiteral("&1 c:\\copy\\new.tsp"));
     }
 
+    void aFailedSaveProjectAsLeavesTheProjectWhereItWas()
+    {
+        ProjectFixture f;
+        TextForm *a = f.openMember(QStringLiteral("a.htm"));
+        TextForm *b = f.openMember(QStringLiteral("b.htm"));
+        a->text1()->setSelText(QStringLiteral("A"));
+        b->text1()->setSelText(QStringLiteral("B"));
+        // a.htm can be written there, b.htm cannot.
+        QDir().mkpath(f.env.host(QStringLiteral("c:\\copy")) + QStringLiteral("/b.htm"));
+        StartSaveProjectAs();
+        FileDialog *d = visibleFileDialog();
+        QVERIFY(d);
+        pressOk(d, QStringLiteral("c:\\copy"), QStringLiteral("new.tsp"));
+        QVERIFY(DialogScript::lastText().startsWith(QStringLiteral("A critical-error has occured.")));
+        QCOMPARE(visibleFileDialog(), d);
+        QCOMPARE(projectLabel(3), QStringLiteral("site.tsp"));
+        QCOMPARE(projectLabel(4), QStringLiteral("c:\\web"));
+        QVERIFY(a->isChanged());
+        QVERIFY(b->isChanged());
+        QCOMPARE(program().frame.recentProjects.first()->text(), QStringLiteral("&1 c:\\web\\site.tsp"));
+        d->cancel();
+        flushEvents();
+        SaveCurrentProject();
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("A<P>a\r\n"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\b.htm")), QByteArray("B<P>b\r\n"));
+    }
+
     void closingAsksOnceAndSavesEveryMember_data()
     {
         QTest::addColumn<Answer>("answer");
