@@ -64,10 +64,9 @@ QString FileNameOf(const QString &title)
     return platform::dosFileName(title);
 }
 
-bool MoveOrRename(const QString &mode, const QString &sourceLabel, const QString &destination)
+bool MoveOrRename(TextForm *doc, const QString &mode, const QString &sourceLabel, const QString &destination)
 {
     const QString text = cleaned(destination);
-    TextForm *doc = CurrentDocument();
     if (!doc)
         return true;
     const QString fileName = FileNameOf(text);
@@ -114,7 +113,10 @@ bool MoveOrRename(const QString &mode, const QString &sourceLabel, const QString
     }
     platform::fs::renameFile(source, target);
     doc->setWindowTitle(target);
-    AddToRecentFiles();
+    // The list takes the current document; another one enters it when it is
+    // activated again.
+    if (doc == CurrentDocument())
+        AddToRecentFiles();
     return true;
 }
 
@@ -194,8 +196,8 @@ ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLab
         m_label1[1]->setText(QStringLiteral("Path:"));
         m_text1->setAccessibleName(QStringLiteral("Path:"));
     } else {
-        const TextForm *doc = CurrentDocument();
-        const QString title = doc ? doc->windowTitle() : QString();
+        m_document = CurrentDocument();
+        const QString title = m_document ? m_document->windowTitle() : QString();
         const QString name = change::FileNameOf(title);
         m_text1->setText(name);
         if (m_mode == QLatin1String("RenameFile")) {
@@ -227,8 +229,9 @@ void ChangeDialog::ok()
 {
     bool done = false;
     RunCommand([this, &done] {
-        done = m_mode == QLatin1String("SetBrowser") ? change::SetBrowserPath(m_text1->text())
-                                                     : change::MoveOrRename(m_mode, m_label2->text(), m_text1->text());
+        done = m_mode == QLatin1String("SetBrowser")
+                   ? change::SetBrowserPath(m_text1->text())
+                   : change::MoveOrRename(m_document, m_mode, m_label2->text(), m_text1->text());
     });
     if (done)
         close();

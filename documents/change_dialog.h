@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
+class TextForm;
 class QLineEdit;
 class QPushButton;
 
@@ -16,10 +18,11 @@ namespace change {
 // The file name of a title: the part after the last backslash.
 QString FileNameOf(const QString &title);
 
-// OK in "MoveFile" or "RenameFile" mode. `sourceLabel` is what the dialog
-// shows as the source (the full title for a move, the file name for a
-// rename); `destination` the text typed.
-bool MoveOrRename(const QString &mode, const QString &sourceLabel, const QString &destination);
+// OK in "MoveFile" or "RenameFile" mode on the file of `doc`, the document
+// the dialog was opened for. `sourceLabel` is what the dialog shows as the
+// source (the full title for a move, the file name for a rename);
+// `destination` the text typed.
+bool MoveOrRename(TextForm *doc, const QString &mode, const QString &sourceLabel, const QString &destination);
 // OK in "SetBrowser" mode: stores the path of an existing program.
 bool SetBrowserPath(const QString &path);
 
@@ -49,6 +52,9 @@ protected:
 
 private:
     QString m_mode;
+    // The documents stay usable while the dialog is up: it keeps to the one
+    // whose file it names.
+    QPointer<TextForm> m_document;
     QList<QLabel *> m_label1;
     QLabel *m_label2;
     QLineEdit *m_text1;

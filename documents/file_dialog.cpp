@@ -305,9 +305,9 @@ FileDialog::FileDialog(QWidget *parent)
     // then the last directory used.
     m_mode = DialogMode();
     m_convert = convertRequested();
-    const TextForm *doc = CurrentDocument();
+    m_document = CurrentDocument();
     const filedialog::Setup setup =
-        filedialog::SetupFor(m_mode, m_convert, doc ? doc->windowTitle() : QString(), ProjectFileName());
+        filedialog::SetupFor(m_mode, m_convert, m_document ? m_document->windowTitle() : QString(), ProjectFileName());
     setWindowTitle(setup.title);
     m_types = setup.types;
     for (const filedialog::FileType &t : m_types)
@@ -501,8 +501,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
         return Outcome::Close;
     }
     if (m_mode == QLatin1String("MoveFile")) {
-        const TextForm *doc = CurrentDocument();
-        const QString file = doc ? platform::dosFileName(doc->windowTitle()) : QString();
+        const QString file = m_document ? platform::dosFileName(m_document->windowTitle()) : QString();
         handToCaller(QStringLiteral("ChangeDialog"), QStringLiteral("Text1"), JoinPath(m_directory, file));
         return Outcome::Close;
     }
@@ -621,9 +620,15 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
             return Outcome::StayOpen;
         }
     }
-    TextForm *doc = CurrentDocument();
+    TextForm *doc = m_document;
     if (!doc)
         return Outcome::Close;
+    // The recent files and a close that waited for this save go by the
+    // current document.
+    if (doc != CurrentDocument()) {
+        if (QMdiArea *mdi = program().frame.mdi)
+            mdi->setActiveSubWindow(doc);
+    }
     platform::fs::writeAll(path, doc->text1()->bytesForSave() + "\r\n");
     doc->setWindowTitle(path);
     doc->setChanged(false);

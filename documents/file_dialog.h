@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class TextForm;
 
 // The choices of the file dialog that do not need its widgets.
 namespace filedialog {
@@ -119,6 +121,9 @@ private:
     bool m_convert = false;
     bool m_finished = false;
     bool m_saved = false; // the save this dialog was shown for was made
+    // The documents stay usable while the dialog is up: Save As and Move
+    // keep to the document that was current when it opened.
+    QPointer<TextForm> m_document;
 
     QLineEdit *m_text1;
     QListWidget *m_file1;

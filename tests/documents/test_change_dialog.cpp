@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -152,6 +153,32 @@ private Q_SLOTS:
         QCOMPARE(changeDialog(), d);
         QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\Web\\Index.htm"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\Web\\Index.htm")), QByteArray("keep"));
+    }
+
+    // The documents stay clickable while the dialog is up; the dialog acts on
+    // the file it names in its title, not on whichever window is current at
+    // OK.
+    void actsOnTheDocumentItWasOpenedFor()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        TextForm *a = CurrentDocument();
+        OpenDocumentFile(QStringLiteral("c:\\b.htm"));
+        TextForm *b = CurrentDocument();
+        ChangeDialog *d = openDialog(QStringLiteral("RenameFile"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Rename File (b.htm)"));
+        a->mdiArea()->setActiveSubWindow(a);
+        flushEvents();
+        QCOMPARE(CurrentDocument(), a);
+        pressOk(d, QStringLiteral("c.htm"));
+        QVERIFY(!changeDialog());
+        QCOMPARE(b->windowTitle(), QStringLiteral("c:\\c.htm"));
+        QCOMPARE(a->windowTitle(), QStringLiteral("c:\\a.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\c.htm")), QByteArray("b"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("a"));
     }
 
     void renameKeepsTheTextAndItsMark()

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -427,6 +428,34 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(QStringLiteral("c:\\copy.htm")), QByteArray("b\r\n"));
         QCOMPARE(DocumentWindows().size(), 2);
         QCOMPARE(other->windowTitle(), QStringLiteral("c:\\copy.htm"));
+    }
+
+    // The documents stay clickable while the dialog is up: Save As saves the
+    // document it was opened for, and the close that waited for it closes
+    // that one.
+    void saveAsKeepsToTheDocumentItWasOpenedFor()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\b.htm"));
+        TextForm *b = CurrentDocument();
+        NewDocument();
+        TextForm *a = CurrentDocument();
+        CurrentText()->setSelText(QStringLiteral("keep me"));
+        DialogScript::answer(Answer::Yes); // save the changes?
+        QVERIFY(!a->close());
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        b->mdiArea()->setActiveSubWindow(b);
+        flushEvents();
+        QCOMPARE(CurrentDocument(), b);
+        d->setDirectory(QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("kept.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\kept.htm")), QByteArray("keep me\r\n"));
+        QCOMPARE(DocumentWindows(), QList<TextForm *>{b});
+        QCOMPARE(b->windowTitle(), QStringLiteral("c:\\b.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("b"));
     }
 
     void openProjectLoadsTheProjectBar()
