@@ -20,8 +20,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <new>
 
 using platform::Answer;
@@ -222,10 +224,18 @@ TextForm *CreateDocumentWindow()
     ClearOnTop();
     auto *doc = new TextForm;
     if (QMdiArea *mdi = program().frame.mdi) {
+        const int others = int(mdi->subWindowList().size());
         mdi->addSubWindow(doc);
         // Big enough to work in, small enough to see the others behind it.
-        doc->resize(mdi->viewport()->size() * 3 / 4);
+        const QSize area = mdi->viewport()->size();
+        doc->resize(area * 3 / 4);
         doc->show();
+        // Cascaded like the platform's own new child windows, each a title bar
+        // below the last and always wholly inside the area (the area's own
+        // placement would put it beside the others, partly out of sight).
+        const int step = std::max(doc->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, doc), 16);
+        const int room = std::max(1, std::min(area.width() - doc->width(), area.height() - doc->height()) / step + 1);
+        doc->move(QPoint(step, step) * (others % room));
         mdi->setActiveSubWindow(doc);
     } else {
         doc->show();

@@ -146,6 +146,24 @@ private Q_SLOTS:
         QVERIFY(program().frame.toolBar->isEnabled());
     }
 
+    void newWindowsCascadeInsideTheArea()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        QList<QPoint> corners;
+        for (int i = 0; i < 12; ++i) {
+            NewDocument();
+            const QRect area = main->mdiArea()->viewport()->rect();
+            const QRect r = CurrentDocument()->geometry();
+            QVERIFY2(area.contains(r), qPrintable(QStringLiteral("window %1 leaves the area").arg(i)));
+            corners.append(r.topLeft());
+        }
+        QCOMPARE(corners.first(), QPoint(0, 0));
+        // Each new window stands below and to the right of the one before.
+        QVERIFY(corners.at(1).x() > 0 && corners.at(1).x() == corners.at(1).y());
+        QCOMPARE(corners.at(2), corners.at(1) * 2);
+    }
+
     void savingAppendsOneLineBreakAndKeepsTheBytes()
     {
         TestEnvironment env;
