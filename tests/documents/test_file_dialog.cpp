@@ -383,6 +383,43 @@ private Q_SLOTS:
         QCOMPARE(PendingCloseAction(), QString());
     }
 
+    // Closing the program with a changed file, a changed new document and
+    // another changed file: the new document's Save As comes in the middle,
+    // and once it has saved, the close goes on to the last document.
+    void closingTheProgramGoesOnAfterSaveAs()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\c.htm"), "c");
+        MainForm *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        CurrentText()->setSelText(QStringLiteral("1"));
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("2"));
+        OpenDocumentFile(QStringLiteral("c:\\c.htm"));
+        CurrentText()->setSelText(QStringLiteral("3"));
+        for (int i = 0; i < 3; ++i)
+            DialogScript::answer(Answer::Yes);
+        QVERIFY(!main->close());
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("1a\r\n"));
+        QCOMPARE(DocumentWindows().size(), 2);
+        QCOMPARE(PendingCloseAction(), QStringLiteral("UnloadMainForm"));
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        d->setDirectory(QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("b.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("2\r\n"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\c.htm")), QByteArray("3c\r\n"));
+        QStringList asked;
+        for (const platform::ShownBox &box : DialogScript::shown())
+            asked.append(box.text.section(QLatin1Char('\n'), 0, 0));
+        QCOMPARE(asked, (QStringList{"The file (c:\\a.htm) has changed.", "The file (Untitled) has changed.",
+                                     "The file (c:\\c.htm) has changed."}));
+        QCOMPARE(DocumentWindows().size(), 0);
+        QVERIFY(!main->isVisible());
+        QCOMPARE(PendingCloseAction(), QString());
+    }
+
     // A close waits for its save dialog alone: once that dialog is given up,
     // a later Save As of another document closes nothing.
     void cancellingTheSaveGivesUpThePendingClose_data()
