@@ -55,13 +55,19 @@ QString keyOf(const QByteArray &line)
     return decodeText(line.left(eq)).trimmed();
 }
 
-QList<QByteArray> readFile(const QString &fileName)
+// The lines of the file; a missing file has none. `readable` is false when
+// the file is there but could not be read.
+QList<QByteArray> readFile(const QString &fileName, bool *readable = nullptr)
 {
+    if (readable)
+        *readable = true;
     try {
         if (!fs::exists(fileName))
             return {};
         return splitLines(fs::readAll(fileName));
     } catch (const RunError &) {
+        if (readable)
+            *readable = false;
         return {};
     }
 }
@@ -93,7 +99,11 @@ int GetPrivateProfileString(const QString &section, const QString &key, const QS
 bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                const QString &fileName)
 {
-    QList<QByteArray> lines = readFile(fileName);
+    bool readable = true;
+    QList<QByteArray> lines = readFile(fileName, &readable);
+    // Writing without the lines that could not be read would lose them all.
+    if (!readable)
+        return false;
     const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
     qsizetype sectionLine = -1;
     qsizetype lastInSection = -1;

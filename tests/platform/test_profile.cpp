@@ -1,7 +1,11 @@
 #include "platform/profile.h"
 #include "tests/support/test_environment.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -91,6 +95,20 @@ private Q_SLOTS:
                                            QStringLiteral("d:\\missing\\tagsm.ini")));
         QVERIFY(!WritePrivateProfileString(QStringLiteral("O"), QStringLiteral("k"), QStringLiteral("v"),
                                            QStringLiteral("q:\\tagsm.ini")));
+    }
+
+    // Settings that cannot be read are never replaced by a file holding the
+    // one key written.
+    void anUnreadableFileIsNeverReplaced()
+    {
+        TestEnvironment env;
+        const QString host = env.hostApp() + QStringLiteral("/tagsm.ini");
+        QVERIFY(::mkfifo(QFile::encodeName(host).constData(), 0600) == 0);
+        QCOMPARE(read(QStringLiteral("Options"), QStringLiteral("PW")), QString());
+        QVERIFY(!WritePrivateProfileString(QStringLiteral("General"), QStringLiteral("Version"),
+                                           QStringLiteral("Version 2.2 2 "), QStringLiteral("d:\\tagsm.ini")));
+        const QFileInfo info(host);
+        QVERIFY(info.exists() && !info.isFile());
     }
 };
 
