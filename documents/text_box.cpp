@@ -480,6 +480,15 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+QMimeData *TextBox::createMimeDataFromSelection() const
+{
+    // The widget's own copy would turn no-break spaces into blanks and every
+    // line break into a bare LF; copy and cut hand over the text as it is.
+    auto *data = new QMimeData;
+    data->setText(selText());
+    return data;
+}
+
 void TextBox::insertFromMimeData(const QMimeData *source)
 {
     if (source && source->hasText()) {

@@ -1,5 +1,7 @@
 #include "documents/text_box.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -68,6 +70,25 @@ private Q_SLOTS:
         QCOMPARE(typed.bytesForSave(), "x" + bytes);
         QTest::keyClick(&typed, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(typed.bytesForSave(), bytes);
+    }
+
+    // Copy and paste with the keys inside a document: the pasted text is the
+    // copied text, no-break spaces, separators and CR LF breaks included.
+    void copyAndPasteKeepTheText()
+    {
+        const QByteArray bytes("a\xc2\xa0" "b\xe2\x80\xa8" "c\r\nd");
+        TextBox box;
+        box.loadBytes(bytes);
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\u00a0b\u2028c\r\nd"));
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.bytesForSave(), bytes + bytes);
+        box.setSelStart(0);
+        box.setSelLength(4);
+        QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\u00a0b\u2028"));
     }
 
     // An edit anywhere leaves every other line break and byte as it was.
