@@ -269,6 +269,9 @@ void OpenDocumentFile(const QString &path)
         if (doc->windowTitle().compare(path, Qt::CaseInsensitive) == 0) {
             if (QMdiArea *mdi = program().frame.mdi)
                 mdi->setActiveSubWindow(doc);
+            // A minimized window would stay an icon: the user sees nothing open.
+            if (doc->isMinimized())
+                doc->showNormal();
             doc->raise();
             return;
         }

@@ -122,9 +122,11 @@ private Q_SLOTS:
         QVERIFY(!first->isChanged());
         open(QStringLiteral("c:\\b.htm"));
         QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\b.htm"));
+        first->showMinimized();
         OpenDocumentFile(QStringLiteral("c:\\max.htm"));
         QCOMPARE(DocumentWindows().size(), 2);
         QCOMPARE(CurrentDocument(), first);
+        QVERIFY(!first->isMinimized());
         QVERIFY(DialogScript::shown().isEmpty());
     }
 
