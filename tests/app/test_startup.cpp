@@ -216,6 +216,33 @@ private Q_SLOTS:
         QCOMPARE(platform::Forms::count(), 2);
     }
 
+    // Minimized and maximized documents are not hidden windows: the tick
+    // leaves them, and their text, alone.
+    void housekeepingKeepsMinimizedAndMaximizedDocuments()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        QList<QPointer<TextForm>> docs;
+        for (int i = 0; i < 3; ++i) {
+            NewDocument();
+            CurrentText()->setSelText(QStringLiteral("edit"));
+            docs.append(CurrentDocument());
+        }
+        docs.at(0)->showMinimized();
+        docs.at(1)->showMaximized();
+        main->housekeepingTick();
+        flushEvents();
+        QVERIFY(platform::DialogScript::shown().isEmpty());
+        for (const QPointer<TextForm> &doc : docs)
+            QVERIFY(doc && doc->isChanged());
+        main->setWindowState(Qt::WindowMinimized);
+        main->housekeepingTick();
+        flushEvents();
+        for (const QPointer<TextForm> &doc : docs)
+            QVERIFY(doc);
+        QVERIFY(platform::DialogScript::shown().isEmpty());
+    }
+
     void housekeepingClosesAMergeDialogLeftAlone()
     {
         TestEnvironment env;
