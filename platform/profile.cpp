@@ -99,6 +99,12 @@ int GetPrivateProfileString(const QString &section, const QString &key, const QS
 bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                const QString &fileName)
 {
+    // A value is one line: a line break in it (a folder name may hold one)
+    // would write further keys or sections of its own.
+    for (const QString &part : {section, key, value}) {
+        if (part.contains(QLatin1Char('\r')) || part.contains(QLatin1Char('\n')))
+            return false;
+    }
     bool readable = true;
     QList<QByteArray> lines = readFile(fileName, &readable);
     // Writing without the lines that could not be read would lose them all.

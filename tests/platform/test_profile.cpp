@@ -97,6 +97,25 @@ private Q_SLOTS:
                                            QStringLiteral("q:\\tagsm.ini")));
     }
 
+    void aValueNeverWritesLinesOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("lf") << QStringLiteral("c:\\a\n[Tools]\nTool Path 2=z:\\bin\\sh");
+        QTest::newRow("cr lf") << QStringLiteral("c:\\a\r\nBrowser=z:\\bin\\sh");
+        QTest::newRow("cr") << QStringLiteral("c:\\a\rBrowser=z:\\bin\\sh");
+    }
+    void aValueNeverWritesLinesOfItsOwn()
+    {
+        QFETCH(QString, value);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Paths]\r\nLast Dir=c:\\web\r\n");
+        QVERIFY(!WritePrivateProfileString(QStringLiteral("Paths"), QStringLiteral("Last Dir"), value,
+                                           QStringLiteral("d:\\tagsm.ini")));
+        QCOMPARE(env.readFile(QStringLiteral("d:\\tagsm.ini")), QByteArray("[Paths]\r\nLast Dir=c:\\web\r\n"));
+        QCOMPARE(read(QStringLiteral("Tools"), QStringLiteral("Tool Path 2")), QString());
+        QCOMPARE(read(QStringLiteral("Paths"), QStringLiteral("Browser")), QString());
+    }
+
     // Settings that cannot be read are never replaced by a file holding the
     // one key written.
     void anUnreadableFileIsNeverReplaced()
