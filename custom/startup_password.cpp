@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "platform/forms.h"
 #include "platform/password_digest.h"
+#include "platform/run_error.h"
 #include "platform/screen.h"
 
 #include <QApplication>
@@ -22,7 +23,11 @@ QString NormalisePassword(const QString &text)
 
 void StorePassword(const QString &text)
 {
-    WriteIni(ini::Options, ini::PW, platform::password::digest(NormalisePassword(text)));
+    const QString digest = platform::password::digest(NormalisePassword(text));
+    // Without a digest the old password stays: an empty value would remove it.
+    if (digest.isEmpty())
+        throw platform::RunError(platform::ErrOutOfMemory);
+    WriteIni(ini::Options, ini::PW, digest);
 }
 
 bool PasswordMatches(const QString &text)
@@ -34,7 +39,11 @@ bool PasswordMatches(const QString &text)
             if (platform::password::verify(stored, entry))
                 return true;
         } else if (stored.toUpper() == entry) {
-            StorePassword(entry);
+            // The upgrade to a digest can wait for the next time if it fails.
+            try {
+                StorePassword(entry);
+            } catch (const platform::RunError &) {
+            }
             return true;
         }
     }
