@@ -1,5 +1,7 @@
 #include "documents/text_box.h"
 
+#include "platform/clipboard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -468,6 +470,8 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     if (adds > 0 || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         m_lastWasUndo = false;
+    if (replaceOwnBreaksByKey(event, enter ? QStringLiteral("\r\n") : (printable || event->key() == Qt::Key_Tab ? typed : QString())))
+        return;
     if (enter && (event->modifiers() & Qt::ShiftModifier)) {
         // Shift+Enter would put a line separator inside the line, which no
         // file line break stands for: it is an ordinary line break here.
@@ -478,6 +482,47 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TextBox::replaceOwnBreaksByKey(QKeyEvent *event, const QString &typed)
+{
+    // Keys that take away a line break of a file's own kind (LF, CR...) go
+    // through setSelText, which keeps the kinds in the undo step: undoing
+    // the edit then gives the file's bytes back.
+    QTextCursor c = textCursor();
+    int from = c.selectionStart();
+    int to = c.selectionEnd();
+    const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool cut = event->matches(QKeySequence::Cut);
+    if (cut) {
+        if (!c.hasSelection())
+            return false;
+    } else if (plainKey && event->key() == Qt::Key_Backspace) {
+        if (!c.hasSelection())
+            from = std::max(0, to - 1);
+    } else if (plainKey && event->key() == Qt::Key_Delete) {
+        if (!c.hasSelection())
+            to = std::min(to + 1, document()->characterCount() - 1);
+    } else if (!(c.hasSelection() && !typed.isEmpty())) {
+        return false;
+    }
+    if (from >= to)
+        return false;
+    bool own = false;
+    for (auto it = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), from);
+         it != m_breakPos.cend() && *it < to && !own; ++it)
+        own = m_breakKind.at(it - m_breakPos.cbegin()) != CrLf;
+    if (!own)
+        return false;
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    if (cut)
+        platform::clipboard::setText(selText());
+    setSelText(cut ? QString() : typed);
+    ensureCursorVisible();
+    event->accept();
+    return true;
 }
 
 QMimeData *TextBox::createMimeDataFromSelection() const

@@ -132,6 +132,60 @@ private Q_SLOTS:
         QCOMPARE(box.bytesForSave(), QByteArray("a\nc\nd"));
     }
 
+    // Keys that take away a break of the file's own kind, undone, give the
+    // bytes back.
+    void keyEditsUndoneKeepTheFileBreaks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("from"); // widget positions
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("delete at end of lf line") << QByteArray("ab\ncd\nef") << 2 << 2 << int(Qt::Key_Delete) << "";
+        QTest::newRow("backspace at start of cr line") << QByteArray("ab\rcd") << 3 << 3 << int(Qt::Key_Backspace) << "";
+        QTest::newRow("typing over lf lines") << QByteArray("ab\ncd\nef") << 1 << 7 << int(Qt::Key_X) << "x";
+        QTest::newRow("enter over a mixed stretch") << QByteArray("a\rb\nc\r\nd") << 0 << 6 << int(Qt::Key_Return) << "\r";
+        QTest::newRow("delete a selection") << QByteArray("a\nb\nc") << 1 << 4 << int(Qt::Key_Delete) << "";
+    }
+    void keyEditsUndoneKeepTheFileBreaks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        TextBox box;
+        box.loadBytes(bytes);
+        QTextCursor c = box.textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        box.setTextCursor(c);
+        const QString before = box.text();
+        QTest::keyClick(&box, Qt::Key(key), Qt::NoModifier);
+        QVERIFY(box.text() != before);
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.text(), before);
+        QCOMPARE(box.bytesForSave(), bytes);
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); // and again
+        QVERIFY(box.text() != before);
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.bytesForSave(), bytes);
+    }
+
+    void cutWithTheKeyKeepsTheFileBreaksForUndo()
+    {
+        TextBox box;
+        box.loadBytes("a\nb\nc");
+        QTextCursor c = box.textCursor();
+        c.setPosition(1);
+        c.setPosition(3, QTextCursor::KeepAnchor);
+        box.setTextCursor(c);
+        QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("a\r\nc"));
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.bytesForSave(), QByteArray("a\nb\nc"));
+    }
+
     void programOffsetsCountBothBreakCharacters()
     {
         TextBox box;
