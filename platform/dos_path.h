@@ -39,7 +39,7 @@ private:
     QMap<QChar, QString> m_roots;
 };
 
-// Path text helpers shared by every caller.
+// Working with the text of DOS paths.
 bool isDrivePath(const QString &path);   // "?:\*"
 QString dosDirectory(const QString &path); // "c:\web\a.htm" -> "c:\web", "c:\a.htm" -> "c:\"
 QString dosFileName(const QString &path);  // the part after the last backslash
