@@ -1,0 +1,286 @@
+#include "app/command_names.h"
+#include "builders/horizontal_rule.h"
+#include "builders/rule_form.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+TextBox *openDocument(TestEnvironment &env, const QString &text)
+{
+    env.startMainWindow();
+    NewDocument();
+    TextForm *doc = CurrentDocument();
+    doc->text1()->setText(text);
+    FocusCurrentDocument();
+    return doc->text1();
+}
+
+template <typename T> T *find(QWidget *in, const QString &name)
+{
+    T *w = in->findChild<T *>(name);
+    if (!w)
+        qWarning("no control %s", qPrintable(name));
+    return w;
+}
+
+RuleForm *openRuleForm()
+{
+    ShowDialog(cmd::HorizontalRule);
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *f = qobject_cast<RuleForm *>(w))
+            return f;
+    }
+    return nullptr;
+}
+
+void press(QWidget *form, const QString &name, int times = 1)
+{
+    auto *b = find<QAbstractButton>(form, name);
+    for (int i = 0; i < times; ++i)
+        b->click();
+}
+
+} // namespace
+
+class TestHorizontalRule : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void compose_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("align");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("tag"); // "" when refused
+        QTest::newRow("start values") << 1 << 500 << "Center"
+                                      << ""
+                                      << "<HR SIZE=1 WIDTH=500 ALIGN=Center>";
+        QTest::newRow("left") << 3 << 250 << "Left"
+                              << ""
+                              << "<HR SIZE=3 WIDTH=250 ALIGN=Left>";
+        QTest::newRow("right") << 25 << 900 << "Right"
+                               << ""
+                               << "<HR SIZE=25 WIDTH=900 ALIGN=Right>";
+        QTest::newRow("image wins") << 3 << 250 << "Left"
+                                    << "Rule.GIF "
+                                    << "<HR SRC=\"rule.gif\">";
+        QTest::newRow("mixed case extension") << 1 << 500 << "Center"
+                                              << "LINE.Gif"
+                                              << "<HR SRC=\"line.gif\">";
+        QTest::newRow("only spaces is no image") << 2 << 75 << "Center"
+                                                 << "   "
+                                                 << "<HR SIZE=2 WIDTH=75 ALIGN=Center>";
+        QTest::newRow("leading space stays") << 1 << 500 << "Center"
+                                             << " a.gif"
+                                             << "<HR SRC=\" a.gif\">";
+        QTest::newRow("not a gif") << 1 << 500 << "Center"
+                                   << "rule.jpg"
+                                   << "";
+        QTest::newRow("gif inside the name") << 1 << 500 << "Center"
+                                             << "rule.gif.bak"
+                                             << "";
+        QTest::newRow("braces stay literal") << 1 << 500 << "Center"
+                                             << "{x}.gif"
+                                             << "<HR SRC=\"{x}.gif\">";
+    }
+    void compose()
+    {
+        QFETCH(int, size);
+        QFETCH(int, width);
+        QFETCH(QString, align);
+        QFETCH(QString, image);
+        QFETCH(QString, tag);
+        const RuleResult r = ComposeRule({size, width, align, TidyRuleImage(image)});
+        QCOMPARE(r.refused, tag.isEmpty());
+        QCOMPARE(r.tag, tag);
+    }
+
+    void spinsStopAtTheirEnds()
+    {
+        QCOMPARE(RuleSizeUp(1), 2);
+        QCOMPARE(RuleSizeUp(25), 25);
+        QCOMPARE(RuleSizeDown(2), 1);
+        QCOMPARE(RuleSizeDown(1), 1);
+        QCOMPARE(RuleWidthUp(500), 525);
+        QCOMPARE(RuleWidthUp(875), 900);
+        QCOMPARE(RuleWidthUp(900), 900);
+        QCOMPARE(RuleWidthDown(50), 25);
+        QCOMPARE(RuleWidthDown(25), 25);
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<QString>("align");
+        QTest::addColumn<int>("left");
+        QTest::newRow("left") << "Left" << 0;
+        QTest::newRow("center") << "Center" << 2182 - 1500;
+        QTest::newRow("right") << "Right" << 4365 - 3000;
+    }
+    void preview()
+    {
+        QFETCH(QString, align);
+        QFETCH(int, left);
+        const RulePreview p = ComputeRulePreview(3, 500, align);
+        QCOMPARE(p.width, 3000);
+        QCOMPARE(p.height, 30);
+        QCOMPARE(p.left, left);
+    }
+
+    void okTypesTheRuleAtTheCaret_data()
+    {
+        QTest::addColumn<int>("sizeUps");
+        QTest::addColumn<int>("widthDowns");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("start values") << 0 << 0 << 1 << ""
+                                      << "<HR SIZE=1 WIDTH=500 ALIGN=Center>";
+        QTest::newRow("size 3, width 250, left") << 2 << 10 << 0 << ""
+                                                 << "<HR SIZE=3 WIDTH=250 ALIGN=Left>";
+        QTest::newRow("pressed past the ends") << 40 << 60 << 2 << ""
+                                               << "<HR SIZE=25 WIDTH=25 ALIGN=Right>";
+        QTest::newRow("image") << 0 << 0 << 1 << "Rule.GIF "
+                               << "<HR SRC=\"rule.gif\">";
+    }
+    void okTypesTheRuleAtTheCaret()
+    {
+        QFETCH(int, sizeUps);
+        QFETCH(int, widthDowns);
+        QFETCH(int, option);
+        QFETCH(QString, image);
+        QFETCH(QString, tag);
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("ab"));
+        box->setSelStart(1);
+        box->setSelLength(0);
+        QPointer<RuleForm> form = openRuleForm();
+        QVERIFY(form);
+        QVERIFY(form->isVisible());
+        QVERIFY(!program().frame.mdi->isEnabled());
+        press(form, QStringLiteral("ArrowButton(0)"), sizeUps);
+        press(form, QStringLiteral("ArrowButton(3)"), widthDowns);
+        press(form, QStringLiteral("Option1(%1)").arg(option));
+        find<QLineEdit>(form, QStringLiteral("Text1"))->setText(image);
+        press(form, QStringLiteral("Button(0)"));
+        flushEvents();
+        QVERIFY(form.isNull());
+        QCOMPARE(box->text(), QStringLiteral("a") + tag + QStringLiteral("b"));
+        QVERIFY(platform::DialogScript::shown().isEmpty());
+        QVERIFY(program().frame.mdi->isEnabled());
+    }
+
+    void spinLabelsAndPreviewFollowTheButtons()
+    {
+        TestEnvironment env;
+        openDocument(env, QString());
+        RuleForm *form = openRuleForm();
+        auto *size = find<QLabel>(form, QStringLiteral("Label1(1)"));
+        auto *width = find<QLabel>(form, QStringLiteral("Label1(2)"));
+        auto *shape = find<QFrame>(form, QStringLiteral("Shape1"));
+        QCOMPARE(size->text(), QStringLiteral("1"));
+        QCOMPARE(width->text(), QStringLiteral("500"));
+        QVERIFY(find<QRadioButton>(form, QStringLiteral("Option1(1)"))->isChecked());
+        const int centreWidth = shape->width();
+        press(form, QStringLiteral("ArrowButton(1)"), 3);
+        press(form, QStringLiteral("ArrowButton(2)"), 30);
+        QCOMPARE(size->text(), QStringLiteral("1"));
+        QCOMPARE(width->text(), QStringLiteral("900"));
+        QVERIFY(shape->width() > centreWidth);
+        press(form, QStringLiteral("Option1(0)"));
+        QCOMPARE(shape->x(), 0);
+        press(form, QStringLiteral("ArrowButton(3)"), 35);
+        press(form, QStringLiteral("Option1(2)"));
+        QCOMPARE(width->text(), QStringLiteral("25"));
+        QCOMPARE(shape->x() + shape->width(), 4365 / 15);
+        form->reject();
+        flushEvents();
+    }
+
+    void notAGifIsRefusedAndSelected()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("keep"));
+        QPointer<RuleForm> form = openRuleForm();
+        auto *image = find<QLineEdit>(form, QStringLiteral("Text1"));
+        image->setText(QStringLiteral("Rule.BMP  "));
+        press(form, QStringLiteral("Button(0)"));
+        flushEvents();
+        QVERIFY(form);
+        QCOMPARE(box->text(), QStringLiteral("keep"));
+        QCOMPARE(platform::DialogScript::shown().size(), 1);
+        const platform::ShownBox shown = platform::DialogScript::shown().first();
+        QCOMPARE(shown.text, QStringLiteral("You have not specified a file with .gif as the extension."));
+        QCOMPARE(shown.title, QStringLiteral("Tagsmith Message"));
+        QCOMPARE(shown.icon, platform::Icon::Information);
+        QCOMPARE(shown.buttons, platform::Buttons::Ok);
+        QCOMPARE(image->text(), QStringLiteral("rule.bmp"));
+        QCOMPARE(image->selectedText(), QStringLiteral("rule.bmp"));
+        QVERIFY(!program().frame.mdi->isEnabled());
+        form->reject();
+        flushEvents();
+        QVERIFY(program().frame.mdi->isEnabled());
+    }
+
+    void cancelAndCloseInsertNothing_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("cancel") << 0;
+        QTest::newRow("close box") << 1;
+        QTest::newRow("escape") << 2;
+    }
+    void cancelAndCloseInsertNothing()
+    {
+        QFETCH(int, how);
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("keep"));
+        QPointer<RuleForm> form = openRuleForm();
+        if (how == 0)
+            press(form, QStringLiteral("Button(1)"));
+        else if (how == 1)
+            form->close();
+        else
+            QTest::keyClick(form, Qt::Key_Escape);
+        flushEvents();
+        QVERIFY(form.isNull());
+        QCOMPARE(box->text(), QStringLiteral("keep"));
+        QVERIFY(program().frame.mdi->isEnabled());
+    }
+
+    void helpKeepsTheDialogOpen()
+    {
+        TestEnvironment env;
+        openDocument(env, QString());
+        QPointer<RuleForm> form = openRuleForm();
+        auto *help = find<QPushButton>(form, QStringLiteral("Button(2)"));
+        QCOMPARE(help->isEnabled(), CommandAvailable(cmd::ShowDialogHelp));
+        auto *image = find<QLineEdit>(form, QStringLiteral("Text1"));
+        image->setText(QStringLiteral("A.GIF "));
+        QTest::mouseClick(help, Qt::LeftButton);
+        flushEvents();
+        QVERIFY(form);
+        QCOMPARE(image->text(), QStringLiteral("a.gif"));
+        QVERIFY(!program().frame.mdi->isEnabled());
+        form->reject();
+        flushEvents();
+    }
+};
+
+QTEST_MAIN(TestHorizontalRule)
+#include "test_horizontal_rule.moc"
