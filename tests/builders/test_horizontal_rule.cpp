@@ -1,4 +1,5 @@
 #include "app/command_names.h"
+#include "app/menus.h"
 #include "builders/horizontal_rule.h"
 #include "builders/rule_form.h"
 #include "documents/commands.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -261,6 +263,32 @@ private Q_SLOTS:
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("keep"));
         QVERIFY(program().frame.mdi->isEnabled());
+    }
+
+    void menuItemAndToolButtonOpenIt_data()
+    {
+        QTest::addColumn<bool>("button");
+        QTest::newRow("Insert > Horizontal Rule...") << false;
+        QTest::newRow("tool button") << true;
+    }
+    void menuItemAndToolButtonOpenIt()
+    {
+        QFETCH(bool, button);
+        TestEnvironment env;
+        openDocument(env, QString());
+        if (button)
+            find<QToolButton>(program().frame.mainForm.data(), QStringLiteral("ToolButton(5)"))->click();
+        else
+            RunMenuCommand(QStringLiteral("MnuInsert"), 5);
+        QPointer<RuleForm> form;
+        for (QWidget *w : platform::Forms::loaded()) {
+            if (auto *f = qobject_cast<RuleForm *>(w))
+                form = f;
+        }
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Horizontal Rule"));
+        form->reject();
+        flushEvents();
     }
 
     void helpKeepsTheDialogOpen()

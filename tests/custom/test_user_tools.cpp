@@ -207,6 +207,7 @@ private Q_SLOTS:
         QCOMPARE(shown.text, QStringLiteral("The file (c:\\two.exe /a) does not exist.\n\nPlease try again."));
         QCOMPARE(shown.title, QStringLiteral("Tagsmith Message"));
         QCOMPARE(shown.buttons, platform::Buttons::Ok);
+        QCOMPARE(shown.icon, platform::Icon::Stop);
         QCOMPARE(five->text(), QStringLiteral("c:\\two.exe /a"));
         QCOMPARE(five->selectedText(), five->text());
         QCOMPARE(caption(2), QStringLiteral("Two"));
