@@ -173,7 +173,12 @@ HeaderFooterDialog::HeaderFooterDialog(QWidget *parent)
     layout->addWidget(header);
     layout->addWidget(footer);
     layout->addLayout(buttons);
-    resize(560, sizeHint().height());
+    // Both frames number their lines in one column, and the long lines get
+    // room to be read.
+    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("Line 10:"));
+    h->setColumnMinimumWidth(0, numberWidth);
+    f->setColumnMinimumWidth(0, numberWidth);
+    setMinimumWidth(560);
 
     const QStringList stored = ReadHeaderFooterLines();
     for (int i = 0; i < HeaderFooterLineCount; ++i)
