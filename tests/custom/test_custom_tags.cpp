@@ -122,6 +122,11 @@ private Q_SLOTS:
         QVERIFY(!d->closeTag()->isEnabled());
         QVERIFY(!d->addButton()->isEnabled());
         QVERIFY(!d->deleteButton()->isEnabled());
+        for (QWidget *w : d->findChildren<QWidget *>()) {
+            if (w->focusPolicy() != Qt::NoFocus && !w->objectName().startsWith(QLatin1String("qt_")))
+                QVERIFY2(!w->objectName().isEmpty() && !w->accessibleName().isEmpty(),
+                         qPrintable(w->metaObject()->className() + QStringLiteral(" ") + w->objectName()));
+        }
 
         d->activateWindow();
         d->startTag()->setFocus();

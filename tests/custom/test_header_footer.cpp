@@ -137,6 +137,11 @@ private Q_SLOTS:
         QCOMPARE(d->lineText(5)->maxLength(), 250);
         QCOMPARE(d->lineText(9)->maxLength(), 250);
         QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("LineText(7)")), d->lineText(7));
+        for (QWidget *w : d->findChildren<QWidget *>()) {
+            if (w->focusPolicy() != Qt::NoFocus && !w->objectName().startsWith(QLatin1String("qt_")))
+                QVERIFY2(!w->objectName().isEmpty() && !w->accessibleName().isEmpty(),
+                         qPrintable(w->metaObject()->className() + QStringLiteral(" ") + w->objectName()));
+        }
 
         d->lineText(0)->setText(QStringLiteral("<TITLE>My page</TITLE>"));
         d->lineText(4)->setText(QStringLiteral("BGCOLOR=\"#FFFFFF\"  "));
