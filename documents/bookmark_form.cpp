@@ -3,6 +3,7 @@
 #include "app/command_names.h"
 #include "documents/bookmarks.h"
 #include "documents/commands.h"
+#include "documents/dialog_keys.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/program.h"
@@ -214,19 +215,10 @@ void BookMarkForm::remove()
     close();
 }
 
-// Enter presses the default button and Escape the cancel button, as in any
-// dialog of the desktop.
 void BookMarkForm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        m_command[1]->click();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_command[0]->isEnabled()) {
-        m_command[0]->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!PressDialogButtonForKey(event, m_command[0], m_command[1]))
+        QWidget::keyPressEvent(event);
 }
 
 void BookMarkForm::closeEvent(QCloseEvent *event)
