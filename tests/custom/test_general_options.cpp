@@ -1,0 +1,401 @@
+#include "app/command_names.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "custom/general_options.h"
+#include "custom/startup_password.h"
+#include "documents/commands.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/program.h"
+#include "documents/text_box.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+#include "tests/support/test_environment.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using platform::Answer;
+using platform::DialogScript;
+
+namespace {
+
+QString option(const QString &key)
+{
+    return GetIni(ini::Options, key);
+}
+
+GeneralOptionsDialog *openDialog()
+{
+    RunNamedCommand(cmd::GeneralOptions);
+    flushEvents();
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *d = qobject_cast<GeneralOptionsDialog *>(w))
+            return d;
+    }
+    return nullptr;
+}
+
+template <typename T> T *control(QWidget *d, const QString &name)
+{
+    T *w = d->findChild<T *>(name);
+    if (!w)
+        qWarning() << "no control" << name;
+    return w;
+}
+
+QString listText(QWidget *d, int i)
+{
+    return control<QComboBox>(d, QStringLiteral("List1(%1)").arg(i))->currentText();
+}
+
+void pressClose(QWidget *d)
+{
+    control<QPushButton>(d, QStringLiteral("Command1"))->click();
+    flushEvents();
+}
+
+GeneralChoices allOn()
+{
+    GeneralChoices c;
+    c.backup = c.autoSave = c.autoBrowser = true;
+    c.autoTime = QStringLiteral("15");
+    c.fontSize = QStringLiteral("12");
+    c.font = QStringLiteral("Default Font");
+    return c;
+}
+
+} // namespace
+
+class TestGeneralOptions : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theListsShowTheSharedOptions_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("periodChoice");
+        QTest::addColumn<QString>("sizeChoice");
+        QTest::addColumn<QString>("fontChoice");
+        QTest::newRow("nothing set") << 0 << 0 << ""
+                                     << "10"
+                                     << "8"
+                                     << "Default Font";
+        QTest::newRow("stored default font") << 25 << 24 << "MS Sans Serif"
+                                             << "25"
+                                             << "24"
+                                             << "Default Font";
+        QTest::newRow("a chosen font") << 2 << 10 << "Courier"
+                                       << "2"
+                                       << "10"
+                                       << "Courier";
+    }
+    void theListsShowTheSharedOptions()
+    {
+        QFETCH(int, period);
+        QFETCH(int, size);
+        QFETCH(QString, font);
+        QFETCH(QString, periodChoice);
+        QFETCH(QString, sizeChoice);
+        QFETCH(QString, fontChoice);
+        QCOMPARE(PeriodChoice(period), periodChoice);
+        QCOMPARE(FontSizeChoice(size), sizeChoice);
+        QCOMPARE(FontChoice(font), fontChoice);
+        QCOMPARE(StoredFontName(fontChoice), font.isEmpty() ? QStringLiteral("MS Sans Serif") : font);
+    }
+
+    void closeWritesEveryOptionAndTheSharedState()
+    {
+        TestEnvironment env;
+        ApplyGeneralChoices(allOn());
+        const SharedOptions &o = program().options;
+        QCOMPARE(option(ini::Backup), QStringLiteral("Yes"));
+        QCOMPARE(option(ini::Autosave), QStringLiteral("Yes"));
+        QCOMPARE(option(ini::AutoBrowser), QStringLiteral("Yes"));
+        QCOMPARE(option(ini::AutoTime), QStringLiteral("15"));
+        QCOMPARE(option(ini::Fontsize), QStringLiteral("12"));
+        QCOMPARE(option(ini::Font), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(o.backup, QStringLiteral("Yes"));
+        QCOMPARE(o.autoSavePeriod, 15);
+        QCOMPARE(o.fontSize, 12);
+        QCOMPARE(o.fontName, QStringLiteral("MS Sans Serif"));
+
+        GeneralChoices off;
+        off.autoTime = QStringLiteral("2");
+        off.fontSize = QStringLiteral("8");
+        off.font = QStringLiteral("Courier");
+        off.buttonBar = off.toolBar = off.statusBar = false;
+        ApplyGeneralChoices(off);
+        QCOMPARE(option(ini::Backup), QStringLiteral("No"));
+        QCOMPARE(option(ini::Autosave), QStringLiteral("No"));
+        QCOMPARE(option(ini::AutoBrowser), QStringLiteral("No"));
+        QCOMPARE(option(ini::Font), QStringLiteral("Courier"));
+        QCOMPARE(option(ini::ToolBar), QStringLiteral("No"));
+        QCOMPARE(o.autoSave, QStringLiteral("No"));
+    }
+
+    void theFontReachesEveryOpenDocument()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        NewDocument();
+        GeneralChoices c = allOn();
+        c.fontSize = QStringLiteral("20");
+        ApplyGeneralChoices(c);
+        const QList<TextForm *> windows = DocumentWindows();
+        QCOMPARE(windows.size(), 2);
+        for (TextForm *w : windows)
+            QCOMPARE(w->text1()->font().pointSize(), 20);
+        env.closeAllWindows();
+    }
+
+    void hidingTheToolBarUnchecksItsViewItem()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        NewDocument();
+        main->housekeepingTick();
+        QVERIFY(!program().frame.toolBar->isHidden());
+        GeneralChoices c = CurrentGeneralChoices();
+        QVERIFY(c.toolBar);
+        c.toolBar = false;
+        ApplyGeneralChoices(c);
+        QVERIFY(program().frame.toolBar->isHidden());
+        QVERIFY(!program().frame.buttonBar->isHidden());
+        if (QAction *item = MenuItem(QStringLiteral("MnuView"), 1))
+            QVERIFY(!item->isChecked());
+        QCOMPARE(option(ini::ToolBar), QStringLiteral("No"));
+        QCOMPARE(option(ini::ButtonBar), QStringLiteral("Yes"));
+        QVERIFY(!CurrentGeneralChoices().toolBar);
+
+        c.toolBar = true;
+        ApplyGeneralChoices(c);
+        QVERIFY(!program().frame.toolBar->isHidden());
+        env.closeAllWindows();
+    }
+
+    void theToolBarWaitsForADocument()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        QVERIFY(program().frame.toolBar->isHidden());
+        ApplyGeneralChoices(CurrentGeneralChoices());
+        QVERIFY(program().frame.toolBar->isHidden());
+        QCOMPARE(option(ini::ToolBar), QStringLiteral("Yes"));
+        NewDocument();
+        main->housekeepingTick();
+        QVERIFY(!program().frame.toolBar->isHidden());
+        env.closeAllWindows();
+    }
+
+    void aNewPasswordIsStoredOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("answer"); // -1: no question expected
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("empty") << "" << -1 << false;
+        QTest::newRow("only blanks") << "   " << -1 << false;
+        QTest::newRow("confirmed") << "secret  " << int(Answer::Yes) << true;
+        QTest::newRow("declined") << "secret" << int(Answer::No) << false;
+    }
+    void aNewPasswordIsStoredOnlyWhenConfirmed()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, answer);
+        QFETCH(bool, stored);
+        TestEnvironment env;
+        StorePassword(QStringLiteral("old"));
+        const QString before = option(ini::PW);
+        if (answer >= 0)
+            DialogScript::answer(Answer(answer));
+        QCOMPARE(ConfirmNewPassword(field), stored);
+        QCOMPARE(DialogScript::shown().size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(DialogScript::shown().first().text, QStringLiteral("Please confirm change of password."));
+            QCOMPARE(DialogScript::shown().first().buttons, platform::Buttons::YesNo);
+        }
+        QCOMPARE(option(ini::PW) != before, stored);
+        if (stored) {
+            for (const char *entry : {"SECRET", "secret", "secret   "})
+                QVERIFY(PasswordMatches(QString::fromLatin1(entry)));
+            QVERIFY(!option(ini::PW).contains(QLatin1String("SECRET")));
+        }
+    }
+
+    void theStartupFileField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("initial") << "c:\\" << int(StartupFileCheck::Unchanged) << "c:\\";
+        QTest::newRow("empty") << "" << int(StartupFileCheck::Unchanged) << "";
+        QTest::newRow("short with blanks") << "c:\\   " << int(StartupFileCheck::Unchanged) << "c:\\";
+        QTest::newRow("existing, mixed case")
+            << "C:\\Web\\Index.HTM  " << int(StartupFileCheck::Exists) << "c:\\web\\index.htm";
+        QTest::newRow("missing") << "c:\\None.htm" << int(StartupFileCheck::Missing) << "c:\\None.htm";
+    }
+    void theStartupFileField()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, kind);
+        QFETCH(QString, path);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<HTML>");
+        const StartupFileCheck check = CheckStartupFile(field);
+        QCOMPARE(int(check.kind), kind);
+        QCOMPARE(check.path, path);
+    }
+
+    void anExistingStartupFileIsStoredWhenConfirmed()
+    {
+        TestEnvironment env;
+        WriteIni(ini::Options, ini::Startup, QStringLiteral("c:\\old.htm"));
+        DialogScript::answer(Answer::No);
+        QVERIFY(!ConfirmStartupFile(QStringLiteral("c:\\web\\index.htm")));
+        QCOMPARE(option(ini::Startup), QStringLiteral("c:\\old.htm"));
+        DialogScript::answer(Answer::Yes);
+        QVERIFY(ConfirmStartupFile(QStringLiteral("c:\\web\\index.htm")));
+        QCOMPARE(option(ini::Startup), QStringLiteral("c:\\web\\index.htm"));
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("Please confirm path of new Startup file.\n\nYour new "
+                                                          "startup file path is c:\\web\\index.htm ?"));
+    }
+
+    // Flows with the real dialog.
+
+    void opensWithDefaultsAndClosingStoresThem()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("General Options"));
+        QVERIFY(!program().frame.buttonBar->isEnabled());
+        QCOMPARE(d->currentPage(), 0);
+        QCOMPARE(listText(d, 0), QStringLiteral("10"));
+        QCOMPARE(listText(d, 1), QStringLiteral("8"));
+        QCOMPARE(listText(d, 2), QStringLiteral("Default Font"));
+        auto *fonts = control<QComboBox>(d, QStringLiteral("List1(2)"));
+        QCOMPARE(fonts->itemText(0), QStringLiteral("Default Font"));
+        QCOMPARE(fonts->count(), 1 + int(platform::screen::fonts().size()));
+        QCOMPARE(control<QLineEdit>(d, QStringLiteral("Text1(1)"))->text(), QStringLiteral("c:\\"));
+        QVERIFY(control<QLineEdit>(d, QStringLiteral("Text1(0)"))->text().isEmpty());
+        QCOMPARE(control<QLineEdit>(d, QStringLiteral("Text1(0)"))->echoMode(), QLineEdit::Password);
+
+        pressClose(d);
+        QVERIFY(!d);
+        QVERIFY(program().frame.buttonBar->isEnabled());
+        QCOMPARE(option(ini::AutoTime), QStringLiteral("10"));
+        QCOMPARE(option(ini::Font), QStringLiteral("MS Sans Serif"));
+        QVERIFY(option(ini::Startup).isEmpty());
+        QVERIFY(DialogScript::shown().isEmpty());
+
+        d = openDialog();
+        QCOMPARE(listText(d, 2), QStringLiteral("Default Font"));
+        QCOMPARE(listText(d, 0), QStringLiteral("10"));
+        d->close();
+        flushEvents();
+        env.closeAllWindows();
+    }
+
+    void clickingACaptionShowsItsPage()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        GeneralOptionsDialog *d = openDialog();
+        QTest::mouseClick(d->pageCaption(3), Qt::LeftButton);
+        QCOMPARE(d->currentPage(), 3);
+        QCOMPARE(control<QLabel>(d, QStringLiteral("Label2"))->text(),
+                 QStringLiteral("Enter the path to the file you with to open when Tagsmith starts."));
+        QTest::mouseClick(d->pageCaption(0), Qt::LeftButton);
+        QCOMPARE(d->currentPage(), 0);
+        env.closeAllWindows();
+    }
+
+    void theCloseBoxStoresNothing()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        control<QCheckBox>(d, QStringLiteral("Check1(0)"))->setChecked(true);
+        d->close();
+        flushEvents();
+        QVERIFY(!d);
+        QVERIFY(program().frame.buttonBar->isEnabled());
+        QVERIFY(option(ini::Backup).isEmpty());
+        QVERIFY(program().options.backup.isEmpty());
+        env.closeAllWindows();
+    }
+
+    void aMissingStartupFileKeepsTheDialogOpenAfterStoringTheRest()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        control<QCheckBox>(d, QStringLiteral("Check1(0)"))->setChecked(true);
+        control<QCheckBox>(d, QStringLiteral("Check3(1)"))->setChecked(false);
+        control<QLineEdit>(d, QStringLiteral("Text1(0)"))->setText(QStringLiteral("pass"));
+        control<QLineEdit>(d, QStringLiteral("Text1(1)"))->setText(QStringLiteral("c:\\none.htm"));
+        DialogScript::answer(Answer::Yes);
+        pressClose(d);
+        QVERIFY(d);
+        QCOMPARE(d->currentPage(), 3);
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The new Startup file c:\\none.htm does not exist.\n\nPlease try again."));
+        QCOMPARE(control<QLineEdit>(d, QStringLiteral("Text1(1)"))->selectedText(), QStringLiteral("c:\\none.htm"));
+        QCOMPARE(option(ini::Backup), QStringLiteral("Yes"));
+        QCOMPARE(option(ini::ToolBar), QStringLiteral("No"));
+        QVERIFY(program().frame.toolBar->isHidden());
+        QVERIFY(PasswordMatches(QStringLiteral("PASS")));
+        QVERIFY(option(ini::Startup).isEmpty());
+        QVERIFY(!program().frame.buttonBar->isEnabled());
+        d->close();
+        flushEvents();
+        QVERIFY(program().frame.buttonBar->isEnabled());
+        env.closeAllWindows();
+    }
+
+    void decliningThePasswordStillStoresTheRest()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        control<QCheckBox>(d, QStringLiteral("Check1(2)"))->setChecked(true);
+        control<QLineEdit>(d, QStringLiteral("Text1(0)"))->setText(QStringLiteral("pass"));
+        DialogScript::answer(Answer::No);
+        pressClose(d);
+        QVERIFY(!d);
+        QVERIFY(option(ini::PW).isEmpty());
+        QCOMPARE(option(ini::AutoBrowser), QStringLiteral("Yes"));
+        QCOMPARE(program().options.autoBrowser, QStringLiteral("Yes"));
+        env.closeAllWindows();
+    }
+
+    void deletingThePassword()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        StorePassword(QStringLiteral("old"));
+        GeneralOptionsDialog *d = openDialog();
+        auto *button = control<QPushButton>(d, QStringLiteral("Command2"));
+        d->showPage(2);
+        button->click();
+        QVERIFY(option(ini::PW).isEmpty());
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("The current password has been deleted."));
+        QVERIFY(!button->isEnabled());
+        env.closeAllWindows();
+    }
+};
+
+QTEST_MAIN(TestGeneralOptions)
+#include "test_general_options.moc"
