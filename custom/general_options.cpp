@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,6 +264,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
         named(label, QStringLiteral("Label1(%1)").arg(i), captions[i]);
         label->setCursor(Qt::PointingHandCursor);
         label->setMargin(4);
+        // The captions take the focus too, so the pages open from the keys.
+        label->setFocusPolicy(Qt::StrongFocus);
         label->installEventFilter(this);
         sideLayout->addWidget(label);
         m_captions.append(label);
@@ -418,7 +421,11 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
 
 bool GeneralOptionsDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    const bool chosen =
+        event->type() == QEvent::MouseButtonRelease ||
+        (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space ||
+                                               static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return));
+    if (chosen) {
         const int page = m_captions.indexOf(qobject_cast<QLabel *>(watched));
         if (page >= 0) {
             showPage(page);

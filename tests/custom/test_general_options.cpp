@@ -319,6 +319,33 @@ private Q_SLOTS:
                  QStringLiteral("Enter the path to the file you with to open when Tagsmith starts."));
         QTest::mouseClick(d->pageCaption(0), Qt::LeftButton);
         QCOMPARE(d->currentPage(), 0);
+        QTest::keyClick(d->pageCaption(2), Qt::Key_Space);
+        QCOMPARE(d->currentPage(), 2);
+        env.closeAllWindows();
+    }
+
+    void aValueTheListsDoNotOfferIsKept_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("list");
+        QTest::newRow("period") << ini::AutoTime << "7" << 0;
+        QTest::newRow("size") << ini::Fontsize << "11" << 1;
+        QTest::newRow("font gone from the screen") << ini::Font << "No Such Font" << 2;
+    }
+    void aValueTheListsDoNotOfferIsKept()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(int, list);
+        TestEnvironment env;
+        WriteIni(ini::Options, key, stored);
+        env.startMainWindow();
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        QCOMPARE(control<QComboBox>(d, QStringLiteral("List1(%1)").arg(list))->currentIndex(), -1);
+        pressClose(d);
+        QVERIFY(!d);
+        QCOMPARE(option(key), stored);
         env.closeAllWindows();
     }
 
@@ -372,10 +399,14 @@ private Q_SLOTS:
         QPointer<GeneralOptionsDialog> d = openDialog();
         control<QCheckBox>(d, QStringLiteral("Check1(2)"))->setChecked(true);
         control<QLineEdit>(d, QStringLiteral("Text1(0)"))->setText(QStringLiteral("pass"));
+        env.writeFile(QStringLiteral("c:\\web\\home.htm"), "<HTML>");
+        control<QLineEdit>(d, QStringLiteral("Text1(1)"))->setText(QStringLiteral("C:\\Web\\Home.htm"));
         DialogScript::answer(Answer::No);
+        DialogScript::answer(Answer::Yes);
         pressClose(d);
         QVERIFY(!d);
         QVERIFY(option(ini::PW).isEmpty());
+        QCOMPARE(option(ini::Startup), QStringLiteral("c:\\web\\home.htm"));
         QCOMPARE(option(ini::AutoBrowser), QStringLiteral("Yes"));
         QCOMPARE(program().options.autoBrowser, QStringLiteral("Yes"));
         env.closeAllWindows();
