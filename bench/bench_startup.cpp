@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(new QPlainTextEdit(&window));
-        window.resize(640, 480);
+        window.resize(1000, 720); // the size the main window opens at
         window.show();
         waitUntilExposed(&window);
         std::printf("shown_ns=%lld rss_kb=%ld\n", nowNs(), residentKb());
@@ -75,6 +75,7 @@ int main(int argc, char **argv)
     start->show();
     waitUntilExposed(start);
     const long long shown = nowNs();
+    const long shownKb = residentKb();
 
     QElapsedTimer load;
     load.start();
@@ -93,7 +94,8 @@ int main(int argc, char **argv)
     }
     QCoreApplication::processEvents();
     const long tenKb = residentKb();
-    std::printf("shown_ns=%lld load_ms=%.2f rss_kb=%ld rss10_kb=%ld\n", shown, loadMs, startedKb, tenKb);
+    std::printf("shown_ns=%lld load_ms=%.2f shown_kb=%ld rss_kb=%ld rss10_kb=%ld\n", shown, loadMs, shownKb, startedKb,
+                tenKb);
     platform::releaseInstanceLocks();
     return 0;
 }
