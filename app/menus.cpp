@@ -1,5 +1,6 @@
 #include "app/menus.h"
 
+#include "app/command_names.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/web_addresses.h"
@@ -118,6 +119,11 @@ void addItems(QMenu *menu, const QString &array, const QJsonArray &items)
             QObject::connect(a, &QAction::triggered, menu, [array, index] { RunMenuCommand(array, index); });
         }
         a->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
+        // The program an item starts: its item shows only when that exists.
+        if (item.hasBrowser && !item.browser.isEmpty())
+            a->setData(item.browser);
+        else if (item.command == cmd::RunProgram && item.hasArgument)
+            a->setData(item.argument);
         a->setVisible(!item.hidden);
         if (item.checkable) {
             a->setCheckable(true);

@@ -13,36 +13,24 @@
 
 namespace {
 
-struct ProgramItem {
-    const char *array;
-    int index;
-    const char *path;
+// The known browsers in the order start-up tests them.
+const char *const kBrowserPaths[] = {
+    "c:\\mosaic\\airmos.exe",
+    "c:\\cserve\\mosaic\\airmos.exe",
+    "c:\\progra~1\\micros~2\\iexplore.exe",
+    "c:\\progra~1\\micros~1\\iexplore.exe",
+    "c:\\cserve\\netscape\\netscape.exe",
+    "c:\\netscape\\netscape.exe",
 };
 
-const ProgramItem kBrowserItems[] = {
-    {"MnuRun", 2, "c:\\mosaic\\airmos.exe"},
-    {"MnuRun", 3, "c:\\cserve\\mosaic\\airmos.exe"},
-    {"MnuRun", 4, "c:\\progra~1\\micros~2\\iexplore.exe"},
-    {"MnuRun", 5, "c:\\progra~1\\micros~1\\iexplore.exe"},
-    {"MnuRun", 0, "c:\\cserve\\netscape\\netscape.exe"},
-    {"MnuRun", 1, "c:\\netscape\\netscape.exe"},
-};
-
-const ProgramItem kAccessoryItems[] = {
-    {"MnuTools", 0, "c:\\windows\\calc.exe"},          {"MnuTools", 1, "c:\\windows\\calendar.exe"},
-    {"MnuTools", 2, "c:\\windows\\explorer.exe"},      {"MnuTools", 3, "c:\\windows\\winfile.exe"},
-    {"MnuTools", 4, "c:\\windows\\mplayer.exe"},       {"MnuTools", 5, "c:\\windows\\notepad.exe"},
-    {"MnuTools", 13, "c:\\mosaic\\imagevw.exe"},       {"MnuTools", 14, "c:\\cserve\\mosaic\\imagevw.exe"},
-    {"MnuTools", 15, "c:\\netscape\\naplayer.exe"},    {"MnuTools", 16, "c:\\cserve\\netscape\\naplayer.exe"},
-    {"MnuTools", 17, "c:\\hpwiz\\pubwiz.exe"},         {"MnuTools", 18, "c:\\cserve\\hpwiz\\pubwiz.exe"},
-};
-
-template <size_t N>
-void showExisting(const ProgramItem (&items)[N])
+// Shows each item of a menu that starts a program only when the program's
+// file exists (the menu tree names the program of each item).
+void showExisting(const QString &array)
 {
-    for (const ProgramItem &item : items) {
-        if (QAction *a = MenuItem(QLatin1String(item.array), item.index))
-            a->setVisible(FileExists(QLatin1String(item.path)));
+    for (QAction *a : program().frame.menuItems.value(array)) {
+        const QString path = a ? a->data().toString() : QString();
+        if (!path.isEmpty())
+            a->setVisible(FileExists(path));
     }
 }
 
@@ -96,8 +84,8 @@ const QStringList &KnownBrowserPaths()
 {
     static const QStringList paths = [] {
         QStringList p;
-        for (const ProgramItem &item : kBrowserItems)
-            p.append(QLatin1String(item.path));
+        for (const char *path : kBrowserPaths)
+            p.append(QLatin1String(path));
         return p;
     }();
     return paths;
@@ -113,9 +101,9 @@ void DetectBrowser()
     }
 }
 
-void ShowAccessoryItems() { showExisting(kAccessoryItems); }
+void ShowAccessoryItems() { showExisting(QStringLiteral("MnuTools")); }
 
-void ShowBrowserItems() { showExisting(kBrowserItems); }
+void ShowBrowserItems() { showExisting(QStringLiteral("MnuRun")); }
 
 void FillToolBarLists()
 {

@@ -52,6 +52,17 @@ TextForm *openPage(const QString &title, const QString &text)
     return doc;
 }
 
+// Puts the page back between runs, outside the timing (with the repaint the
+// reset causes).
+void resetPage(benchmark::State &state, TextForm *doc, const QString &text)
+{
+    state.PauseTiming();
+    doc->text1()->setText(text);
+    platform::DialogScript::clear();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
 void BM_ReplaceAll5000(benchmark::State &state)
 {
     BenchEnvironment env;
@@ -62,12 +73,7 @@ void BM_ReplaceAll5000(benchmark::State &state)
     const SearchOptions options{QStringLiteral("a"), QStringLiteral("e"), false, true};
     for (auto _ : state) {
         ReplaceInDocuments(options, false, false);
-        state.PauseTiming();
-        doc->text1()->setText(text);
-        platform::DialogScript::clear();
-        // The reset's own repaint is not part of the command.
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        resetPage(state, doc, text);
     }
     doc->setChanged(false);
 }
@@ -83,12 +89,7 @@ void BM_StripEveryTag(benchmark::State &state)
     for (auto _ : state) {
         platform::DialogScript::answer(platform::Answer::Yes);
         StripTags();
-        state.PauseTiming();
-        doc->text1()->setText(text);
-        platform::DialogScript::clear();
-        // The reset's own repaint is not part of the command.
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        resetPage(state, doc, text);
     }
     doc->setChanged(false);
 }

@@ -163,6 +163,20 @@ private Q_SLOTS:
         QCOMPARE(GetIni(ini::Paths, ini::Browser), QStringLiteral("c:\\netscape\\netscape.exe"));
     }
 
+    void browserItemsShowOnlyWhenTheirProgramExists()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\NETSCAPE\\Netscape.exe"), "");
+        env.writeFile(QStringLiteral("c:\\progra~1\\micros~1\\iexplore.exe"), "");
+        env.startMainWindow();
+        QList<int> shown;
+        for (int i = 0; i <= 6; ++i) {
+            if (MenuItem(QStringLiteral("MnuRun"), i)->isVisible())
+                shown.append(i);
+        }
+        QCOMPARE(shown, (QList<int>{1, 5, 6}));
+    }
+
     void aSetBrowserIsKept()
     {
         TestEnvironment env;
