@@ -122,9 +122,28 @@ private:
 
     void add(const KeyStroke &s, Qt::KeyboardModifiers held, int count = 1)
     {
+        // Repeat counts are capped one by one, but many of them could still
+        // ask for millions of keys: the whole string has one budget.
+        if (count > kMaxKeys - m_result.strokes.size()) {
+            fail(QStringLiteral("more than %1 keys").arg(kMaxKeys));
+            return;
+        }
+        const KeyStroke stroke = withModifiers(s, held);
         for (int i = 0; i < count; ++i)
-            m_result.strokes.append(withModifiers(s, held));
+            m_result.strokes.append(stroke);
     }
+
+    // Groups and held modifiers are read by recursion, one level each.
+    bool enter()
+    {
+        if (m_depth >= kMaxDepth) {
+            fail(QStringLiteral("groups or Shift, Ctrl and Alt signs nested more than %1 deep").arg(kMaxDepth));
+            return false;
+        }
+        ++m_depth;
+        return true;
+    }
+    void leave() { --m_depth; }
 
     // Reads keys until the end, or until the ")" that closes a group.
     void readSequence(Qt::KeyboardModifiers held, bool inGroup)
@@ -154,15 +173,20 @@ private:
             modifier = Qt::AltModifier;
         if (modifier) {
             ++m_at;
-            if (m_at >= m_keys.size() || m_keys.at(m_at) == QLatin1Char(')'))
+            if (m_at >= m_keys.size() || m_keys.at(m_at) == QLatin1Char(')')) {
                 fail(QStringLiteral("a Shift, Ctrl or Alt sign without a key after it"));
-            else
+            } else if (enter()) {
                 readItem(held | modifier);
+                leave();
+            }
             return;
         }
         ++m_at;
         if (c == QLatin1Char('(')) {
+            if (!enter())
+                return;
             readSequence(held, true);
+            leave();
             if (m_result.ok())
                 ++m_at; // the ")"
         } else if (c == QLatin1Char('{')) {
@@ -218,6 +242,7 @@ private:
 
     const QString &m_keys;
     qsizetype m_at = 0;
+    int m_depth = 0;
     Parsed m_result;
 };
 
@@ -264,7 +289,10 @@ bool send(const QString &keys, QWidget *fallback)
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!parsed.ok()) {
-        messageBox(QStringLiteral("Tagsmith cannot type the keys \"") + keys + QStringLiteral("\":\n\n") +
+        // A hostile string may be megabytes long: the message quotes its start.
+        constexpr qsizetype kQuoted = 200;
+        const QString quoted = keys.size() > kQuoted ? keys.left(kQuoted) + QStringLiteral("...") : keys;
+        messageBox(QStringLiteral("Tagsmith cannot type the keys \"") + quoted + QStringLiteral("\":\n\n") +
                        parsed.error + QStringLiteral("."),
                    Buttons::Ok, Icon::Exclamation, QStringLiteral("Tagsmith Message"));
         return false;

@@ -19,6 +19,13 @@ class QWidget;
 // ScrollLock, Help, PrtSc, F1 to F16 (names in any case).
 namespace platform::keys {
 
+// The most keys one string may expand to (the text box's room), and the
+// deepest nesting of groups and Shift, Ctrl and Alt signs it may have (far
+// beyond any real macro, and far short of what would exhaust the stack). A
+// string beyond either is refused like any other fault.
+inline constexpr qsizetype kMaxKeys = 64000;
+inline constexpr int kMaxDepth = 64;
+
 struct KeyStroke {
     int key = 0; // Qt::Key
     Qt::KeyboardModifiers modifiers;

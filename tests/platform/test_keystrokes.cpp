@@ -143,6 +143,43 @@ private Q_SLOTS:
         QCOMPARE(describe(p.strokes), before);
     }
 
+    // Hostile strings: deep nesting must not exhaust the stack, and repeat
+    // counts must not add up to millions of keys.
+    void parseBounds_data()
+    {
+        using platform::keys::kMaxDepth;
+        using platform::keys::kMaxKeys;
+        const auto nested = [](int depth) {
+            return QString(depth, QLatin1Char('(')) + QLatin1Char('a') + QString(depth, QLatin1Char(')'));
+        };
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("strokes"); // read before the fault, or all
+        QTest::newRow("groups at the depth bound") << nested(kMaxDepth) << true << 1;
+        QTest::newRow("groups one past it") << nested(kMaxDepth + 1) << false << 0;
+        QTest::newRow("30000 nested groups") << nested(30000) << false << 0;
+        QTest::newRow("unclosed groups after keys")
+            << QStringLiteral("ab") + QString(30000, QLatin1Char('(')) << false << 2;
+        QTest::newRow("signs at the depth bound")
+            << QString(kMaxDepth, QLatin1Char('+')) + QLatin1Char('a') << true << 1;
+        QTest::newRow("signs one past it") << QString(kMaxDepth + 1, QLatin1Char('^')) + QLatin1Char('a') << false << 0;
+        QTest::newRow("30000 mixed signs and groups") << QStringLiteral("+(^(%").repeated(10000) << false << 0;
+        QTest::newRow("keys at the total bound") << QStringLiteral("{a %1}").arg(kMaxKeys) << true << int(kMaxKeys);
+        QTest::newRow("one key past it") << QStringLiteral("{a %1}b").arg(kMaxKeys) << false << int(kMaxKeys);
+        QTest::newRow("counts adding up past it") << QStringLiteral("{a 60000}{Left 3000}{b 1001}") << false << 63000;
+        QTest::newRow("a thousand capped counts") << QStringLiteral("x{a 65536}").repeated(1000) << false << 1;
+        QTest::newRow("plain text past it") << QString(int(kMaxKeys) + 1, QLatin1Char('x')) << false << int(kMaxKeys);
+    }
+    void parseBounds()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, ok);
+        QFETCH(int, strokes);
+        const platform::keys::Parsed p = platform::keys::parse(keys);
+        QCOMPARE(p.ok(), ok);
+        QCOMPARE(p.strokes.size(), strokes);
+    }
+
     void typing_data()
     {
         QTest::addColumn<QString>("text");
@@ -233,6 +270,27 @@ private Q_SLOTS:
         QCOMPARE(platform::DialogScript::shown().size(), 1);
         QCOMPARE(platform::DialogScript::shown().at(0).title, QStringLiteral("Tagsmith Message"));
         QVERIFY(platform::DialogScript::shown().at(0).text.contains(QStringLiteral("{Foo}")));
+    }
+
+    void aHostileStringIsTypedUpToTheFaultAndReported_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("deep nesting") << QStringLiteral("ab") + QString(30000, QLatin1Char('(')) + QStringLiteral("cd")
+                                      << "ab";
+        QTest::newRow("too many keys") << QStringLiteral("ab{c 65536}").repeated(1000) << "ab";
+    }
+    void aHostileStringIsTypedUpToTheFaultAndReported()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        TestEnvironment env;
+        Frame f;
+        QVERIFY(!platform::keys::send(keys));
+        QCOMPARE(f.box->text(), typed);
+        QCOMPARE(platform::DialogScript::shown().size(), 1);
+        // The message quotes the start of the string, not all of it.
+        QVERIFY(platform::DialogScript::shown().at(0).text.size() < 400);
     }
 
     void withoutFocusTheFallbackGetsTheKeys()
