@@ -55,31 +55,43 @@ QString keyOf(const QByteArray &line)
     return decodeText(line.left(eq)).trimmed();
 }
 
-// The lines of the file; a missing file has none. `readable` is false when
-// the file is there but could not be read.
-QList<QByteArray> readFile(const QString &fileName, bool *readable = nullptr)
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+struct ProfileLines {
+    QList<QByteArray> lines;
+    bool byteOrderMark = false; // the file starts with a UTF-8 mark
+    bool readable = true;       // false when the file is there but could not be read
+};
+
+// The lines of the file; a missing file has none. A leading byte-order mark
+// (editors that save as UTF-8 often add one) is not part of the first line,
+// or the first section would not be recognised.
+ProfileLines readFile(const QString &fileName)
 {
-    if (readable)
-        *readable = true;
+    ProfileLines file;
     try {
         if (!fs::exists(fileName))
-            return {};
-        return splitLines(fs::readAll(fileName));
+            return file;
+        QByteArray bytes = fs::readAll(fileName);
+        if (bytes.startsWith(kByteOrderMark)) {
+            file.byteOrderMark = true;
+            bytes.remove(0, qsizetype(sizeof kByteOrderMark) - 1);
+        }
+        file.lines = splitLines(bytes);
     } catch (const RunError &) {
-        if (readable)
-            *readable = false;
-        return {};
+        file.readable = false;
     }
+    return file;
 }
 
 } // namespace
 
-int GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
-                            QString &out, int size, const QString &fileName)
+int GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue, QString &out,
+                            int size, const QString &fileName)
 {
     QString value = defaultValue;
     bool inSection = false;
-    for (const QByteArray &line : readFile(fileName)) {
+    for (const QByteArray &line : readFile(fileName).lines) {
         if (isSection(line)) {
             inSection = sectionName(line).compare(section, Qt::CaseInsensitive) == 0;
             continue;
@@ -105,11 +117,11 @@ bool WritePrivateProfileString(const QString &section, const QString &key, const
         if (part.contains(QLatin1Char('\r')) || part.contains(QLatin1Char('\n')))
             return false;
     }
-    bool readable = true;
-    QList<QByteArray> lines = readFile(fileName, &readable);
+    ProfileLines file = readFile(fileName);
     // Writing without the lines that could not be read would lose them all.
-    if (!readable)
+    if (!file.readable)
         return false;
+    QList<QByteArray> &lines = file.lines;
     const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
     qsizetype sectionLine = -1;
     qsizetype lastInSection = -1;
@@ -145,7 +157,7 @@ bool WritePrivateProfileString(const QString &section, const QString &key, const
             lines.insert(lastInSection + 1, entry);
         }
     }
-    QByteArray bytes;
+    QByteArray bytes = file.byteOrderMark ? QByteArray(kByteOrderMark) : QByteArray();
     for (const QByteArray &line : lines)
         bytes += line + "\r\n";
     try {

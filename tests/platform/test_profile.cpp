@@ -41,6 +41,7 @@ private Q_SLOTS:
         QTest::newRow("cr only lines") << QByteArray("[O]\rk=1\rj=2\r") << "O" << "j" << "2";
         QTest::newRow("binary") << QByteArray("\x00\xff\n[O]\x01\nk=\xff\x00", 12) << "O" << "k" << QString::fromLatin1("\xff") + QChar(0);
         QTest::newRow("empty value") << QByteArray("[O]\nk=\n") << "O" << "k" << "";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Options]\r\nPW=x\r\n") << "Options" << "PW" << "x";
     }
     void readsWhatTheFileSays()
     {
@@ -78,6 +79,16 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(file), QByteArray("; comment\r\n[Options]\r\nbackup=Yes\r\nFont=Arial\r\n\r\n[Paths]\r\n"
                                                 "Browser=x\r\n\r\n[General]\r\nVersion=V \r\n"));
         QCOMPARE(read(QStringLiteral("Options"), QStringLiteral("BACKUP")), QStringLiteral("Yes"));
+    }
+
+    void aByteOrderMarkIsKeptAndTheSectionFound()
+    {
+        TestEnvironment env;
+        const QString file = QStringLiteral("d:\\tagsm.ini");
+        env.writeFile(file, "\xEF\xBB\xBF[Options]\r\nPW=\r\nBackup=No\r\n");
+        QVERIFY(WritePrivateProfileString(QStringLiteral("Options"), QStringLiteral("Backup"), QStringLiteral("Yes"), file));
+        QVERIFY(WritePrivateProfileString(QStringLiteral("Options"), QStringLiteral("PW"), QStringLiteral("h"), file));
+        QCOMPARE(env.readFile(file), QByteArray("\xEF\xBB\xBF[Options]\r\nPW=h\r\nBackup=Yes\r\n"));
     }
 
     void firstWriteCreatesTheFile()
