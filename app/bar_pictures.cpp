@@ -305,17 +305,6 @@ QIcon drawn(const QString &name)
     return icon;
 }
 
-QIcon arrowPicture(bool up)
-{
-    QPixmap pixmap(10, 6);
-    pixmap.fill(Qt::transparent);
-    {
-        Canvas c(pixmap);
-        c.arrow(up, QRectF(1, 0.5, 8, 5));
-    }
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 QIcon BarPicture(const QString &name, const QString &themeName)
@@ -323,16 +312,4 @@ QIcon BarPicture(const QString &name, const QString &themeName)
     if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName))
         return QIcon::fromTheme(themeName);
     return drawn(name);
-}
-
-QIcon ArrowUpPicture()
-{
-    static const QIcon icon = arrowPicture(true);
-    return icon;
-}
-
-QIcon ArrowDownPicture()
-{
-    static const QIcon icon = arrowPicture(false);
-    return icon;
 }

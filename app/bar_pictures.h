@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QString>
 
-// The pictures of the bar buttons and the spin arrows. A button takes the
+// The pictures of the bar buttons. A button takes the
 // desktop theme's icon when the theme has `themeName`, otherwise our own
 // picture `name`, drawn once at start so that it is crisp on any screen:
 //   new open save saveas print copy cut paste undo browser exit
@@ -11,7 +11,3 @@
 //   exanchor inanchor anchor left center right table bullets template
 //   thumbnail form convert macros macrobar, and the digits "1" to "15".
 QIcon BarPicture(const QString &name, const QString &themeName = QString());
-
-// `ArrowUp` and `ArrowDown`: the pictures of every spin button.
-QIcon ArrowUpPicture();
-QIcon ArrowDownPicture();

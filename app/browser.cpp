@@ -1,11 +1,12 @@
 #include "app/browser.h"
 
-#include "app/command_names.h"
-#include "app/settings.h"
-#include "documents/commands.h"
+#include "app/app_commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "platform/dos_path.h"
 #include "platform/message_box.h"
 #include "platform/program_start.h"
@@ -47,14 +48,6 @@ void showPage(const QString &page)
     }
     platform::startProgram(browser, path);
 }
-
-const CommandRegistration kCommands[] = {
-    {cmd::ViewInBrowser, [] { RunCommand(&ViewInBrowser); }},
-    {cmd::ShowDialogHelp, [] { RunCommand(&ShowDialogHelp); }},
-    {cmd::ShowHelpPage, CommandWithText([](const QString &page) { RunCommand([&page] { ShowHelpPage(page); }); })},
-    {cmd::RunProgram, CommandWithText([](const QString &path) { RunCommand([&path] { RunProgram(path); }); })},
-    {cmd::RunUserTool, CommandWithText([](const QString &n) { RunCommand([&n] { RunUserTool(n.toInt()); }); })},
-};
 
 } // namespace
 
@@ -125,4 +118,15 @@ void RunUserTool(int n)
     const QString path = GetIni(ini::Tools, QStringLiteral("Tool Path %1").arg(n));
     if (!path.isEmpty() && FileExists(path))
         RunProgram(path);
+}
+
+void registerBrowser()
+{
+    RegisterCommands({
+        {cmd::ViewInBrowser, [] { RunCommand(&ViewInBrowser); }},
+        {cmd::ShowDialogHelp, [] { RunCommand(&ShowDialogHelp); }},
+        {cmd::ShowHelpPage, CommandWithText([](const QString &page) { RunCommand([&page] { ShowHelpPage(page); }); })},
+        {cmd::RunProgram, CommandWithText([](const QString &path) { RunCommand([&path] { RunProgram(path); }); })},
+        {cmd::RunUserTool, CommandWithText([](const QString &n) { RunCommand([&n] { RunUserTool(n.toInt()); }); })},
+    });
 }

@@ -1,9 +1,10 @@
 #include "app/history_window.h"
 
-#include "app/command_names.h"
-#include "documents/commands.h"
+#include "app/app_commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "documents/document_services.h"
-#include "documents/program.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
@@ -23,8 +24,6 @@ void showHistory()
     window->show();
     window->activateWindow();
 }
-
-const CommandRegistration kRegistration(cmd::History, &showHistory);
 
 } // namespace
 
@@ -101,4 +100,11 @@ void HistoryWindow::closeEvent(QCloseEvent *event)
     platform::Forms::forget(this);
     // Not QDialog::closeEvent: it would reject() and come back here.
     QWidget::closeEvent(event);
+}
+
+void registerHistoryWindow()
+{
+    RegisterCommands({
+        {cmd::History, &showHistory},
+    });
 }

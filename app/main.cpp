@@ -1,3 +1,4 @@
+#include "app/app_commands.h"
 #include "app/application.h"
 #include "app/start_form.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     // the main window shows. The main window ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    registerAllCommands();
     auto *start = new StartForm;
     if (!start->load())
         return 0;

@@ -2,11 +2,11 @@
 
 #include "app/bars.h"
 #include "app/menus.h"
-#include "app/settings.h"
 #include "app/startup.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/forms.h"
@@ -24,8 +24,9 @@
 
 namespace {
 
-const QStringList kDocumentMenus = {QStringLiteral("MenuEdit"), QStringLiteral("MenuFormat"), QStringLiteral("MenuInsert"),
-                                    QStringLiteral("MenuOptions"), QStringLiteral("MenuRun"), QStringLiteral("MenuTools"),
+const QStringList kDocumentMenus = {QStringLiteral("MenuEdit"),   QStringLiteral("MenuFormat"),
+                                    QStringLiteral("MenuInsert"), QStringLiteral("MenuOptions"),
+                                    QStringLiteral("MenuRun"),    QStringLiteral("MenuTools"),
                                     QStringLiteral("MenuView")};
 
 void setDocumentControls(bool documentsOpen)
@@ -170,9 +171,9 @@ void MainForm::housekeepingTick()
             }
         }
         const QWidget *active = QApplication::activeWindow();
-        const bool fileDialogUp = active && active != this
-            && (active->windowTitle() == QLatin1String("Open File")
-                || active->windowTitle() == QLatin1String("Open Project"));
+        const bool fileDialogUp = active && active != this &&
+                                  (active->windowTitle() == QLatin1String("Open File") ||
+                                   active->windowTitle() == QLatin1String("Open Project"));
         if (windows.size() > 1 && !fileDialogUp)
             applyDocumentsOpenState();
     });

@@ -2,13 +2,13 @@
 // shared routines, the Edit commands on the current text box, the bars, the
 // font size, fixed form buttons, Convert Text and the about box.
 
-#include "app/command_names.h"
 #include "app/menus.h"
-#include "app/settings.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clipboard.h"
 #include "platform/forms.h"
@@ -159,31 +159,35 @@ void about()
                          Icon::Information, QStringLiteral("About Tagsmith"));
 }
 
-const CommandRegistration kCommands[] = {
-    {QStringLiteral("NewFile"), &NewDocument},
-    {QStringLiteral("CloseFile"), &closeFile},
-    {QStringLiteral("SaveFile"), &SaveCurrentDocument},
-    {QStringLiteral("SaveFileAs"), &StartSaveFileAs},
-    {QStringLiteral("SaveAll"), &SaveAllDocuments},
-    {QStringLiteral("OpenRecentFile"), CommandWithText(&openRecent)},
-    {QStringLiteral("Exit"), &exitProgram},
-    {QStringLiteral("SaveProject"), &SaveCurrentProject},
-    {QStringLiteral("SaveProjectAs"), &StartSaveProjectAs},
-    {QStringLiteral("OpenRecentProject"), CommandWithText(&openRecent)},
-    {QStringLiteral("CloseProject"), &CloseCurrentProject},
-    {QStringLiteral("UndoRedo"), &undoRedo},
-    {QStringLiteral("Cut"), &cut},
-    {QStringLiteral("Copy"), &copy},
-    {QStringLiteral("Paste"), &paste},
-    {QStringLiteral("Delete"), &deleteSelection},
-    {QStringLiteral("FindNext"), &findNext},
-    {QStringLiteral("ToggleButtonBar"), [] { toggleBar(program().frame.buttonBar, 0); }},
-    {QStringLiteral("ToggleToolBar"), [] { toggleBar(program().frame.toolBar, 1); }},
-    {QStringLiteral("ToggleStatusBar"), [] { toggleBar(program().frame.statusBar, 2); }},
-    {QStringLiteral("FontSize"), CommandWithText(&fontSize)},
-    {QStringLiteral("InsertText"), CommandWithText(&insertText)},
-    {QStringLiteral("ConvertText"), &convertText},
-    {QStringLiteral("About"), &about},
-};
-
 } // namespace
+
+void registerMenuCommands()
+{
+    RegisterCommands({
+        {QStringLiteral("NewFile"), &NewDocument},
+        {QStringLiteral("CloseFile"), &closeFile},
+        {QStringLiteral("SaveFile"), &SaveCurrentDocument},
+        {QStringLiteral("SaveFileAs"), &StartSaveFileAs},
+        {QStringLiteral("SaveAll"), &SaveAllDocuments},
+        {QStringLiteral("OpenRecentFile"), CommandWithText(&openRecent)},
+        {QStringLiteral("Exit"), &exitProgram},
+        {QStringLiteral("SaveProject"), &SaveCurrentProject},
+        {QStringLiteral("SaveProjectAs"), &StartSaveProjectAs},
+        {QStringLiteral("OpenRecentProject"), CommandWithText(&openRecent)},
+        {QStringLiteral("CloseProject"), &CloseCurrentProject},
+        {QStringLiteral("UndoRedo"), &undoRedo},
+        {QStringLiteral("Cut"), &cut},
+        {QStringLiteral("Copy"), &copy},
+        {QStringLiteral("Paste"), &paste},
+        {QStringLiteral("Delete"), &deleteSelection},
+        {QStringLiteral("FindNext"), &findNext},
+        {QStringLiteral("ToggleButtonBar"), [] { toggleBar(program().frame.buttonBar, 0); }},
+        {QStringLiteral("ToggleToolBar"), [] { toggleBar(program().frame.toolBar, 1); }},
+        {QStringLiteral("ToggleStatusBar"), [] { toggleBar(program().frame.statusBar, 2); }},
+        {QStringLiteral("FontSize"), CommandWithText(&fontSize)},
+        {QStringLiteral("InsertText"), CommandWithText(&insertText)},
+        {QStringLiteral("ConvertText"), &convertText},
+        {QStringLiteral("About"), &about},
+        {cmd::LoadUserToolItems, &LoadUserToolItems},
+    });
+}

@@ -1,10 +1,11 @@
 #include "app/printing.h"
 
-#include "app/command_names.h"
-#include "documents/commands.h"
+#include "app/app_commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -130,9 +131,6 @@ QString PdfFileFor(const QString &path)
 
 namespace {
 
-CommandRegistration printFile(cmd::PrintCurrentFile, [] { RunCommand(&PrintCurrentFile); });
-CommandRegistration printProject(cmd::PrintProject, [] { RunCommand(&PrintProject); });
-
 const QString kTitle = QStringLiteral("Tagsmith Message");
 
 // Where the jobs of one command go.
@@ -228,4 +226,12 @@ void PrintProject()
             return printing::ProjectHeader(when, ProjectFileName(), directory, entry, size);
         });
     }
+}
+
+void registerPrinting()
+{
+    RegisterCommands({
+        {cmd::PrintCurrentFile, [] { RunCommand(&PrintCurrentFile); }},
+        {cmd::PrintProject, [] { RunCommand(&PrintProject); }},
+    });
 }

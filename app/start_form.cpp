@@ -1,11 +1,11 @@
 #include "app/start_form.h"
 
 #include "app/main_window.h"
-#include "app/settings.h"
 #include "app/startup.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "custom/startup_password.h"
 #include "documents/document_services.h"
-#include "documents/program.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/program_directory.h"
@@ -50,15 +50,18 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent), m_timer1(new QTimer(thi
     platform::Forms::load(this);
 }
 
-StartForm::~StartForm() { platform::Forms::forget(this); }
+StartForm::~StartForm()
+{
+    platform::Forms::forget(this);
+}
 
 bool StartForm::load()
 {
     IgnoreErrors([this] { platform::screen::centre(this); });
     const QString host = platform::programDirectoryHost();
     if (platform::anotherInstanceRunning(host)) {
-        platform::messageBox(QStringLiteral("Tagsmith is already running"), platform::Buttons::Ok,
-                             platform::Icon::Stop, QStringLiteral("Tagsmith Message"));
+        platform::messageBox(QStringLiteral("Tagsmith is already running"), platform::Buttons::Ok, platform::Icon::Stop,
+                             QStringLiteral("Tagsmith Message"));
         close();
         return false;
     }

@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
-#include "app/settings.h"
 #include "app/tag_lists.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_services.h"
-#include "documents/program.h"
 #include "platform/file_system.h"
 
 #include <QAction>
@@ -101,9 +101,15 @@ void DetectBrowser()
     }
 }
 
-void ShowAccessoryItems() { showExisting(QStringLiteral("MnuTools")); }
+void ShowAccessoryItems()
+{
+    showExisting(QStringLiteral("MnuTools"));
+}
 
-void ShowBrowserItems() { showExisting(QStringLiteral("MnuRun")); }
+void ShowBrowserItems()
+{
+    showExisting(QStringLiteral("MnuRun"));
+}
 
 void FillToolBarLists()
 {
@@ -134,12 +140,16 @@ QString OrdinalSuffix(int day)
     switch (day) {
     case 1:
     case 21:
-    case 31: return QStringLiteral("st");
+    case 31:
+        return QStringLiteral("st");
     case 2:
-    case 22: return QStringLiteral("nd");
+    case 22:
+        return QStringLiteral("nd");
     case 3:
-    case 23: return QStringLiteral("rd");
-    default: return QStringLiteral("th");
+    case 23:
+        return QStringLiteral("rd");
+    default:
+        return QStringLiteral("th");
     }
 }
 

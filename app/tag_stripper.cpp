@@ -1,8 +1,9 @@
 #include "app/tag_stripper.h"
 
-#include "app/command_names.h"
-#include "app/wait_form.h"
-#include "documents/commands.h"
+#include "app/app_commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/wait_form.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "platform/message_box.h"
@@ -51,8 +52,6 @@ Strip FindTags(const QString &text, int start, int end)
 } // namespace tags
 
 namespace {
-
-CommandRegistration registration(cmd::StripTags, [] { RunCommand(&StripTags); });
 
 const QString kTitle = QStringLiteral("Tagsmith Message");
 
@@ -115,4 +114,11 @@ void StripTags()
                                                Buttons::YesNo, Icon::Question, kTitle);
     if (answer == Answer::Yes)
         stripFile(text, title);
+}
+
+void registerTagStripper()
+{
+    RegisterCommands({
+        {cmd::StripTags, [] { RunCommand(&StripTags); }},
+    });
 }

@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "bench/bench_support.h"
-#include "documents/commands.h"
+#include "core/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/file_dialog.h"

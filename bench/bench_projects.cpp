@@ -3,9 +3,9 @@
 
 #include "app/main_window.h"
 #include "bench/bench_support.h"
+#include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/file_system.h"
 #include "projects/projects.h"

@@ -8,8 +8,8 @@
 #include "app/main_window.h"
 #include "app/start_form.h"
 #include "bench/bench_support.h"
+#include "core/program.h"
 #include "documents/document_services.h"
-#include "documents/program.h"
 #include "platform/file_system.h"
 #include "platform/program_directory.h"
 

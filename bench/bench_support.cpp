@@ -1,6 +1,8 @@
 #include "bench/bench_support.h"
 
-#include "documents/program.h"
+#include "app/app_commands.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "platform/dos_path.h"
 #include "platform/message_box.h"
 #include "platform/program_start.h"
@@ -15,6 +17,8 @@ BenchEnvironment::BenchEnvironment()
     qputenv("TAGSMITH_DRIVES", QStringLiteral("c=%1;d=%2").arg(hostC(), hostApp()).toLocal8Bit());
     platform::DriveMap::instance().loadFromEnvironment();
     resetProgram();
+    ClearCommands();
+    registerAllCommands();
     program().appDir = QStringLiteral("d:\\");
     program().iniFile = QStringLiteral("d:\\tagsm.ini");
     platform::DialogScript::enable();

@@ -1,10 +1,10 @@
 #include "builders/builder_dialog.h"
 
-#include "app/bar_pictures.h"
-#include "app/command_names.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
+#include "core/spin_pictures.h"
 #include "documents/document_services.h"
-#include "documents/program.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
 

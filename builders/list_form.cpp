@@ -1,8 +1,9 @@
 #include "builders/list_form.h"
 
-#include "app/command_names.h"
+#include "builders/builder_commands.h"
 #include "builders/insertion.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
 #include "platform/screen.h"
 
 #include <QComboBox>
@@ -347,6 +348,9 @@ void ShowListForm()
     BuilderDialog::open<ListForm>();
 }
 
-namespace {
-const CommandRegistration registration(cmd::ListForm, &ShowListForm);
-} // namespace
+void registerListForm()
+{
+    RegisterCommands({
+        {cmd::ListForm, &ShowListForm},
+    });
+}

@@ -1,9 +1,9 @@
 #include "builders/lists.h"
 
 #include "builders/insertion.h"
+#include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"

@@ -1,9 +1,10 @@
 #include "builders/rule_form.h"
 
-#include "app/command_names.h"
+#include "builders/builder_commands.h"
 #include "builders/insertion.h"
-#include "documents/commands.h"
-#include "documents/messages.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/messages.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -217,6 +218,9 @@ void ShowRuleForm()
     BuilderDialog::open<RuleForm>();
 }
 
-namespace {
-const CommandRegistration registration(cmd::HorizontalRule, &ShowRuleForm);
-} // namespace
+void registerRuleForm()
+{
+    RegisterCommands({
+        {cmd::HorizontalRule, &ShowRuleForm},
+    });
+}

@@ -1,7 +1,8 @@
 #include "custom/custom_tags.h"
 
-#include "app/command_names.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "custom/custom_commands.h"
 #include "documents/document_services.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
@@ -248,6 +249,9 @@ void ShowCustomTags()
     BuilderDialog::open<CustomTagDialog>();
 }
 
-namespace {
-const CommandRegistration registration(cmd::CustomTags, &ShowCustomTags);
-} // namespace
+void registerCustomTags()
+{
+    RegisterCommands({
+        {cmd::CustomTags, &ShowCustomTags},
+    });
+}

@@ -1,13 +1,14 @@
 #include "custom/general_options.h"
 
-#include "app/command_names.h"
-#include "app/settings.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/messages.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "custom/custom_commands.h"
 #include "custom/startup_password.h"
-#include "documents/commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/messages.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/screen.h"
 
@@ -516,6 +517,9 @@ void ShowGeneralOptions()
     BuilderDialog::open<GeneralOptionsDialog>();
 }
 
-namespace {
-const CommandRegistration registration(cmd::GeneralOptions, &ShowGeneralOptions);
-} // namespace
+void registerGeneralOptions()
+{
+    RegisterCommands({
+        {cmd::GeneralOptions, &ShowGeneralOptions},
+    });
+}

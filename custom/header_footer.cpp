@@ -1,8 +1,9 @@
 #include "custom/header_footer.h"
 
-#include "app/command_names.h"
-#include "app/settings.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/settings.h"
+#include "custom/custom_commands.h"
 #include "documents/document_services.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
@@ -207,6 +208,9 @@ void ShowHeaderFooter()
     BuilderDialog::open<HeaderFooterDialog>();
 }
 
-namespace {
-const CommandRegistration registration(cmd::HeaderFooter, &ShowHeaderFooter);
-} // namespace
+void registerHeaderFooter()
+{
+    RegisterCommands({
+        {cmd::HeaderFooter, &ShowHeaderFooter},
+    });
+}

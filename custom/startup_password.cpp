@@ -1,6 +1,6 @@
 #include "custom/startup_password.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/forms.h"
 #include "platform/password_digest.h"
 #include "platform/run_error.h"
@@ -78,7 +78,10 @@ PasswordPrompt::PasswordPrompt(std::function<void()> onAccepted, QWidget *parent
     platform::screen::centre(this);
 }
 
-PasswordPrompt::~PasswordPrompt() { platform::Forms::forget(this); }
+PasswordPrompt::~PasswordPrompt()
+{
+    platform::Forms::forget(this);
+}
 
 void PasswordPrompt::onChange()
 {

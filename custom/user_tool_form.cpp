@@ -1,10 +1,10 @@
 #include "custom/user_tool_form.h"
 
-#include "app/command_names.h"
-#include "app/menus.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/messages.h"
+#include "custom/custom_commands.h"
 #include "documents/document_services.h"
-#include "documents/messages.h"
 #include "platform/screen.h"
 
 #include <QGridLayout>
@@ -110,7 +110,7 @@ void UserToolForm::pressOk()
         path->selectAll();
         return;
     }
-    RunCommand([] { LoadUserToolItems(); });
+    RunCommand([] { RunNamedCommand(cmd::LoadUserToolItems); });
     accept();
 }
 
@@ -119,6 +119,9 @@ void ShowUserToolForm()
     BuilderDialog::open<UserToolForm>();
 }
 
-namespace {
-const CommandRegistration registration(cmd::UserTools, &ShowUserToolForm);
-} // namespace
+void registerUserToolForm()
+{
+    RegisterCommands({
+        {cmd::UserTools, &ShowUserToolForm},
+    });
+}

@@ -1,6 +1,6 @@
 #include "custom/user_tools.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "documents/bookmark_form.h"
 
-#include "app/command_names.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "documents/bookmarks.h"
-#include "documents/commands.h"
 #include "documents/dialog_keys.h"
+#include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -31,8 +32,6 @@ namespace {
 // A dialog with a title and a close box, no minimize or maximize.
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-CommandRegistration registration(cmd::BookMark, &ShowBookMarkForm);
 
 void errorMessage(const QString &text)
 {
@@ -161,8 +160,8 @@ void BookMarkForm::add()
         const QString comment = bookmarks::Comment(name);
         // Half a comment would be worse than none.
         if (text->room() + text->selLength() < comment.size()) {
-            platform::messageBox(QStringLiteral("The file (") + CurrentDocument()->windowTitle()
-                                     + QStringLiteral(") is to big for Tagsmith."),
+            platform::messageBox(QStringLiteral("The file (") + CurrentDocument()->windowTitle() +
+                                     QStringLiteral(") is to big for Tagsmith."),
                                  Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message"));
             return;
         }
@@ -238,4 +237,11 @@ void ShowBookMarkForm()
     form->show();
     form->activateWindow();
     form->findChild<QLineEdit *>(QStringLiteral("Text1"))->setFocus();
+}
+
+void registerBookmarkForm()
+{
+    RegisterCommands({
+        {cmd::BookMark, &ShowBookMarkForm},
+    });
 }

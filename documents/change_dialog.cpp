@@ -1,12 +1,13 @@
 #include "documents/change_dialog.h"
 
-#include "app/command_names.h"
-#include "app/settings.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/file_dialog.h"
-#include "documents/program.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
@@ -49,11 +50,6 @@ void showDialog()
     dialog->show();
     dialog->activateWindow();
 }
-
-const CommandRegistration kRegistrations[] = {
-    {cmd::ChangeDialog, &showDialog},
-    {QStringLiteral("DeleteFile"), [] { change::DeleteCurrentFile(); }},
-};
 
 } // namespace
 
@@ -262,4 +258,12 @@ void ChangeDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         DisableMainWindow();
     QDialog::changeEvent(event);
+}
+
+void registerChangeDialog()
+{
+    RegisterCommands({
+        {cmd::ChangeDialog, &showDialog},
+        {QStringLiteral("DeleteFile"), [] { change::DeleteCurrentFile(); }},
+    });
 }

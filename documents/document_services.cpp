@@ -1,13 +1,13 @@
 #include "documents/document_services.h"
 
-#include "app/settings.h"
-#include "documents/commands.h"
+#include "core/commands.h"
+#include "core/messages.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_window.h"
-#include "documents/messages.h"
-#include "documents/program.h"
+#include "documents/project_link.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
-#include "projects/projects.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
@@ -73,7 +73,10 @@ QString backupName(const QString &title)
     return (cut >= 0 ? title.left(cut) : title) + QStringLiteral(".bak");
 }
 
-QByteArray fileBytes(const TextForm *doc) { return doc->text1()->bytesForSave() + "\r\n"; }
+QByteArray fileBytes(const TextForm *doc)
+{
+    return doc->text1()->bytesForSave() + "\r\n";
+}
 
 // The file a document is saved to: its title, or for a project member the
 // project directory joined with its name.
@@ -102,9 +105,10 @@ void setMainWindowEnabled(bool enabled)
         if (bar)
             bar->setEnabled(enabled);
     }
-    const QStringList names = {QStringLiteral("MenuFile"),   QStringLiteral("MenuProject"), QStringLiteral("MenuEdit"),
-                               QStringLiteral("MenuFormat"), QStringLiteral("MenuInsert"),  QStringLiteral("MenuOptions"),
-                               QStringLiteral("MenuRun"),    QStringLiteral("MenuTools"),   QStringLiteral("MenuView")};
+    const QStringList names = {
+        QStringLiteral("MenuFile"),   QStringLiteral("MenuProject"), QStringLiteral("MenuEdit"),
+        QStringLiteral("MenuFormat"), QStringLiteral("MenuInsert"),  QStringLiteral("MenuOptions"),
+        QStringLiteral("MenuRun"),    QStringLiteral("MenuTools"),   QStringLiteral("MenuView")};
     for (QWidget *w : menusNamed(names)) {
         auto *menu = static_cast<QMenu *>(w);
         menu->menuAction()->setEnabled(enabled);
@@ -146,8 +150,8 @@ void moveToTop(QList<QPointer<QAction>> &items, const QString &entry)
 void ReportError(const RunError &error)
 {
     platform::screen::restorePointer();
-    platform::messageBox(QStringLiteral("A critical-error has occured.\n\nError ") + QString::number(error.number())
-                             + QStringLiteral(", ") + error.text() + QStringLiteral("."),
+    platform::messageBox(QStringLiteral("A critical-error has occured.\n\nError ") + QString::number(error.number()) +
+                             QStringLiteral(", ") + error.text() + QStringLiteral("."),
                          Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Error Message"));
     EnableMainWindow();
 }
@@ -160,7 +164,10 @@ void ReportError(const std::exception &error)
         ReportError(RunError(platform::ErrInvalidCall));
 }
 
-bool FileExists(const QString &path) { return platform::fs::exists(path); }
+bool FileExists(const QString &path)
+{
+    return platform::fs::exists(path);
+}
 
 bool HasInvalidNameChars(const QString &name)
 {
@@ -180,7 +187,10 @@ QString JoinPath(const QString &directory, const QString &name)
     return joined;
 }
 
-QString ProgramFile(const QString &name) { return JoinPath(program().appDir, name); }
+QString ProgramFile(const QString &name)
+{
+    return JoinPath(program().appDir, name);
+}
 
 // Documents --------------------------------------------------------------
 
@@ -209,7 +219,10 @@ TextBox *CurrentText()
     return doc ? doc->text1() : nullptr;
 }
 
-bool DocumentIsOpen() { return platform::Forms::count() > 1; }
+bool DocumentIsOpen()
+{
+    return platform::Forms::count() > 1;
+}
 
 void ClearOnTop()
 {
@@ -247,7 +260,8 @@ void NewDocument()
 {
     // In a project a new file is a member: it asks for its name first.
     if (ProjectIsOpen()) {
-        NewProjectFile();
+        if (projectOperations().newFile)
+            projectOperations().newFile();
         return;
     }
     SetDialogMode(QStringLiteral("NewFile"));
@@ -344,7 +358,10 @@ void startSaveDialog(const QString &mode)
 }
 } // namespace
 
-void StartSaveFileAs() { startSaveDialog(QStringLiteral("SaveFileAs")); }
+void StartSaveFileAs()
+{
+    startSaveDialog(QStringLiteral("SaveFileAs"));
+}
 
 void SaveAllDocuments()
 {
@@ -398,15 +415,68 @@ QString ProjectFileName()
     return label ? label->text() : QString();
 }
 
-bool ProjectIsSaved() { return ProjectIsOpen() && ProjectDirectory().contains(QLatin1String(":\\")); }
+bool ProjectIsSaved()
+{
+    return ProjectIsOpen() && ProjectDirectory().contains(QLatin1String(":\\"));
+}
 
-void StartSaveProjectAs() { startSaveDialog(QStringLiteral("SaveProjectAs")); }
+void StartSaveProjectAs()
+{
+    startSaveDialog(QStringLiteral("SaveProjectAs"));
+}
+
+namespace {
+ProjectOperations &operations()
+{
+    static ProjectOperations ops;
+    return ops;
+}
+} // namespace
+
+void SetProjectOperations(ProjectOperations ops)
+{
+    operations() = std::move(ops);
+}
+
+const ProjectOperations &projectOperations()
+{
+    return operations();
+}
+
+void SaveCurrentProject()
+{
+    if (operations().save)
+        operations().save();
+}
+
+void CloseCurrentProject()
+{
+    if (operations().close)
+        operations().close();
+}
+
+void OpenProjectFile(const QString &path)
+{
+    if (operations().open)
+        operations().open(path);
+}
+
+bool AddProjectFile(const QString &directory, const QString &name)
+{
+    return operations().addFile && operations().addFile(directory, name);
+}
 
 // The main window --------------------------------------------------------
 
-void DisableMainWindow() { setMainWindowEnabled(false); }
+void DisableMainWindow()
+{
+    setMainWindowEnabled(false);
+}
 
-void EnableMainWindow() { setMainWindowEnabled(true); }
+void EnableMainWindow()
+{
+    setMainWindowEnabled(true);
+}
 
 void FocusCurrentDocument()
 {
@@ -419,13 +489,25 @@ void FocusCurrentDocument()
     });
 }
 
-QString DialogMode() { return tag(holder(program().frame.mainForm, "MainForm")); }
+QString DialogMode()
+{
+    return tag(holder(program().frame.mainForm, "MainForm"));
+}
 
-void SetDialogMode(const QString &mode) { setTag(holder(program().frame.mainForm, "MainForm"), mode); }
+void SetDialogMode(const QString &mode)
+{
+    setTag(holder(program().frame.mainForm, "MainForm"), mode);
+}
 
-QString PendingCloseAction() { return tag(holder(program().frame.statusBar, "StatusBar")); }
+QString PendingCloseAction()
+{
+    return tag(holder(program().frame.statusBar, "StatusBar"));
+}
 
-void SetPendingCloseAction(const QString &action) { setTag(holder(program().frame.statusBar, "StatusBar"), action); }
+void SetPendingCloseAction(const QString &action)
+{
+    setTag(holder(program().frame.statusBar, "StatusBar"), action);
+}
 
 bool ProjectClosing()
 {
@@ -470,8 +552,9 @@ void RecordUrl(const QString &url)
         }
     }
     const QDateTime now = platform::clock::now();
-    platform::fs::appendLine(file, QStringLiteral("AUTO SAVED ") + now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
-                                       + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('|') + u);
+    platform::fs::appendLine(file, QStringLiteral("AUTO SAVED ") + now.toString(QStringLiteral("MM-dd-yyyy")) +
+                                       QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('|') +
+                                       u);
     if (QComboBox *combo = program().frame.combo3)
         combo->addItem(u);
 }

@@ -1,8 +1,8 @@
 #include "documents/document_window.h"
 
+#include "core/messages.h"
+#include "core/program.h"
 #include "documents/document_services.h"
-#include "documents/messages.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -72,18 +72,26 @@ TextForm::TextForm(QWidget *parent) : QMdiSubWindow(parent), m_text1(new TextBox
             font.setPointSize(o.fontSize);
         // "MS Sans Serif" is how the options store the default font: keep ours
         // unless the desktop really has that family.
-        if (!o.fontName.isEmpty()
-            && (o.fontName != kDefaultFontName || QFontDatabase::hasFamily(o.fontName)))
+        if (!o.fontName.isEmpty() && (o.fontName != kDefaultFontName || QFontDatabase::hasFamily(o.fontName)))
             font.setFamily(o.fontName);
         m_text1->setFont(font);
     });
 }
 
-TextForm::~TextForm() { platform::Forms::forget(this); }
+TextForm::~TextForm()
+{
+    platform::Forms::forget(this);
+}
 
-bool TextForm::isChanged() const { return tag(m_text1) == kChanged; }
+bool TextForm::isChanged() const
+{
+    return tag(m_text1) == kChanged;
+}
 
-void TextForm::setChanged(bool changed) { setTag(m_text1, changed ? kChanged : QString()); }
+void TextForm::setChanged(bool changed)
+{
+    setTag(m_text1, changed ? kChanged : QString());
+}
 
 void TextForm::setDocument(const QString &title, const QByteArray &bytes)
 {
@@ -144,10 +152,10 @@ void TextForm::ShowFileInfo()
             return;
         const qint64 size = platform::fs::length(path);
         const QDateTime when = platform::fs::modified(path);
-        SetStatusMessage(QStringLiteral("File: ") + name + QStringLiteral("  Size: ") + QString::number(size)
-                         + QStringLiteral(" bytes  ") + QStringLiteral("Last Modified: ")
-                         + platform::clock::shortDate(when.date()) + QLatin1Char(' ')
-                         + platform::clock::shortTime(when.time()));
+        SetStatusMessage(QStringLiteral("File: ") + name + QStringLiteral("  Size: ") + QString::number(size) +
+                         QStringLiteral(" bytes  ") + QStringLiteral("Last Modified: ") +
+                         platform::clock::shortDate(when.date()) + QLatin1Char(' ') +
+                         platform::clock::shortTime(when.time()));
     });
 }
 

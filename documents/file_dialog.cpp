@@ -1,11 +1,12 @@
 #include "documents/file_dialog.h"
 
-#include "app/command_names.h"
-#include "app/settings.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -108,8 +109,6 @@ void showDialog()
     dialog->show();
     dialog->activateWindow();
 }
-
-const CommandRegistration kRegistration(cmd::FileDialog, &showDialog);
 
 } // namespace
 
@@ -811,4 +810,11 @@ void FileDialog::changeEvent(QEvent *event)
             EnableMainWindow();
     }
     QDialog::changeEvent(event);
+}
+
+void registerFileDialog()
+{
+    RegisterCommands({
+        {cmd::FileDialog, &showDialog},
+    });
 }

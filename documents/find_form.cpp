@@ -1,11 +1,12 @@
 #include "documents/find_form.h"
 
-#include "app/command_names.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "documents/dialog_keys.h"
+#include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -39,8 +40,6 @@ constexpr Qt::WindowFlags kDialogFlags =
 
 const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 const QString kErrorTitle = QStringLiteral("Tagsmith Error Message");
-
-CommandRegistration registration(cmd::FindForm, &ShowFindForm);
 
 void notice(const QString &text, Icon icon)
 {
@@ -359,4 +358,11 @@ void ShowFindForm()
     // With the term taken from the selection, the replacement is what is typed next.
     const bool termGiven = form->replaceMode() && !form->options().term.isEmpty();
     form->findChild<QLineEdit *>(termGiven ? QStringLiteral("Text1(1)") : QStringLiteral("Text1(0)"))->setFocus();
+}
+
+void registerFindForm()
+{
+    RegisterCommands({
+        {cmd::FindForm, &ShowFindForm},
+    });
 }

@@ -1,11 +1,12 @@
 #include "documents/merge_form.h"
 
-#include "app/command_names.h"
-#include "app/wait_form.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
+#include "core/wait_form.h"
+#include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
@@ -35,8 +36,6 @@ constexpr Qt::WindowFlags kDialogFlags =
 const QString kTitle = QStringLiteral("Merge Files");
 const QString kStartPath = QStringLiteral("c:\\");
 enum { Browse, InsertLine, InsertAll, RemoveLine, Close };
-
-CommandRegistration registration(cmd::MergeForm, &ShowMergeForm);
 
 void stop(const QString &text)
 {
@@ -276,4 +275,11 @@ void ShowMergeForm()
     form->show();
     form->activateWindow();
     form->findChild<QLineEdit *>(QStringLiteral("Text1"))->setFocus();
+}
+
+void registerMergeForm()
+{
+    RegisterCommands({
+        {cmd::MergeForm, &ShowMergeForm},
+    });
 }

@@ -2,14 +2,15 @@
 // the project list and the open windows; the next Save Project brings the
 // project directory and the project file in line.
 
-#include "app/command_names.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
+#include "projects/project_commands.h"
 #include "projects/project_model.h"
 #include "projects/projects.h"
 
@@ -102,11 +103,6 @@ struct NewFileMode {
     ~NewFileMode() { SetDialogMode(QString()); }
 };
 
-const CommandRegistration kCommands[] = {
-    {cmd::RemoveProjectFile, [] { RunCommand(&RemoveProjectFile); }},
-    {cmd::RenameProjectFile, [] { RunCommand(&RenameProjectFile); }},
-};
-
 } // namespace
 
 void NewProjectFile()
@@ -127,7 +123,7 @@ void NewProjectFile()
         doc->setDocument(name, bytes);
 }
 
-bool AddProjectFile(const QString &directory, const QString &name)
+bool project::AddFile(const QString &directory, const QString &name)
 {
     if (ProjectMembers().contains(name, Qt::CaseInsensitive)) {
         stop(QStringLiteral("The file name (") + name + QStringLiteral(") already exists in this project."));
@@ -189,4 +185,12 @@ void RenameProjectFile()
         list->setCurrentIndex(list->findText(name, Qt::MatchExactly));
     }
     doc->setWindowTitle(name);
+}
+
+void registerProjectFiles()
+{
+    RegisterCommands({
+        {cmd::RemoveProjectFile, [] { RunCommand(&RemoveProjectFile); }},
+        {cmd::RenameProjectFile, [] { RunCommand(&RenameProjectFile); }},
+    });
 }

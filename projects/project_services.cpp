@@ -1,16 +1,17 @@
 // Opening, creating, saving and closing projects, and the project bar list.
 
-#include "app/command_names.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
+#include "projects/project_commands.h"
 #include "projects/project_model.h"
 #include "projects/projects.h"
 
@@ -126,10 +127,6 @@ void releaseClosingWithDialog()
     QObject::connect(dialog, &QObject::destroyed, context, [] { SetProjectClosing(false); });
 }
 
-const CommandRegistration kCommands[] = {
-    {cmd::NewProject, [] { RunCommand(&NewProject); }},
-};
-
 } // namespace
 
 QStringList ProjectMembers()
@@ -152,7 +149,7 @@ void NewProject()
     setBarVisible(true);
 }
 
-void OpenProjectFile(const QString &path)
+void project::Open(const QString &path)
 {
     if (FileExists(path) && platform::fs::length(path) > kMaxFileBytes) {
         stop(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
@@ -188,7 +185,7 @@ void OpenProjectFile(const QString &path)
     }
 }
 
-void SaveCurrentProject()
+void project::Save()
 {
     platform::screen::Hourglass busy;
     const QString directory = ProjectDirectory();
@@ -213,7 +210,7 @@ void SaveCurrentProject()
     platform::fs::writeAll(projectFile, ProjectFileBytes(directory, members));
 }
 
-void CloseCurrentProject()
+void project::Close()
 {
     platform::screen::Hourglass busy;
     SetProjectClosing(true);
@@ -296,5 +293,12 @@ void ProjectListClick()
         ClearOnTop();
         TextForm *doc = CreateDocumentWindow();
         doc->setDocument(name, bytes);
+    });
+}
+
+void registerProjectServices()
+{
+    RegisterCommands({
+        {cmd::NewProject, [] { RunCommand(&NewProject); }},
     });
 }

@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // The project commands. A project is held by the project bar: its labels
-// (file name, directory) and its file list Combo1; see documents/program.h.
-// Opening, saving and closing are the shared routines of
-// documents/document_services.h.
+// (file name, directory) and its file list Combo1; see core/program.h.
+// Opening, saving and closing are reached through the shared routines of
+// documents/document_services.h, which run the operations of namespace
+// `project` (documents/project_link.h).
 
 // Project > New Project: an untitled project that was never saved.
 void NewProject();
@@ -26,3 +27,11 @@ void RenameProjectFile();
 
 // The names in the project bar list, in order.
 QStringList ProjectMembers();
+
+// The operations the document routines hand over to.
+namespace project {
+void Save();                                                 // SaveCurrentProject
+void Close();                                                // CloseCurrentProject
+void Open(const QString &path);                              // OpenProjectFile
+bool AddFile(const QString &directory, const QString &name); // AddProjectFile
+} // namespace project

@@ -1,10 +1,10 @@
 #include "app/browser.h"
-#include "app/command_names.h"
-#include "app/settings.h"
-#include "documents/commands.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/message_box.h"
 #include "platform/program_directory.h"
@@ -296,7 +296,7 @@ private Q_SLOTS:
         }
         const QRegularExpression pair(QStringLiteral("<b>(\\w+), ([^<]+)</b>"));
         int named = 0;
-        for (const QString page : {QStringLiteral("contents.htm"), QStringLiteral("menubar.htm")}) {
+        for (const QString &page : {QStringLiteral("contents.htm"), QStringLiteral("menubar.htm")}) {
             const QString html = QString::fromUtf8(env.readFile(QStringLiteral("d:\\") + page)).simplified();
             for (const QRegularExpressionMatch &m : pair.globalMatch(html)) {
                 ++named;

@@ -1,12 +1,12 @@
 #include "app/main_window.h"
-#include "app/settings.h"
 #include "app/start_form.h"
 #include "app/startup.h"
-#include "app/wait_form.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "core/wait_form.h"
 #include "custom/startup_password.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -29,9 +29,15 @@ using platform::DialogScript;
 
 namespace {
 
-bool menuShown(const char *name) { return program().frame.menus.value(QLatin1String(name))->menuAction()->isVisible(); }
+bool menuShown(const char *name)
+{
+    return program().frame.menus.value(QLatin1String(name))->menuAction()->isVisible();
+}
 
-bool buttonEnabled(int i) { return program().frame.buttons.at(i)->isEnabled(); }
+bool buttonEnabled(int i)
+{
+    return program().frame.buttons.at(i)->isEnabled();
+}
 
 // Runs the start window as the program does, up to the main window.
 MainForm *startProgram()
@@ -102,7 +108,8 @@ private Q_SLOTS:
         env.startMainWindow();
         for (const char *shown : {"MenuFile", "MenuProject", "MenuHelp"})
             QVERIFY2(menuShown(shown), shown);
-        for (const char *hidden : {"MenuEdit", "MenuView", "MenuRun", "MenuInsert", "MenuFormat", "MenuTools", "MenuOptions"})
+        for (const char *hidden :
+             {"MenuEdit", "MenuView", "MenuRun", "MenuInsert", "MenuFormat", "MenuTools", "MenuOptions"})
             QVERIFY2(!menuShown(hidden), hidden);
         for (int i = 0; i <= 10; ++i)
             QCOMPARE(buttonEnabled(i), i < 2 || i == 10);
@@ -350,7 +357,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("text");
-        QTest::newRow("afternoon") << QDateTime(QDate(1996, 12, 23), QTime(15, 5)) << "3:05PM Monday December 23rd 1996";
+        QTest::newRow("afternoon") << QDateTime(QDate(1996, 12, 23), QTime(15, 5))
+                                   << "3:05PM Monday December 23rd 1996";
         QTest::newRow("midnight") << QDateTime(QDate(1996, 12, 1), QTime(0, 0)) << "12:00AM Sunday December 1st 1996";
         QTest::newRow("noon") << QDateTime(QDate(2026, 2, 22), QTime(12, 30)) << "12:30PM Sunday February 22nd 2026";
         QTest::newRow("eleventh") << QDateTime(QDate(2026, 3, 11), QTime(9, 9)) << "9:09AM Wednesday March 11th 2026";

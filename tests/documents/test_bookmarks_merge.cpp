@@ -1,9 +1,9 @@
+#include "core/program.h"
 #include "documents/bookmark_form.h"
 #include "documents/bookmarks.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/merge_form.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -104,7 +104,8 @@ private Q_SLOTS:
         QTest::newRow("cut off at the end") << "x <!--BOOKMARK=tail"
                                             << "x  ";
         QTest::newRow("a later comment's end is not this one's")
-            << "x<!--BOOKMARK=" + QString(40, 'n') + " <!-- other -->" << "x " + QString(2, 'n') + " <!-- other -->";
+            << "x<!--BOOKMARK=" + QString(40, 'n') + " <!-- other -->"
+            << "x " + QString(2, 'n') + " <!-- other -->";
     }
     void deleteTakesTheWholeComment()
     {
@@ -306,7 +307,7 @@ private Q_SLOTS:
         QFETCH(QString, inserted);
         TestEnvironment env;
         env.startMainWindow();
-        env.writeFile(QStringLiteral("c:\other.htm"), "first\r\nsecond\r\n");
+        env.writeFile(QStringLiteral("c:\\other.htm"), "first\r\nsecond\r\n");
         const QByteArray bytes(TextBox::MaxLength - free, 'q');
         TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), bytes);
         doc->text1()->setSelStart(0);

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
-#include "documents/commands.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/file_dialog.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
@@ -31,7 +31,10 @@ TextForm *open(const QString &path)
     return CurrentDocument();
 }
 
-QString lastMessage() { return DialogScript::lastText(); }
+QString lastMessage()
+{
+    return DialogScript::lastText();
+}
 
 // The modes of the file dialogs that are up.
 QStringList fileDialogRequests()
@@ -82,14 +85,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "c:\\none.htm" << "Cant find file (c:\\none.htm).";
-        QTest::newRow("directory") << "c:\\web" << "Cant find file (c:\\web).";
-        QTest::newRow("unmapped drive") << "q:\\a.htm" << "Cant find file (q:\\a.htm).";
-        QTest::newRow("64001 bytes") << "c:\\big.htm" << "The file (c:\\big.htm) is to big for Tagsmith.";
+        QTest::newRow("missing") << "c:\\none.htm"
+                                 << "Cant find file (c:\\none.htm).";
+        QTest::newRow("directory") << "c:\\web"
+                                   << "Cant find file (c:\\web).";
+        QTest::newRow("unmapped drive") << "q:\\a.htm"
+                                        << "Cant find file (q:\\a.htm).";
+        QTest::newRow("64001 bytes") << "c:\\big.htm"
+                                     << "The file (c:\\big.htm) is to big for Tagsmith.";
         // Not files one can read to the end: they must neither hang nor fill
         // the memory.
-        QTest::newRow("pipe") << "c:\\pipe.htm" << "The file (c:\\pipe.htm)\n cant be opened by Tagsmith.";
-        QTest::newRow("device") << "c:\\zero.htm" << "The file (c:\\zero.htm)\n cant be opened by Tagsmith.";
+        QTest::newRow("pipe") << "c:\\pipe.htm"
+                              << "The file (c:\\pipe.htm)\n cant be opened by Tagsmith.";
+        QTest::newRow("device") << "c:\\zero.htm"
+                                << "The file (c:\\zero.htm)\n cant be opened by Tagsmith.";
     }
     void openingChecksExistenceAndSize()
     {
@@ -182,13 +191,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("backup");
-        QTest::newRow("one dot") << "c:\\web\\index.htm" << "c:\\web\\index.bak";
-        QTest::newRow("dot in folder") << "c:\\my.web\\index.htm" << "c:\\my.web\\index.bak";
-        QTest::newRow("two dots in name") << "c:\\web\\a.b.htm" << "c:\\web\\a.b.bak";
+        QTest::newRow("one dot") << "c:\\web\\index.htm"
+                                 << "c:\\web\\index.bak";
+        QTest::newRow("dot in folder") << "c:\\my.web\\index.htm"
+                                       << "c:\\my.web\\index.bak";
+        QTest::newRow("two dots in name") << "c:\\web\\a.b.htm"
+                                          << "c:\\web\\a.b.bak";
         // The backup stays beside its file: dots in the folders never send it
         // to another folder, over a file of the same name there.
-        QTest::newRow("dot in folder, none in name") << "c:\\my.web\\index" << "c:\\my.web\\index.bak";
-        QTest::newRow("two dots in folders") << "c:\\a.b\\c.d\\page.htm" << "c:\\a.b\\c.d\\page.bak";
+        QTest::newRow("dot in folder, none in name") << "c:\\my.web\\index"
+                                                     << "c:\\my.web\\index.bak";
+        QTest::newRow("two dots in folders") << "c:\\a.b\\c.d\\page.htm"
+                                             << "c:\\a.b\\c.d\\page.bak";
     }
     void backupNames()
     {
@@ -404,7 +418,8 @@ private Q_SLOTS:
 
     void namesAndPaths()
     {
-        for (const char *bad : {"a b.htm", "a+b.htm", "a;b", "a/b", "a^b", "x\"y", "a*b", "a,b", "a<b", "a?b", "a]b", "!x"})
+        for (const char *bad :
+             {"a b.htm", "a+b.htm", "a;b", "a/b", "a^b", "x\"y", "a*b", "a,b", "a<b", "a?b", "a]b", "!x"})
             QVERIFY2(HasInvalidNameChars(QLatin1String(bad)), bad);
         for (const char *good : {"c:\\web\\index.htm", "c:\\a[1\\b|c.htm", "ABC_9-x.~1"})
             QVERIFY2(!HasInvalidNameChars(QLatin1String(good)), good);

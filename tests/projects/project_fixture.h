@@ -3,10 +3,10 @@
 // Shared steps of the project tests: a main window, a project on drive c:,
 // the project bar's state and the program's own file dialog.
 
+#include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/file_dialog.h"
-#include "documents/program.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"

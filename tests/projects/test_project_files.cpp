@@ -1,4 +1,4 @@
-#include "documents/commands.h"
+#include "core/commands.h"
 #include "projects/project_model.h"
 #include "tests/projects/project_fixture.h"
 

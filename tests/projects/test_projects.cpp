@@ -1,7 +1,7 @@
 #include "app/bars.h"
 #include "app/main_window.h"
-#include "app/settings.h"
-#include "documents/commands.h"
+#include "core/commands.h"
+#include "core/settings.h"
 #include "projects/project_model.h"
 #include "tests/projects/project_fixture.h"
 

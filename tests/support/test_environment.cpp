@@ -1,7 +1,9 @@
 #include "tests/support/test_environment.h"
 
+#include "app/app_commands.h"
 #include "app/main_window.h"
-#include "documents/program.h"
+#include "core/commands.h"
+#include "core/program.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/forms.h"
@@ -35,6 +37,10 @@ TestEnvironment::TestEnvironment()
     qputenv("TAGSMITH_DRIVES", QStringLiteral("c=%1/c;d=%1/app").arg(m_dir.path()).toLocal8Bit());
     platform::DriveMap::instance().loadFromEnvironment();
     resetProgram();
+    // Every test starts from the program's own commands; stubs a test
+    // registers last until the next test.
+    ClearCommands();
+    registerAllCommands();
     program().appDir = appDir();
     program().iniFile = QStringLiteral("d:\\tagsm.ini");
     platform::DialogScript::enable();
@@ -57,10 +63,19 @@ TestEnvironment::~TestEnvironment()
     resetProgram();
 }
 
-QString TestEnvironment::hostC() const { return m_dir.path() + QStringLiteral("/c"); }
-QString TestEnvironment::hostApp() const { return m_dir.path() + QStringLiteral("/app"); }
+QString TestEnvironment::hostC() const
+{
+    return m_dir.path() + QStringLiteral("/c");
+}
+QString TestEnvironment::hostApp() const
+{
+    return m_dir.path() + QStringLiteral("/app");
+}
 
-QString TestEnvironment::host(const QString &dosPath) const { return platform::DriveMap::instance().toHost(dosPath); }
+QString TestEnvironment::host(const QString &dosPath) const
+{
+    return platform::DriveMap::instance().toHost(dosPath);
+}
 
 void TestEnvironment::writeFile(const QString &dosPath, const QByteArray &bytes) const
 {
@@ -80,7 +95,10 @@ QByteArray TestEnvironment::readFile(const QString &dosPath) const
     return f.readAll();
 }
 
-bool TestEnvironment::fileExists(const QString &dosPath) const { return QFileInfo::exists(host(dosPath)); }
+bool TestEnvironment::fileExists(const QString &dosPath) const
+{
+    return QFileInfo::exists(host(dosPath));
+}
 
 MainForm *TestEnvironment::startMainWindow()
 {

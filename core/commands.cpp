@@ -1,4 +1,4 @@
-#include "documents/commands.h"
+#include "core/commands.h"
 
 #include "platform/run_error.h"
 
@@ -17,11 +17,31 @@ void RegisterCommand(const QString &name, Command command)
     commands().insert(name, [command = std::move(command)](const QString &) { command(); });
 }
 
-void RegisterCommand(const QString &name, CommandWithText command) { commands().insert(name, std::move(command)); }
+void RegisterCommand(const QString &name, CommandWithText command)
+{
+    commands().insert(name, std::move(command));
+}
 
-bool CommandAvailable(const QString &name) { return commands().contains(name); }
+void RegisterCommands(std::initializer_list<CommandEntry> entries)
+{
+    for (const CommandEntry &entry : entries)
+        commands().insert(entry.name, entry.command);
+}
 
-void RunNamedCommand(const QString &name) { RunNamedCommand(name, QString()); }
+void ClearCommands()
+{
+    commands().clear();
+}
+
+bool CommandAvailable(const QString &name)
+{
+    return commands().contains(name);
+}
+
+void RunNamedCommand(const QString &name)
+{
+    RunNamedCommand(name, QString());
+}
 
 void RunNamedCommand(const QString &name, const QString &argument)
 {

@@ -1,4 +1,4 @@
-#include "app/wait_form.h"
+#include "core/wait_form.h"
 
 #include "platform/forms.h"
 #include "platform/screen.h"
@@ -23,7 +23,10 @@ WaitForm::WaitForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     platform::screen::makeTopmost(this);
 }
 
-WaitForm::~WaitForm() { platform::Forms::forget(this); }
+WaitForm::~WaitForm()
+{
+    platform::Forms::forget(this);
+}
 
 WaitWindow::WaitWindow() : m_form(new WaitForm)
 {

@@ -1,16 +1,15 @@
 #pragma once
 
 // The names under which features register their commands and shared dialogs
-// (documents/commands.h). The menus and the bars run them by these names; an
+// (core/commands.h). The menus and the bars run them by these names; an
 // item whose command is not registered is shown disabled.
 //
-//   static CommandRegistration reg(cmd::FindForm, &ShowFindForm);
+//   RegisterCommands({{cmd::FindForm, &ShowFindForm}});
 //
 // A command that reads the dialog mode or the browser-path request expects
 // its caller to have set them (noted below). Commands marked "(text)" take
 // one text argument: register them with a CommandWithText and run them with
-// RunNamedCommand(name, argument). The names are constant-initialised, so
-// registrations at namespace scope in any file may use them.
+// RunNamedCommand(name, argument).
 #include <QString>
 
 namespace cmd {
@@ -35,9 +34,9 @@ inline constexpr QLatin1String RenameProjectFile("RenameProjectFile");
 
 // Browsers, help and programs.
 inline constexpr QLatin1String ViewInBrowser("ViewInBrowser"); // reads program().browserRequest
-inline constexpr QLatin1String ShowHelpPage("ShowHelpPage");   // (text) a page of the program directory or a web address
-inline constexpr QLatin1String RunProgram("RunProgram");       // (text) the program path
-inline constexpr QLatin1String RunUserTool("RunUserTool");     // (text) the tool number, "2" to "11"
+inline constexpr QLatin1String ShowHelpPage("ShowHelpPage"); // (text) a page of the program directory or a web address
+inline constexpr QLatin1String RunProgram("RunProgram");     // (text) the program path
+inline constexpr QLatin1String RunUserTool("RunUserTool");   // (text) the tool number, "2" to "11"
 
 // The tag builders.
 inline constexpr QLatin1String ListForm("ListForm");
@@ -46,11 +45,12 @@ inline constexpr QLatin1String TableTemplate("TableTemplate");
 inline constexpr QLatin1String HorizontalRule("HorizontalRule");
 inline constexpr QLatin1String ImageForm("ImageForm");         // mode "Image", ToolButton 7 tag "Click"/"ThumbNail"
 inline constexpr QLatin1String HyperLinkForm("HyperLinkForm"); // "WWW", "ExAnchor", "InAnchor", "HyperName", "MailTo"
-inline constexpr QLatin1String FormBuilder("FormBuilder");     // "", "FormTag", "Checkbox", "Radio", "Field", "Area", "Selection"
-inline constexpr QLatin1String BodyTag("BodyTag");             // mode "Image"
+inline constexpr QLatin1String
+    FormBuilder("FormBuilder");                    // "", "FormTag", "Checkbox", "Radio", "Field", "Area", "Selection"
+inline constexpr QLatin1String BodyTag("BodyTag"); // mode "Image"
 inline constexpr QLatin1String HeadTag("HeadTag");
 inline constexpr QLatin1String FontForm("FontForm");
-inline constexpr QLatin1String BulletForm("BulletForm"); // reads program().listKind / bulletPicture
+inline constexpr QLatin1String BulletForm("BulletForm");         // reads program().listKind / bulletPicture
 inline constexpr QLatin1String ShowDialogHelp("ShowDialogHelp"); // the Help button of the builder dialogs
 
 // Customisation.
@@ -60,5 +60,8 @@ inline constexpr QLatin1String UserTools("UserTools");
 inline constexpr QLatin1String CustomTags("CustomTags");
 inline constexpr QLatin1String HeaderFooter("HeaderFooter");
 inline constexpr QLatin1String GeneralOptions("GeneralOptions");
+
+// The main window.
+inline constexpr QLatin1String LoadUserToolItems("LoadUserToolItems"); // the Tools menu reads the user tools again
 
 } // namespace cmd

@@ -1,6 +1,6 @@
-#include "app/settings.h"
+#include "core/settings.h"
 
-#include "documents/program.h"
+#include "core/program.h"
 #include "platform/profile.h"
 
 QString GetIni(const QString &section, const QString &key, const QString &file)
@@ -15,7 +15,10 @@ void WriteIni(const QString &section, const QString &key, const QString &value, 
     platform::WritePrivateProfileString(section, key, value, file);
 }
 
-QString GetIni(const QString &section, const QString &key) { return GetIni(section, key, program().iniFile); }
+QString GetIni(const QString &section, const QString &key)
+{
+    return GetIni(section, key, program().iniFile);
+}
 
 void WriteIni(const QString &section, const QString &key, const QString &value)
 {

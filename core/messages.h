@@ -27,8 +27,8 @@ inline void Exclaim(const QString &text)
 // A Yes/No question; true for Yes.
 inline bool AskYesNo(const QString &text)
 {
-    return platform::messageBox(text, platform::Buttons::YesNo, platform::Icon::Question, MessageTitle)
-        == platform::Answer::Yes;
+    return platform::messageBox(text, platform::Buttons::YesNo, platform::Icon::Question, MessageTitle) ==
+           platform::Answer::Yes;
 }
 
 inline platform::Answer AskYesNoCancel(const QString &text)

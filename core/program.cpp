@@ -1,4 +1,4 @@
-#include "documents/program.h"
+#include "core/program.h"
 
 #include <QAction>
 
@@ -10,9 +10,15 @@ Program &instance()
 }
 } // namespace
 
-Program &program() { return instance(); }
+Program &program()
+{
+    return instance();
+}
 
-void resetProgram() { instance() = Program(); }
+void resetProgram()
+{
+    instance() = Program();
+}
 
 QAction *MenuItem(const QString &array, int index)
 {

@@ -17,12 +17,12 @@ class QWidget;
 // Options that start-up copies from tagsm.ini (section Options) and that the
 // General options dialog updates.
 struct SharedOptions {
-    QString autoSave;     // Autosave: only "Yes" switches it on
+    QString autoSave;       // Autosave: only "Yes" switches it on
     int autoSavePeriod = 0; // AutoTime, minutes; 0 means never
-    QString autoBrowser;  // Autobrowser
-    QString backup;       // Backup
-    int fontSize = 0;     // Fontsize; applied only when above 0
-    QString fontName;     // Font; applied only when not empty
+    QString autoBrowser;    // Autobrowser
+    QString backup;         // Backup
+    int fontSize = 0;       // Fontsize; applied only when above 0
+    QString fontName;       // Font; applied only when not empty
 };
 
 // The main window's controls that other windows read and write. The shared
@@ -50,13 +50,13 @@ struct MainFrame {
     QPointer<QComboBox> combo2; // macro list
     QPointer<QComboBox> combo3; // URL list
     QPointer<QTimer> timer1;
-    QMap<QString, QPointer<QMenu>> menus;     // "MenuFile" ... "MenuHelp"
+    QMap<QString, QPointer<QMenu>> menus; // "MenuFile" ... "MenuHelp"
     // Indexed menu item arrays ("MnuFile", "MnuView", ...): separators are
     // items too and keep their index; a null entry is an index with no item.
     QMap<QString, QList<QPointer<QAction>>> menuItems;
     QList<QPointer<QAction>> recentFiles;    // File items 14..17
     QList<QPointer<QAction>> recentProjects; // Project items 13..16
-    bool closing = false; // the main window is closing: documents close with "UnloadMainForm"
+    bool closing = false;                    // the main window is closing: documents close with "UnloadMainForm"
 };
 
 // Item `index` of a menu item array, or null.
@@ -68,7 +68,7 @@ struct Program {
     QString iniFile; // JoinPath(appDir, "tagsm.ini")
     SharedOptions options;
     MainFrame frame;
-    QString historyEntry; // the entry AppendHistory writes
+    QString historyEntry;   // the entry AppendHistory writes
     QString browserRequest; // browser-path request of ViewInBrowser ("" = default browser)
     QString listKind;       // ListFromSelection's mode: "Ordered", "Unordered" or "Bullet"
     QString bulletPicture;  // and for "Bullet" the picture: "red.gif", "green.gif", "blue.gif"

@@ -1,0 +1,7 @@
+#include "builders/builder_commands.h"
+
+void registerBuilderCommands()
+{
+    registerListForm();
+    registerRuleForm();
+}

@@ -1,0 +1,9 @@
+#include "custom/custom_commands.h"
+
+void registerCustomCommands()
+{
+    registerCustomTags();
+    registerGeneralOptions();
+    registerHeaderFooter();
+    registerUserToolForm();
+}

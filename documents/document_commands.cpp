@@ -1,0 +1,10 @@
+#include "documents/document_commands.h"
+
+void registerDocumentCommands()
+{
+    registerBookmarkForm();
+    registerChangeDialog();
+    registerFileDialog();
+    registerFindForm();
+    registerMergeForm();
+}
