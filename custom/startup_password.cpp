@@ -1,12 +1,14 @@
 #include "custom/startup_password.h"
 
 #include "core/settings.h"
+#include "custom/password_check.h"
 #include "platform/forms.h"
 #include "platform/password_digest.h"
 #include "platform/run_error.h"
 #include "platform/screen.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +17,12 @@
 
 QString NormalisePassword(const QString &text)
 {
-    QString t = text;
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t.toUpper();
+    // One new string and no intermediate copies, so that a caller who
+    // wipes the result leaves no copy of the password behind.
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n).toUpper();
 }
 
 void StorePassword(const QString &text)
@@ -32,27 +36,23 @@ void StorePassword(const QString &text)
 
 bool PasswordMatches(const QString &text)
 {
-    const QString entry = NormalisePassword(text);
-    const QString stored = GetIni(ini::Options, ini::PW);
-    if (!stored.isEmpty()) {
-        if (platform::password::isDigest(stored)) {
-            if (platform::password::verify(stored, entry))
-                return true;
-        } else if (stored.toUpper() == entry) {
-            // The upgrade to a digest can wait for the next time if it fails.
-            try {
-                StorePassword(entry);
-            } catch (const platform::RunError &) {
-            }
-            return true;
-        }
-    }
-    const QString recovery = GetIni(ini::Options, ini::Recovery);
-    return !recovery.isEmpty() && platform::password::verify(recovery, entry);
+    const PasswordCheckResult result = CheckPassword(NormalisePassword(text), StoredPasswords::read());
+    if (!result.upgrade.isEmpty())
+        WriteIni(ini::Options, ini::PW, result.upgrade);
+    return result.matches;
 }
 
 PasswordPrompt::PasswordPrompt(std::function<void()> onAccepted, QWidget *parent)
-    : QWidget(parent), m_text1(new QLineEdit(this)), m_onAccepted(std::move(onAccepted))
+    : QWidget(parent), m_text1(new QLineEdit(this)),
+      m_check(new PasswordCheck(
+          [stored = StoredPasswords::read()](const QString &text) {
+              QString entry = NormalisePassword(text);
+              const PasswordCheckResult result = CheckPassword(entry, stored);
+              platform::password::wipe(entry);
+              return result;
+          },
+          this)),
+      m_onAccepted(std::move(onAccepted))
 {
     setObjectName(QStringLiteral("Password"));
     setWindowTitle(QStringLiteral("Please Enter Your Password"));
@@ -73,23 +73,47 @@ PasswordPrompt::PasswordPrompt(std::function<void()> onAccepted, QWidget *parent
     layout->addLayout(row);
     resize(320, sizeHint().height());
     connect(m_text1, &QLineEdit::textChanged, this, &PasswordPrompt::onChange);
-    connect(close, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
+    connect(m_check, &PasswordCheck::matched, this, &PasswordPrompt::accept);
+    connect(close, &QPushButton::clicked, this, [this] {
+        wipeEntry();
+        QCoreApplication::exit(0);
+    });
     platform::Forms::load(this);
     platform::screen::centre(this);
 }
 
 PasswordPrompt::~PasswordPrompt()
 {
+    wipeEntry();
     platform::Forms::forget(this);
 }
 
-void PasswordPrompt::onChange()
+void PasswordPrompt::onChange() { m_check->check(m_text1->text()); }
+
+void PasswordPrompt::accept(const PasswordCheckResult &result)
 {
-    if (!PasswordMatches(m_text1->text()))
-        return;
+    // The upgrade of an older plain value can wait for the next time.
+    if (!result.upgrade.isEmpty())
+        WriteIni(ini::Options, ini::PW, result.upgrade);
     m_text1->setEnabled(false);
     hide();
     if (m_onAccepted)
         m_onAccepted();
     close();
+}
+
+void PasswordPrompt::closeEvent(QCloseEvent *event)
+{
+    wipeEntry();
+    QWidget::closeEvent(event);
+}
+
+void PasswordPrompt::wipeEntry()
+{
+    // The field's text shares its buffer with the field: wiping it wipes
+    // the field's own copy.
+    QString typed = m_text1->text();
+    platform::password::wipe(typed);
+    const QSignalBlocker quiet(m_text1);
+    m_text1->clear();
 }

@@ -6,6 +6,8 @@
 #include <functional>
 
 class QLineEdit;
+class PasswordCheck;
+struct PasswordCheckResult;
 
 // The start-up password: normalised (trailing blanks removed, upper case),
 // kept in Options/PW as a salted digest. An older plain value is still
@@ -20,7 +22,8 @@ bool PasswordMatches(const QString &text);
 
 // `Password`: "Please Enter Your Password". A matching entry hides the
 // prompt, runs `onAccepted` (which shows the main window) and closes the
-// prompt; "Close" ends the program.
+// prompt; "Close" ends the program. Entries are checked on a thread of their
+// own (see PasswordCheck), and the typed text is wiped when the prompt goes.
 class PasswordPrompt : public QWidget {
     Q_OBJECT
 
@@ -30,9 +33,15 @@ public:
 
     QLineEdit *field() const { return m_text1; }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void onChange();
+    void accept(const PasswordCheckResult &result);
+    void wipeEntry();
 
     QLineEdit *m_text1;
+    PasswordCheck *m_check;
     std::function<void()> m_onAccepted;
 };
