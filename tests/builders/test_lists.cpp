@@ -8,9 +8,12 @@
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/program_directory.h"
 #include "tests/support/test_environment.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -256,6 +259,43 @@ private Q_SLOTS:
         ListFromSelection(QStringLiteral("Bullet"), QStringLiteral("green.gif"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\web\\green.gif")), QByteArray("own picture"));
         QCOMPARE(box->text(), QStringLiteral("<DL>\r\n<DT><IMG SRC=\"green.gif\">one\r\n</DL>"));
+    }
+
+    // A fresh program directory brings the three pictures, and the bullet
+    // list puts a real picture of its colour beside the page.
+    void bulletPicturesComeWithTheProgram_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("channel"); // 0 red, 1 green, 2 blue
+        QTest::newRow("red") << "red.gif" << 0;
+        QTest::newRow("green") << "green.gif" << 1;
+        QTest::newRow("blue") << "blue.gif" << 2;
+    }
+    void bulletPicturesComeWithTheProgram()
+    {
+        QFETCH(QString, picture);
+        QFETCH(int, channel);
+        TestEnvironment env;
+        platform::seedProgramDirectory(env.hostApp());
+        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one"));
+        select(box, 0, 3);
+        ListFromSelection(QStringLiteral("Bullet"), picture);
+        QVERIFY(platform::DialogScript::shown().isEmpty());
+        QByteArray bytes = env.readFile(QStringLiteral("c:\\web\\") + picture);
+        QCOMPARE(bytes, env.readFile(QStringLiteral("d:\\") + picture));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        QCOMPARE(reader.format(), QByteArray("gif"));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QVERIFY(image.width() >= 8 && image.width() <= 32 && image.height() == image.width());
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // round: the corners are clear
+        const QRgb middle = image.pixel(image.width() / 2, image.height() / 2 + 2);
+        const int rgb[] = {qRed(middle), qGreen(middle), qBlue(middle)};
+        for (int other = 0; other < 3; ++other) {
+            if (other != channel)
+                QVERIFY2(rgb[channel] > rgb[other] + 100, qPrintable(QString::number(middle, 16)));
+        }
     }
 
     void bulletPictureNameGoesInAsItIs_data()
