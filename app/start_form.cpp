@@ -45,6 +45,9 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent), m_timer1(new QTimer(thi
 
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(5000);
+    // A coarse timer may fire up to a quarter of a second early or late;
+    // the main window follows the start window by five seconds every time.
+    m_timer1->setTimerType(Qt::PreciseTimer);
     m_timer1->setSingleShot(true);
     connect(m_timer1, &QTimer::timeout, this, &StartForm::timerFired);
     platform::Forms::load(this);

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Start-up time and memory of Tagsmith beside a minimal Qt 6 window with a
-# text box, each run several times; prints the medians.
-#   bench/startup.sh BUILD_DIR [RUNS]
+# text box, each run several times; prints the medians. With Xvfb and xev
+# present it also starts the program itself under a virtual display and
+# times, from the X server's map events, how long after the start window the
+# main window appears.
+#   bench/startup.sh BUILD_DIR [RUNS] [DISPLAY_RUNS]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
+display_runs=${3:-6}
 probe=$build/bench/bench_startup
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
@@ -37,3 +41,63 @@ printf 'main window load                   %8.1f ms\n' "$ts_load"
 printf 'minimal resident memory            %8d kB\n' "$min_rss"
 printf 'Tagsmith resident after start-up   %8d kB  (%.2fx)\n' "$ts_rss" "$(bc -l <<<"$ts_rss/$min_rss")"
 printf 'with ten 64000-byte pages open     %8d kB  (+%d kB a page)\n' "$ts_rss10" "$(( (ts_rss10 - ts_rss) / 10 ))"
+
+# Start window to main window, seen from outside: the program under a virtual
+# display with no window manager, so that every top-level window is a child
+# of the root window and its map is a MapNotify there. The first map is the
+# start window, the second the main window.
+if ! command -v Xvfb >/dev/null || ! command -v xev >/dev/null; then
+  echo 'start window to main window: skipped (needs Xvfb and xev)'
+  exit 0
+fi
+work=$(mktemp -d /tmp/tagsmith-bench.XXXXXX)
+n=90
+while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+xev_pid=""
+app=""
+finish() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null
+  [[ -n $xev_pid ]] && kill "$xev_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+  return 0
+}
+trap finish EXIT
+export DISPLAY=:$n
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Times each map event as it arrives (microseconds since the epoch).
+stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
+  [[ $line == MapNotify* ]] && echo "${EPOCHREALTIME/./}"
+done >"$work/maps" &
+xev_pid=$!
+sleep 0.3
+
+gaps=()
+for run in $(seq "$display_runs"); do
+  mkdir -p "$work/$run/app" "$work/$run/c"
+  seen=$(wc -l <"$work/maps")
+  TAGSMITH_APPDIR="$work/$run/app" TAGSMITH_DRIVES="c=$work/$run/c;z=/" QT_QPA_PLATFORM=xcb \
+    "$build/tagsmith" >/dev/null 2>&1 &
+  app=$!
+  for _ in $(seq 120); do
+    [[ $(wc -l <"$work/maps") -ge $((seen + 2)) ]] && break
+    sleep 0.1
+  done
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+  mapfile -t maps < <(tail -n +"$((seen + 1))" "$work/maps")
+  [[ ${#maps[@]} -ge 2 ]] && gaps+=($(( maps[1] - maps[0] )))
+done
+if [[ ${#gaps[@]} -eq 0 ]]; then
+  echo 'start window to main window: no map events seen'
+  exit 0
+fi
+sorted=$(printf '%s\n' "${gaps[@]}" | sort -n)
+printf 'start window to main window        %8.1f ms  (%.1f to %.1f ms over %d runs)\n' \
+  "$(bc -l <<<"$(median <<<"$sorted")/1000")" "$(bc -l <<<"$(head -n1 <<<"$sorted")/1000")" \
+  "$(bc -l <<<"$(tail -n1 <<<"$sorted")/1000")" "${#gaps[@]}"

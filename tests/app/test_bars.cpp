@@ -584,8 +584,12 @@ private Q_SLOTS:
         for (auto *b : program().frame.mainForm->findChildren<QToolButton *>()) {
             if (b->objectName().startsWith(QLatin1String("Buttons(")) ||
                 b->objectName().startsWith(QLatin1String("ToolButton(")) ||
-                b->objectName().startsWith(QLatin1String("MacroButton(")))
+                b->objectName().startsWith(QLatin1String("MacroButton("))) {
+                // Disabled buttons show a greyed picture; a screen of twice the density, a finer one.
                 QVERIFY2(!b->icon().pixmap(20, 20).isNull(), qPrintable(b->objectName()));
+                QVERIFY2(!b->icon().pixmap(20, 20, QIcon::Disabled).isNull(), qPrintable(b->objectName()));
+                QCOMPARE(b->icon().pixmap(QSize(20, 20), 2.0).size(), QSize(40, 40));
+            }
         }
     }
 };

@@ -70,6 +70,20 @@ private Q_SLOTS:
         QVERIFY(main->isVisible());
     }
 
+    void theStartWindowWaitsFiveSecondsExactly()
+    {
+        TestEnvironment env;
+        auto *start = new StartForm;
+        QVERIFY(start->load());
+        // A coarse timer would move the main window by up to 250 ms.
+        QVERIFY(start->timer()->isActive());
+        QVERIFY(start->timer()->isSingleShot());
+        QCOMPARE(start->timer()->interval(), 5000);
+        QCOMPARE(start->timer()->timerType(), Qt::PreciseTimer);
+        start->close();
+        flushEvents();
+    }
+
     void anExistingTemplateIsNeverRewritten()
     {
         TestEnvironment env;
