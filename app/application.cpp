@@ -17,3 +17,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
     return false;
 }
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/images/appicon/%1.png").arg(size), QSize(size, size));
+    return icon;
+}

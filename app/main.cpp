@@ -1,15 +1,15 @@
 #include "app/app_commands.h"
 #include "app/application.h"
 #include "app/start_form.h"
-
-#include <QIcon>
+#include "app/version.h"
 
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagsmith"));
-    QApplication::setApplicationVersion(QStringLiteral("2.2"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    QApplication::setApplicationVersion(QStringLiteral(TAGSMITH_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(TAGSMITH_APP_ID));
+    QApplication::setWindowIcon(ProgramIcon());
     // The last window closing is not the end: the start window closes before
     // the main window shows. The main window ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);

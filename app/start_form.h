@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/version.h"
+
 #include <QWidget>
 
 class QTimer;
@@ -11,7 +13,9 @@ class StartForm : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString VersionText = QStringLiteral("Version 2.2 2 ");
+    // The version panel's caption, written to the settings file as it is
+    // (the trailing blank too).
+    static inline const QString VersionText = QStringLiteral("Version " TAGSMITH_VERSION " 2 ");
 
     explicit StartForm(QWidget *parent = nullptr);
     ~StartForm() override;

@@ -34,6 +34,13 @@ private Q_SLOTS:
         QTimer::singleShot(0, &failing, [&ran] { ran = true; });
         QTRY_VERIFY(ran);
     }
+
+    void theProgramIconComesInEverySize()
+    {
+        const QIcon icon = ProgramIcon();
+        for (const int size : {16, 32, 48, 64, 128, 256})
+            QCOMPARE(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
+    }
 };
 
 int main(int argc, char **argv)
