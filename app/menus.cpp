@@ -22,6 +22,9 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
+
+#include <optional>
 
 namespace {
 
@@ -47,6 +50,20 @@ using ItemTable = QHash<QString, QMap<int, ItemSpec>>; // array -> index -> item
 ItemTable &itemTable()
 {
     static ItemTable table;
+    return table;
+}
+
+// The top-level menu that holds a menu item array ("MnuFont" is in
+// "MenuView"), and for a submenu the item that opens it.
+struct Place {
+    QString menu;
+    QString parentArray;
+    int parentIndex = -1;
+};
+
+QHash<QString, Place> &places()
+{
+    static QHash<QString, Place> table;
     return table;
 }
 
@@ -90,7 +107,7 @@ void disableUnavailable(const QString &array)
     }
 }
 
-void addItems(QMenu *menu, const QString &array, const QJsonArray &items)
+void addItems(QMenu *menu, const QString &array, const QJsonArray &items, MainForm *main)
 {
     MainFrame &frame = program().frame;
     QList<QPointer<QAction>> &list = frame.menuItems[array];
@@ -107,15 +124,24 @@ void addItems(QMenu *menu, const QString &array, const QJsonArray &items)
             child->setObjectName(subArray);
             frame.menus.insert(subArray, child);
             frame.menuItems.insert(subArray, {});
-            addItems(child, subArray, sub.value(QLatin1String("items")).toArray());
+            places().insert(subArray, {places().value(array).menu, array, index});
+            addItems(child, subArray, sub.value(QLatin1String("items")).toArray(), main);
             QObject::connect(child, &QMenu::aboutToShow, child, [subArray] { disableUnavailable(subArray); });
             a = child->menuAction();
         } else if (item.caption == QLatin1String("-")) {
             a = menu->addSeparator();
         } else {
             a = menu->addAction(item.caption);
-            if (!item.shortcut.isEmpty())
-                a->setShortcut(QKeySequence(item.shortcut));
+            if (!item.shortcut.isEmpty()) {
+                // The menu shows the key; the main window answers it, after
+                // the item's rule has run on the state of that moment.
+                const QKeySequence keys(item.shortcut);
+                a->setShortcut(keys);
+                a->setShortcutContext(Qt::WidgetShortcut);
+                auto *shortcut = new QShortcut(keys, main);
+                shortcut->setObjectName(QStringLiteral("Shortcut:%1(%2)").arg(array).arg(index));
+                QObject::connect(shortcut, &QShortcut::activated, main, [array, index] { MenuShortcut(array, index); });
+            }
             QObject::connect(a, &QAction::triggered, menu, [array, index] { RunMenuCommand(array, index); });
         }
         a->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
@@ -137,111 +163,192 @@ void addItems(QMenu *menu, const QString &array, const QJsonArray &items)
     disableUnavailable(array);
 }
 
-void setItems(const QString &array, int from, int to, bool enabled)
-{
-    for (int i = from; i <= to; ++i) {
-        if (QAction *a = MenuItem(array, i))
-            a->setEnabled(enabled);
-    }
-}
+// The menus and items the enabling rules look at, read once for each
+// drop-down or shortcut press. The clipboard is read only by the rule that
+// needs it (Paste): on a desktop that is a round trip to another program.
+struct MenuState {
+    bool documentOpen = false;
+    bool projectOpen = false;
+    bool untitled = false; // the current document's title contains "Untitled"
+    const TextBox *text = nullptr;
+    bool projectUntitled = false;
+    bool projectListEmpty = false;
 
-void setItems(const QString &array, std::initializer_list<int> indices, bool enabled)
-{
-    for (int i : indices) {
-        if (QAction *a = MenuItem(array, i))
-            a->setEnabled(enabled);
-    }
-}
-
-bool projectListEmpty()
-{
-    const QComboBox *list = program().frame.combo1;
-    return !list || list->count() == 0;
-}
-
-void fileDropDown()
-{
-    const QString f = QStringLiteral("MnuFile");
-    setItems(f, 0, 20, true);
-    const bool open = DocumentIsOpen();
-    setItems(f, 2, 12, open);
-    if (const TextForm *doc = CurrentDocument(); doc && doc->windowTitle().contains(QLatin1String("Untitled")))
-        setItems(f, {4, 6, 7, 8, 9, 10}, false);
-    if (ProjectIsOpen())
-        setItems(f, 0, 20, false);
-}
-
-void projectDropDown()
-{
-    const QString p = QStringLiteral("MnuProject");
-    setItems(p, 0, 18, true);
-    const bool open = DocumentIsOpen();
-    if (!ProjectIsOpen()) {
-        if (open)
-            setItems(p, 0, 18, false);
-        else {
-            setItems(p, 2, 11, false);
-            setItems(p, {18}, false);
+    static MenuState now()
+    {
+        MenuState s;
+        s.documentOpen = DocumentIsOpen();
+        s.projectOpen = ProjectIsOpen();
+        if (const TextForm *doc = CurrentDocument()) {
+            s.untitled = doc->windowTitle().contains(QLatin1String("Untitled"));
+            s.text = doc->text1();
         }
-        return;
+        if (s.projectOpen) {
+            s.projectUntitled = ProjectFileName() == QLatin1String("Untitled");
+            const QComboBox *list = program().frame.combo1;
+            s.projectListEmpty = !list || list->count() == 0;
+        }
+        return s;
     }
-    setItems(p, {0, 1, 18}, false);
-    setItems(p, 13, 16, false);
-    if (!open)
-        setItems(p, {7, 8, 11}, false);
-    if (ProjectFileName() == QLatin1String("Untitled"))
-        setItems(p, {2}, false);
-    if (projectListEmpty())
-        setItems(p, {10, 11, 3}, false);
-    setItems(p, {18}, true);
+};
+
+bool within(int index, int from, int to)
+{
+    return index >= from && index <= to;
 }
 
-void editDropDown()
+// What the drop-down rule of a menu makes of one of its items: enabled,
+// disabled, or (no value) left as it is.
+std::optional<bool> fileRule(int i, const MenuState &s)
 {
-    const QString e = QStringLiteral("MnuEdit");
-    const bool open = DocumentIsOpen();
-    setItems(e, 0, 12, open);
-    if (!open)
-        return;
-    if (const TextBox *text = CurrentText())
-        setItems(e, {2, 3, 8}, text->selLength() > 1);
-    setItems(e, {4}, !platform::clipboard::text().isEmpty());
+    if (!within(i, 0, 20))
+        return std::nullopt;
+    // In a project only Exit (21) stays: its files go through the Project menu.
+    if (s.projectOpen)
+        return false;
+    if (within(i, 2, 12) && !s.documentOpen)
+        return false;
+    if (s.untitled && (i == 4 || within(i, 6, 10)))
+        return false;
+    return true;
+}
+
+std::optional<bool> projectRule(int i, const MenuState &s)
+{
+    if (!within(i, 0, 18))
+        return std::nullopt;
+    if (!s.projectOpen)
+        return !s.documentOpen && !within(i, 2, 11) && i != 18;
+    if (i == 18)
+        return true;
+    if (i == 0 || i == 1 || within(i, 13, 16))
+        return false;
+    if (!s.documentOpen && (i == 7 || i == 8 || i == 11))
+        return false;
+    if (i == 2 && s.projectUntitled)
+        return false;
+    if ((i == 3 || i == 10 || i == 11) && s.projectListEmpty)
+        return false;
+    return true;
+}
+
+std::optional<bool> editRule(int i, const MenuState &s)
+{
+    if (!within(i, 0, 12))
+        return std::nullopt;
+    if (!s.documentOpen)
+        return false;
+    if ((i == 2 || i == 3 || i == 8) && s.text)
+        return s.text->selLength() > 1;
+    if (i == 4)
+        return !platform::clipboard::text().isEmpty();
+    return true;
+}
+
+std::optional<bool> ruleFor(const QString &array, int i, const MenuState &s)
+{
+    if (array == QLatin1String("MnuFile"))
+        return fileRule(i, s);
+    if (array == QLatin1String("MnuProject"))
+        return projectRule(i, s);
+    if (array == QLatin1String("MnuEdit"))
+        return editRule(i, s);
+    if (array == QLatin1String("MnuView"))
+        return i == 4 ? std::optional<bool>(s.documentOpen) : std::nullopt;
+    if (array == QLatin1String("MnuRun"))
+        return within(i, 0, 4) ? std::optional<bool>(s.documentOpen) : std::nullopt;
+    if (array == QLatin1String("MnuInsert"))
+        return within(i, 0, 14) ? std::optional<bool>(s.documentOpen) : std::nullopt;
+    if (array == QLatin1String("MnuFormat"))
+        return within(i, 0, 4) ? std::optional<bool>(s.documentOpen) : std::nullopt;
+    if (array == QLatin1String("MnuTools"))
+        return i == 8 || i == 9 ? std::optional<bool>(!s.projectOpen) : std::nullopt;
+    // Options, Help and the submenus have no rule.
+    return std::nullopt;
+}
+
+// Runs the rule on one item and returns its state; a command that no feature
+// offers keeps its item disabled.
+bool applyRule(const QString &array, int index, const ItemSpec &item, const MenuState &s)
+{
+    QAction *a = MenuItem(array, index);
+    if (!a)
+        return false;
+    if (const std::optional<bool> enabled = ruleFor(array, index, s))
+        a->setEnabled(*enabled);
+    if (!item.command.isEmpty() && !CommandAvailable(item.command))
+        a->setEnabled(false);
+    return a->isEnabled();
+}
+
+// True when the item can be chosen now: its menu is on the menu bar and
+// enabled, and the item, after its rule has run, is visible and enabled.
+bool usableNow(const QString &array, int index, const MenuState &s)
+{
+    const Place place = places().value(array);
+    const QMenu *menu = program().frame.menus.value(place.menu);
+    if (!menu || !menu->isEnabled() || !menu->menuAction()->isVisible() || !menu->menuAction()->isEnabled())
+        return false;
+    if (!place.parentArray.isEmpty() && !usableNow(place.parentArray, place.parentIndex, s))
+        return false;
+    const auto table = itemTable().constFind(array);
+    if (table == itemTable().constEnd() || !table->contains(index))
+        return false;
+    const QAction *a = MenuItem(array, index);
+    if (!a || a->isSeparator() || !a->isVisible())
+        return false;
+    bool enabled = false;
+    // Display-only: an error in a rule leaves the item as it was.
+    IgnoreErrors([&] { enabled = applyRule(array, index, table->value(index), s); });
+    return enabled && a->isEnabled();
 }
 
 } // namespace
 
 void MenuDropDown(const QString &menu)
 {
-    // Display-only: an error here must not keep the menu from opening.
-    IgnoreErrors([&menu] {
-        const bool open = DocumentIsOpen();
-        if (menu == QLatin1String("MenuFile"))
-            fileDropDown();
-        else if (menu == QLatin1String("MenuProject"))
-            projectDropDown();
-        else if (menu == QLatin1String("MenuEdit"))
-            editDropDown();
-        else if (menu == QLatin1String("MenuView"))
-            setItems(QStringLiteral("MnuView"), {4}, open);
-        else if (menu == QLatin1String("MenuRun"))
-            setItems(QStringLiteral("MnuRun"), 0, 4, open);
-        else if (menu == QLatin1String("MenuInsert"))
-            setItems(QStringLiteral("MnuInsert"), 0, 14, open);
-        else if (menu == QLatin1String("MenuFormat"))
-            setItems(QStringLiteral("MnuFormat"), 0, 4, open);
-        else if (menu == QLatin1String("MenuTools"))
-            setItems(QStringLiteral("MnuTools"), {8, 9}, !ProjectIsOpen());
-    });
-    // Commands that no feature offers stay disabled whatever the rule says.
     QString array = menu;
     array.replace(0, 4, QStringLiteral("Mnu"));
+    const QMap<int, ItemSpec> items = itemTable().value(array);
+    // Display-only: an error here must not keep the menu from opening.
+    IgnoreErrors([&] {
+        const MenuState s = MenuState::now();
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            applyRule(array, it.key(), *it, s);
+    });
+    // Commands that no feature offers stay disabled whatever the rule says.
     disableUnavailable(array);
+}
+
+bool MenuItemEnabledNow(const QString &array, int index)
+{
+    return usableNow(array, index, MenuState::now());
+}
+
+void MenuShortcut(const QString &array, int index)
+{
+    const MenuState s = MenuState::now();
+    if (usableNow(array, index, s)) {
+        if (QAction *a = MenuItem(array, index))
+            a->trigger();
+        return;
+    }
+    // Ctrl+S on a page that has no file yet names it first, as the button
+    // bar's Save does: Save File is disabled there, Save File As is not.
+    const int saveFile = 4;
+    const int saveFileAs = 5;
+    if (array == QLatin1String("MnuFile") && index == saveFile && s.untitled &&
+        usableNow(array, saveFileAs, s)) {
+        if (QAction *a = MenuItem(array, saveFileAs))
+            a->trigger();
+    }
 }
 
 void BuildMenus(MainForm *main)
 {
     MainFrame &frame = program().frame;
     itemTable().clear();
+    places().clear();
     QFile file(QStringLiteral(":/data/menus.json"));
     file.open(QIODevice::ReadOnly);
     const QJsonArray menus = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("menus")).toArray();
@@ -253,7 +360,9 @@ void BuildMenus(MainForm *main)
         menu->setObjectName(name);
         menu->menuAction()->setObjectName(name);
         frame.menus.insert(name, menu);
-        addItems(menu, m.value(QLatin1String("array")).toString(), m.value(QLatin1String("items")).toArray());
+        const QString array = m.value(QLatin1String("array")).toString();
+        places().insert(array, {name, QString(), -1});
+        addItems(menu, array, m.value(QLatin1String("items")).toArray(), main);
         QObject::connect(menu, &QMenu::aboutToShow, main, [name] { MenuDropDown(name); });
     }
     frame.recentFiles.clear();

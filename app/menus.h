@@ -22,6 +22,16 @@ QString MenuCommand(const QString &array, int index);
 // disables its items. Runs when the menu opens.
 void MenuDropDown(const QString &menu);
 
+// Runs the drop-down rule of one item now and tells whether it can be
+// chosen: its menu is on the menu bar and enabled, the item visible and
+// enabled.
+bool MenuItemEnabledNow(const QString &array, int index);
+
+// The shortcut key of an item was pressed: the item runs when its rule, on
+// the state of this moment, enables it. Save File on a page without a file
+// (Ctrl+S) runs Save File As instead.
+void MenuShortcut(const QString &array, int index);
+
 // Tools > User Tools items 2 to 11 from `Caption 2` ... `Caption 11`
 // (section Tools): visible with that caption, hidden when it is empty.
 void LoadUserToolItems();

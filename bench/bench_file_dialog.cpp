@@ -1,5 +1,5 @@
 // The file dialog opening on a folder of 5000 files, and the menus computing
-// their enabling with 20 documents open.
+// their enabling with 20 documents open, whole or one item for a shortcut key.
 
 #include "app/main_window.h"
 #include "app/menus.h"
@@ -82,6 +82,38 @@ void BM_MenuEnablingWith20Documents(benchmark::State &state)
         doc->setChanged(false);
 }
 BENCHMARK(BM_MenuEnablingWith20Documents)->Unit(benchmark::kMicrosecond);
+
+// What a shortcut press costs before its command runs: the rule of its one
+// item on the state of that moment. One iteration is one key.
+void BM_ShortcutEnablingWith20Documents(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    main.load();
+    for (int i = 0; i < 20; ++i)
+        NewDocument();
+    main.housekeepingTick();
+    CurrentText()->setSelStart(0);
+    CurrentText()->setSelLength(2);
+    // Every key of the menu tree.
+    const struct {
+        const char *array;
+        int index;
+    } keys[] = {{"MnuFile", 0},   {"MnuFile", 1},   {"MnuFile", 4},    {"MnuFile", 12},   {"MnuEdit", 0},
+                {"MnuEdit", 2},   {"MnuEdit", 3},   {"MnuEdit", 4},    {"MnuEdit", 5},    {"MnuEdit", 7},
+                {"MnuEdit", 8},   {"MnuEdit", 9},   {"MnuEdit", 11},   {"MnuRun", 6},     {"MnuInsert", 10},
+                {"MnuInsert", 11}, {"MnuInsert", 12}, {"MnuInsert", 13}};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto &key = keys[k++ % std::size(keys)];
+        benchmark::DoNotOptimize(MenuItemEnabledNow(QLatin1String(key.array), key.index));
+    }
+    state.SetItemsProcessed(state.iterations());
+    for (TextForm *doc : DocumentWindows())
+        doc->setChanged(false);
+}
+BENCHMARK(BM_ShortcutEnablingWith20Documents)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
