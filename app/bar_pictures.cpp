@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -285,6 +286,24 @@ void draw(Canvas &c, const QString &n)
     }
 }
 
+// The disabled look of a drawn picture: grey and faint, so that it reads as
+// out of use on a light or a dark bar alike. The style's own disabled mode
+// only greys the colours, and our line art is grey already.
+QPixmap disabledCopy(const QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    QPixmap faded = QPixmap::fromImage(image);
+    faded.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return faded;
+}
+
 QIcon drawn(const QString &name)
 {
     static QHash<QString, QIcon> cache;
@@ -301,6 +320,7 @@ QIcon drawn(const QString &name)
             draw(c, name);
         }
         icon.addPixmap(pixmap);
+        icon.addPixmap(disabledCopy(pixmap), QIcon::Disabled);
     }
     cache.insert(name, icon);
     return icon;

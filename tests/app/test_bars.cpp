@@ -592,6 +592,44 @@ private Q_SLOTS:
             }
         }
     }
+
+    // A disabled picture must not pass for a live one: grey line art drawn
+    // as strongly as before reads as live on any bar.
+    void disabledPicturesLookDisabled()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        struct Ink {
+            qint64 alpha = 0;
+            bool coloured = false;
+        };
+        const auto ink = [](const QPixmap &pixmap) {
+            Ink i;
+            const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    i.alpha += qAlpha(p);
+                    if (qAlpha(p) > 0 && (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)))
+                        i.coloured = true;
+                }
+            }
+            return i;
+        };
+        int checked = 0;
+        for (auto *b : program().frame.mainForm->findChildren<QToolButton *>()) {
+            if (!b->objectName().startsWith(QLatin1String("Buttons(")) &&
+                !b->objectName().startsWith(QLatin1String("ToolButton(")) &&
+                !b->objectName().startsWith(QLatin1String("MacroButton(")))
+                continue;
+            const Ink live = ink(b->icon().pixmap(20, 20));
+            const Ink disabled = ink(b->icon().pixmap(20, 20, QIcon::Disabled));
+            QVERIFY2(disabled.alpha * 2 <= live.alpha, qPrintable(b->objectName()));
+            QVERIFY2(!disabled.coloured, qPrintable(b->objectName()));
+            ++checked;
+        }
+        QCOMPARE(checked, 11 + 21 + 16);
+    }
 };
 
 QTEST_MAIN(TestBars)
