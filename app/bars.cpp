@@ -198,7 +198,7 @@ void message(const QString &text, platform::Icon icon)
     platform::messageBox(text, platform::Buttons::Ok, icon, kMessageTitle);
 }
 
-void showDialog(const QString &mode, QLatin1String command)
+void showDialog(DialogMode mode, QLatin1String command)
 {
     SetDialogMode(mode);
     ShowDialog(command);
@@ -217,7 +217,7 @@ void bulletList()
         message(QStringLiteral("You need to select some text for this function."), platform::Icon::Information);
         return;
     }
-    program().listKind = QStringLiteral("Bullet");
+    program().listKind = ListKind::Bullet;
     ShowDialog(cmd::BulletForm);
 }
 
@@ -246,7 +246,7 @@ void ButtonsClick(int index)
             RunMenuCommand(project ? QStringLiteral("MnuProject") : QStringLiteral("MnuFile"), project ? 5 : 0);
             break;
         case 1:
-            SetDialogMode(project ? QStringLiteral("AddProjectFile") : QStringLiteral("OpenFile"));
+            SetDialogMode(project ? DialogMode::AddProjectFile : DialogMode::OpenFile);
             ShowDialog(cmd::FileDialog);
             break;
         case 2:
@@ -313,31 +313,31 @@ void ToolButtonClick(int index)
             break;
         case 3:
         case 4:
-            program().listKind = index == 3 ? QStringLiteral("Ordered") : QStringLiteral("Unordered");
+            program().listKind = index == 3 ? ListKind::Ordered : ListKind::Unordered;
             ListFromSelection();
             break;
         case 5:
             ShowDialog(cmd::HorizontalRule);
             break;
         case 6:
-            showDialog(QStringLiteral("Image"), cmd::ImageForm);
+            showDialog(DialogMode::Image, cmd::ImageForm);
             break;
         case 7:
         case 18:
             setTag(f.toolButtons.value(7), index == 7 ? QStringLiteral("Click") : QStringLiteral("ThumbNail"));
-            showDialog(QStringLiteral("Image"), cmd::ImageForm);
+            showDialog(DialogMode::Image, cmd::ImageForm);
             break;
         case 8:
-            showDialog(QStringLiteral("WWW"), cmd::HyperLinkForm);
+            showDialog(DialogMode::WWW, cmd::HyperLinkForm);
             break;
         case 9:
-            showDialog(QStringLiteral("ExAnchor"), cmd::HyperLinkForm);
+            showDialog(DialogMode::ExAnchor, cmd::HyperLinkForm);
             break;
         case 10:
-            showDialog(QStringLiteral("InAnchor"), cmd::HyperLinkForm);
+            showDialog(DialogMode::InAnchor, cmd::HyperLinkForm);
             break;
         case 11:
-            showDialog(QStringLiteral("HyperName"), cmd::HyperLinkForm);
+            showDialog(DialogMode::HyperName, cmd::HyperLinkForm);
             break;
         case 12:
             WrapSelection(QStringLiteral("<P ALIGN=left>"), QStringLiteral("</P>"));
@@ -358,11 +358,11 @@ void ToolButtonClick(int index)
             ShowDialog(cmd::TableTemplate);
             break;
         case 19:
-            showDialog(QString(), cmd::FormBuilder);
+            showDialog(DialogMode::None, cmd::FormBuilder);
             break;
         case 20:
             setTag(f.toolButtons.value(20), QStringLiteral("ConvertText"));
-            showDialog(QStringLiteral("OpenFile"), cmd::FileDialog);
+            showDialog(DialogMode::OpenFile, cmd::FileDialog);
             break;
         default:
             break;
@@ -442,8 +442,8 @@ void MacroButtonClick(int index)
 
 void Combo2Click(const QString &macro)
 {
-    if (DialogMode() == QLatin1String("AddMacroList")) {
-        SetDialogMode(QString());
+    if (CurrentDialogMode() == DialogMode::AddMacroList) {
+        SetDialogMode(DialogMode::None);
         return;
     }
     RunCommand([&macro] { playMacro(macro); });

@@ -85,8 +85,8 @@ void ViewInBrowser()
     platform::startProgram(browser, page);
 
     // The history keeps the browsers that ran, not the pages.
-    const QString mode = DialogMode();
-    SetDialogMode(QStringLiteral("BrowserHistory"));
+    const DialogMode mode = CurrentDialogMode();
+    SetDialogMode(DialogMode::BrowserHistory);
     program().historyEntry = browser;
     try {
         AppendHistory();

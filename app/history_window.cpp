@@ -57,9 +57,9 @@ HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent), m_list1(new QLi
     layout->addWidget(m_list1);
     resize(480, 300);
 
-    m_mode = DialogMode();
+    m_mode = CurrentDialogMode();
     QString file = ProgramFile(QStringLiteral("history.fle"));
-    if (m_mode == QLatin1String("Browser")) {
+    if (m_mode == DialogMode::Browser) {
         setWindowTitle(QStringLiteral("Browser History"));
         file = ProgramFile(QStringLiteral("browser.fle"));
     }
@@ -85,7 +85,7 @@ void HistoryWindow::choose(const QString &entry)
     // The window goes first, so the document it opens or shows is current.
     close();
     RunCommand([this, &entry] {
-        if (m_mode == QLatin1String("Browser")) {
+        if (m_mode == DialogMode::Browser) {
             program().browserRequest = entry;
             RunNamedCommand(cmd::ViewInBrowser);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dialog_mode.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,7 @@ public:
     explicit HistoryWindow(QWidget *parent = nullptr);
     ~HistoryWindow() override;
 
-    QString mode() const { return m_mode; }
+    DialogMode mode() const { return m_mode; }
     // A single click chooses.
     void choose(const QString &entry);
 
@@ -30,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QString m_mode;
+    DialogMode m_mode = DialogMode::None;
     bool m_chosen = false;
     QListWidget *m_list1;
 };

@@ -126,9 +126,9 @@ void MainForm::load()
     IgnoreErrors([] { ShowBrowserItems(); });
     IgnoreErrors([] { FillToolBarLists(); });
     IgnoreErrors([] {
-        SetDialogMode(QStringLiteral("AddMacroList"));
+        SetDialogMode(DialogMode::AddMacroList);
         FillStartupLists();
-        SetDialogMode(QString());
+        SetDialogMode(DialogMode::None);
     });
     ApplyNoDocumentState();
     IgnoreErrors([] {

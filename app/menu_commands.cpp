@@ -149,7 +149,7 @@ void convertText()
     MainFrame &f = program().frame;
     if (f.toolButtons.size() > 20)
         platform::setTag(f.toolButtons.at(20), QStringLiteral("ConvertText"));
-    SetDialogMode(QStringLiteral("OpenFile"));
+    SetDialogMode(DialogMode::OpenFile);
     ShowDialog(cmd::FileDialog);
 }
 

@@ -35,7 +35,7 @@ struct ItemSpec {
     QString command;
     QString argument;
     bool hasArgument = false;
-    QString mode;
+    DialogMode mode = DialogMode::None;
     bool hasMode = false;
     QString browser;
     bool hasBrowser = false;
@@ -86,7 +86,7 @@ ItemSpec readItem(const QJsonObject &o)
     s.argument = o.contains(QLatin1String("address")) ? webAddress(o.value(QLatin1String("address")).toString())
                                                       : o.value(QLatin1String("argument")).toString();
     s.hasMode = o.contains(QLatin1String("mode"));
-    s.mode = o.value(QLatin1String("mode")).toString();
+    s.mode = DialogModeFromWord(o.value(QLatin1String("mode")).toString());
     s.hasBrowser = o.contains(QLatin1String("browser"));
     s.browser = o.value(QLatin1String("browser")).toString();
     s.imageMode = o.value(QLatin1String("imageMode")).toString();

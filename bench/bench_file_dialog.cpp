@@ -47,7 +47,7 @@ void BM_FileDialogOn5000Files(benchmark::State &state)
     main.show();
     main.load();
     for (auto _ : state) {
-        SetDialogMode(QStringLiteral("OpenFile"));
+        SetDialogMode(DialogMode::OpenFile);
         ShowDialog(QStringLiteral("FileDialog"));
         FileDialog *d = shownFileDialog();
         d->setDirectory(QStringLiteral("c:\\many"));

@@ -87,7 +87,7 @@ void BM_ListFromSelection1000Lines(benchmark::State &state)
         d.box->setSelStart(8);
         d.box->setSelLength(int(lines.size()));
         state.ResumeTiming();
-        ListFromSelection(QStringLiteral("Ordered"));
+        ListFromSelection(ListKind::Ordered);
     }
     state.counters["length"] = double(d.box->length());
 }

@@ -157,25 +157,27 @@ void InsertLines(TextBox *box, const QStringList &lines)
     }
 }
 
-void ListFromSelection(const QString &mode, const QString &picture)
+void ListFromSelection(ListKind mode, const QString &picture)
 {
     QString open, prefix, close;
-    if (mode == QLatin1String("Ordered")) {
+    switch (mode) {
+    case ListKind::Ordered:
         open = QStringLiteral("<OL>");
         prefix = QStringLiteral("<LI>");
         close = QStringLiteral("</OL>");
-    } else if (mode == QLatin1String("Unordered")) {
+        break;
+    case ListKind::Unordered:
         open = QStringLiteral("<UL>");
         prefix = QStringLiteral("<LI>");
         close = QStringLiteral("</UL>");
-    } else if (mode == QLatin1String("Bullet")) {
+        break;
+    case ListKind::Bullet:
         if (!bulletPictureInPlace(picture))
             return;
         open = QStringLiteral("<DL>");
         prefix = QStringLiteral("<DT><IMG SRC=\"") + picture + QStringLiteral("\">");
         close = QStringLiteral("</DL>");
-    } else {
-        return;
+        break;
     }
     TextBox *box = ActiveTextBox();
     if (!box)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/program.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,11 +47,11 @@ QStringList ComposeList(const ListFields &fields);
 // but the last.
 void InsertLines(TextBox *box, const QStringList &lines);
 
-// Turns the selected lines of the active text box into list items: mode
-// "Ordered", "Unordered" or "Bullet" (with the picture's file name, which is
+// Turns the selected lines of the active text box into list items: ordered,
+// unordered or a bullet list (with the picture's file name, which is
 // first copied beside the document from the program directory when missing
 // there). The messages are shown and nothing changes when there is no
 // selection or no picture.
-void ListFromSelection(const QString &mode, const QString &picture = QString());
+void ListFromSelection(ListKind mode, const QString &picture = QString());
 // The same with the mode and picture the caller left in program().
 void ListFromSelection();

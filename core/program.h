@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/dialog_mode.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -25,11 +27,18 @@ struct SharedOptions {
     QString fontName;       // Font; applied only when not empty
 };
 
-// The main window's controls that other windows read and write. The shared
-// marks and modes of the program live in their tags (platform::tag):
-//   mainForm      dialog mode ("OpenFile", "SaveFileAs", "FileHistory", ...)
-//   statusBar     pending close action ("UnloadForm", "UnloadMainForm")
-//   statLabel[1]  project closing flag ("CloseProject")
+// A close that waits for a Save As dialog: what to close once it has saved.
+enum class PendingClose {
+    None,
+    UnloadForm,     // the current document
+    UnloadMainForm, // the program
+};
+
+// ListFromSelection's mode.
+enum class ListKind { Ordered, Unordered, Bullet };
+
+// The main window's controls that other windows read and write. Some shared
+// marks live in their tags (platform::tag):
 //   projLabels[0] recent-list gate ("OK", "NotOK")
 //   timer1        project list lock ("ChangeCombo")
 //   toolButtons[7]  image sub-mode ("Click", "ThumbNail")
@@ -70,8 +79,11 @@ struct Program {
     MainFrame frame;
     QString historyEntry;   // the entry AppendHistory writes
     QString browserRequest; // browser-path request of ViewInBrowser ("" = default browser)
-    QString listKind;       // ListFromSelection's mode: "Ordered", "Unordered" or "Bullet"
-    QString bulletPicture;  // and for "Bullet" the picture: "red.gif", "green.gif", "blue.gif"
+    ListKind listKind = ListKind::Ordered;
+    QString bulletPicture; // and for a bullet list the picture: "red.gif", "green.gif", "blue.gif"
+    DialogMode dialogMode = DialogMode::None;
+    PendingClose pendingClose = PendingClose::None;
+    bool projectClosing = false; // Close Project is under way: documents close without their own question
 };
 
 Program &program();

@@ -60,7 +60,7 @@ QString FileNameOf(const QString &title)
     return platform::dosFileName(title);
 }
 
-bool MoveOrRename(TextForm *doc, const QString &mode, const QString &sourceLabel, const QString &destination)
+bool MoveOrRename(TextForm *doc, DialogMode mode, const QString &sourceLabel, const QString &destination)
 {
     const QString text = cleaned(destination);
     if (!doc)
@@ -72,7 +72,7 @@ bool MoveOrRename(TextForm *doc, const QString &mode, const QString &sourceLabel
     }
     const QString source = doc->windowTitle();
     const QString target =
-        mode == QLatin1String("RenameFile") ? source.left(source.lastIndexOf(QLatin1Char('\\')) + 1) + text : text;
+        mode == DialogMode::RenameFile ? source.left(source.lastIndexOf(QLatin1Char('\\')) + 1) + text : text;
     if (!platform::isDrivePath(target)) {
         refuse(QStringLiteral("The path (") + target + QStringLiteral(") is not correct.\n\nPlease try again."));
         return false;
@@ -183,8 +183,8 @@ ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLab
     grid->setColumnStretch(1, 1);
     resize(460, 130);
 
-    m_mode = DialogMode();
-    if (m_mode == QLatin1String("SetBrowser")) {
+    m_mode = CurrentDialogMode();
+    if (m_mode == DialogMode::SetBrowser) {
         setWindowTitle(QStringLiteral("Set Browser Path"));
         m_label1[0]->hide();
         m_label2->hide();
@@ -196,7 +196,7 @@ ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLab
         const QString title = m_document ? m_document->windowTitle() : QString();
         const QString name = change::FileNameOf(title);
         m_text1->setText(name);
-        if (m_mode == QLatin1String("RenameFile")) {
+        if (m_mode == DialogMode::RenameFile) {
             setWindowTitle(QStringLiteral("Rename File (") + name + QLatin1Char(')'));
             m_label2->setText(name);
             m_command1[2]->hide();
@@ -225,7 +225,7 @@ void ChangeDialog::ok()
 {
     bool done = false;
     RunCommand([this, &done] {
-        done = m_mode == QLatin1String("SetBrowser")
+        done = m_mode == DialogMode::SetBrowser
                    ? change::SetBrowserPath(m_text1->text())
                    : change::MoveOrRename(m_document, m_mode, m_label2->text(), m_text1->text());
     });
@@ -246,8 +246,8 @@ void ChangeDialog::browse()
 void ChangeDialog::closeEvent(QCloseEvent *event)
 {
     EnableMainWindow();
-    if (m_mode == QLatin1String("SetBrowser"))
-        SetDialogMode(QString());
+    if (m_mode == DialogMode::SetBrowser)
+        SetDialogMode(DialogMode::None);
     platform::Forms::forget(this);
     // Not QDialog::closeEvent: it would reject() and come back here.
     QWidget::closeEvent(event);

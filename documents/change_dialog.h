@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dialog_mode.h"
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -22,7 +23,7 @@ QString FileNameOf(const QString &title);
 // the dialog was opened for. `sourceLabel` is what the dialog shows as the
 // source (the full title for a move, the file name for a rename);
 // `destination` the text typed.
-bool MoveOrRename(TextForm *doc, const QString &mode, const QString &sourceLabel, const QString &destination);
+bool MoveOrRename(TextForm *doc, DialogMode mode, const QString &sourceLabel, const QString &destination);
 // OK in "SetBrowser" mode: stores the path of an existing program.
 bool SetBrowserPath(const QString &path);
 
@@ -40,7 +41,7 @@ public:
     explicit ChangeDialog(QWidget *parent = nullptr);
     ~ChangeDialog() override;
 
-    QString mode() const { return m_mode; }
+    DialogMode mode() const { return m_mode; }
     void ok();
     void browse();
 
@@ -51,7 +52,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QString m_mode;
+    DialogMode m_mode = DialogMode::None;
     // The documents stay usable while the dialog is up: it keeps to the one
     // whose file it names.
     QPointer<TextForm> m_document;

@@ -264,7 +264,7 @@ void NewDocument()
             projectOperations().newFile();
         return;
     }
-    SetDialogMode(QStringLiteral("NewFile"));
+    SetDialogMode(DialogMode::NewFile);
     CreateDocumentWindow();
     platform::screen::doEvents();
     if (TextForm *doc = CurrentDocument()) {
@@ -273,7 +273,7 @@ void NewDocument()
         IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle"))); });
         doc->setDocument(QStringLiteral("Untitled"), bytes);
     }
-    SetDialogMode(QString());
+    SetDialogMode(DialogMode::None);
 }
 
 void OpenDocumentFile(const QString &path)
@@ -346,13 +346,13 @@ void SaveCurrentDocument()
 namespace {
 // Shows the file dialog for a save; a pending close waits for that dialog
 // alone, so it goes if the dialog cannot be shown.
-void startSaveDialog(const QString &mode)
+void startSaveDialog(DialogMode mode)
 {
     SetDialogMode(mode);
     try {
         ShowDialog(QStringLiteral("FileDialog"));
     } catch (...) {
-        SetPendingCloseAction(QString());
+        SetPendingCloseAction(PendingClose::None);
         throw;
     }
 }
@@ -360,7 +360,7 @@ void startSaveDialog(const QString &mode)
 
 void StartSaveFileAs()
 {
-    startSaveDialog(QStringLiteral("SaveFileAs"));
+    startSaveDialog(DialogMode::SaveFileAs);
 }
 
 void SaveAllDocuments()
@@ -381,13 +381,13 @@ void SaveAllDocuments()
 void ContinuePendingClose()
 {
     platform::screen::Hourglass busy;
-    const QString action = PendingCloseAction();
-    if (action == QLatin1String("UnloadMainForm")) {
-        SetPendingCloseAction(QString());
+    const PendingClose action = PendingCloseAction();
+    if (action == PendingClose::UnloadMainForm) {
+        SetPendingCloseAction(PendingClose::None);
         if (QMainWindow *main = program().frame.mainForm)
             main->close();
-    } else if (action == QLatin1String("UnloadForm")) {
-        SetPendingCloseAction(QString());
+    } else if (action == PendingClose::UnloadForm) {
+        SetPendingCloseAction(PendingClose::None);
         for (TextForm *doc : DocumentWindows()) {
             if (tag(doc) == kOnTop)
                 IgnoreErrors([doc] { doc->close(); });
@@ -422,7 +422,7 @@ bool ProjectIsSaved()
 
 void StartSaveProjectAs()
 {
-    startSaveDialog(QStringLiteral("SaveProjectAs"));
+    startSaveDialog(DialogMode::SaveProjectAs);
 }
 
 namespace {
@@ -489,35 +489,13 @@ void FocusCurrentDocument()
     });
 }
 
-QString DialogMode()
-{
-    return tag(holder(program().frame.mainForm, "MainForm"));
-}
+PendingClose PendingCloseAction() { return program().pendingClose; }
 
-void SetDialogMode(const QString &mode)
-{
-    setTag(holder(program().frame.mainForm, "MainForm"), mode);
-}
+void SetPendingCloseAction(PendingClose action) { program().pendingClose = action; }
 
-QString PendingCloseAction()
-{
-    return tag(holder(program().frame.statusBar, "StatusBar"));
-}
+bool ProjectClosing() { return program().projectClosing; }
 
-void SetPendingCloseAction(const QString &action)
-{
-    setTag(holder(program().frame.statusBar, "StatusBar"), action);
-}
-
-bool ProjectClosing()
-{
-    return tag(holder(program().frame.statLabel[1], "StatLabel1")) == QLatin1String("CloseProject");
-}
-
-void SetProjectClosing(bool closing)
-{
-    setTag(holder(program().frame.statLabel[1], "StatLabel1"), closing ? QStringLiteral("CloseProject") : QString());
-}
+void SetProjectClosing(bool closing) { program().projectClosing = closing; }
 
 void SetStatusMessage(const QString &text)
 {
@@ -608,11 +586,11 @@ void SaveRecentLists()
 
 void AppendHistory()
 {
-    const QString mode = DialogMode();
+    const DialogMode mode = CurrentDialogMode();
     QString name;
-    if (mode == QLatin1String("FileHistory"))
+    if (mode == DialogMode::FileHistory)
         name = QStringLiteral("history.fle");
-    else if (mode == QLatin1String("BrowserHistory"))
+    else if (mode == DialogMode::BrowserHistory)
         name = QStringLiteral("browser.fle");
     else
         return;

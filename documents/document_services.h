@@ -5,6 +5,8 @@
 // and projects, the recent lists and histories, and the main window's
 // enabling. The names are the program's own (`SaveCurrentDocument`, ...).
 
+#include "core/dialog_mode.h"
+#include "core/program.h"
 #include "platform/run_error.h"
 
 #include <QList>
@@ -96,10 +98,8 @@ bool DocumentIsOpen();
 void ClearOnTop();
 
 // Shared marks.
-QString DialogMode();
-void SetDialogMode(const QString &mode);
-QString PendingCloseAction();
-void SetPendingCloseAction(const QString &action);
+PendingClose PendingCloseAction();
+void SetPendingCloseAction(PendingClose action);
 bool ProjectClosing();
 // The project closing flag "CloseProject": document windows close without
 // their own question while it is set.

@@ -200,7 +200,7 @@ bool TextForm::closeRequest()
     if (ProjectClosing())
         return true;
     setTag(frame.projLabels[0], QStringLiteral("NotOK"));
-    const QString action = frame.closing ? QStringLiteral("UnloadMainForm") : QStringLiteral("UnloadForm");
+    const PendingClose action = frame.closing ? PendingClose::UnloadMainForm : PendingClose::UnloadForm;
     if (QWidget *merge = platform::Forms::findByCaption(QStringLiteral("Merge Files")))
         platform::Forms::unload(merge);
     if (!isChanged())
@@ -219,7 +219,7 @@ bool TextForm::closeRequest()
     QString question;
     if (!ProjectIsOpen())
         question = QStringLiteral("The file (") + title + QStringLiteral(") has changed.");
-    else if (action == QLatin1String("UnloadMainForm"))
+    else if (action == PendingClose::UnloadMainForm)
         question = QStringLiteral("The project (") + ProjectFileName() + QStringLiteral(") has changed.");
     else
         question = QStringLiteral("The project file (") + title + QStringLiteral(") has changed.");
@@ -269,7 +269,7 @@ void TextForm::unload()
     const QString title = windowTitle();
     if (title.contains(QLatin1String(":\\"))) {
         program().historyEntry = title;
-        SetDialogMode(QStringLiteral("FileHistory"));
+        SetDialogMode(DialogMode::FileHistory);
         RunCommand([] { AppendHistory(); });
     }
 }

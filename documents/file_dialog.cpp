@@ -114,23 +114,23 @@ void showDialog()
 
 namespace filedialog {
 
-Setup SetupFor(const QString &mode, bool convert, const QString &documentTitle, const QString &projectFileName)
+Setup SetupFor(DialogMode mode, bool convert, const QString &documentTitle, const QString &projectFileName)
 {
     Setup s;
     const QList<FileType> three = {kHtml, kText, kAll};
     s.types = three;
-    if (mode == QLatin1String("OpenFile") && convert) {
+    if (mode == DialogMode::OpenFile && convert) {
         s.title = QStringLiteral("Convert Text File");
         s.types = {kText};
         s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
-    } else if (mode == QLatin1String("OpenFile")) {
+    } else if (mode == DialogMode::OpenFile) {
         s.title = QStringLiteral("Open File");
         s.hideMakeDirectory = true;
-    } else if (mode == QLatin1String("OpenProject")) {
+    } else if (mode == DialogMode::OpenProject) {
         s.title = QStringLiteral("Open Project");
         s.types = {kProject};
         s.hideMakeDirectory = s.disableTypes = true;
-    } else if (mode == QLatin1String("SaveFileAs")) {
+    } else if (mode == DialogMode::SaveFileAs) {
         s.title = QStringLiteral("Save File As");
         QString name = platform::dosFileName(documentTitle);
         if (!name.contains(QLatin1Char('.')))
@@ -138,7 +138,7 @@ Setup SetupFor(const QString &mode, bool convert, const QString &documentTitle, 
         s.nameText = name;
         s.selectName = true;
         s.disableFiles = true;
-    } else if (mode == QLatin1String("SaveProjectAs")) {
+    } else if (mode == DialogMode::SaveProjectAs) {
         s.title = QStringLiteral("Save Project As");
         s.types = {kProject};
         QString name = projectFileName;
@@ -147,23 +147,23 @@ Setup SetupFor(const QString &mode, bool convert, const QString &documentTitle, 
         s.nameText = name;
         s.selectName = true;
         s.disableTypes = s.disableFiles = true;
-    } else if (mode == QLatin1String("AddProjectFile")) {
+    } else if (mode == DialogMode::AddProjectFile) {
         s.title = QStringLiteral("Add File");
         s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
-    } else if (mode == QLatin1String("MoveFile")) {
+    } else if (mode == DialogMode::MoveFile) {
         s.title = QStringLiteral("Browse");
         s.hideHelp = s.disableTypes = s.disableFiles = s.disableName = true;
-    } else if (mode == QLatin1String("Image")) {
+    } else if (mode == DialogMode::Image) {
         s.title = QStringLiteral("Browse");
         s.types = {kImage};
         s.nameText = QStringLiteral("*.gif");
         s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
-    } else if (mode == QLatin1String("SetBrowser")) {
+    } else if (mode == DialogMode::SetBrowser) {
         s.title = QStringLiteral("Browse");
         s.types = {kProgram};
         s.nameText = QStringLiteral("*.exe");
         s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
-    } else if (mode == QLatin1String("MergeFiles")) {
+    } else if (mode == DialogMode::MergeFiles) {
         s.title = QStringLiteral("Browse");
         s.hideMakeDirectory = s.hideHelp = true;
         s.topmost = true;
@@ -302,7 +302,7 @@ FileDialog::FileDialog(QWidget *parent)
 
     // Loading: the three types, the program directory, the mode's set-up,
     // then the last directory used.
-    m_mode = DialogMode();
+    m_mode = CurrentDialogMode();
     m_convert = convertRequested();
     m_document = CurrentDocument();
     const filedialog::Setup setup =
@@ -455,9 +455,9 @@ void FileDialog::doubleClickFile(const QString &name)
     m_text1->setText(name);
     RunCommand([this] {
         Outcome outcome = Outcome::StayOpen;
-        if (m_mode == QLatin1String("OpenFile"))
+        if (m_mode == DialogMode::OpenFile)
             outcome = openChosenFile();
-        else if (m_mode == QLatin1String("OpenProject"))
+        else if (m_mode == DialogMode::OpenProject)
             outcome = openChosenProject();
         if (outcome == Outcome::Close)
             finish();
@@ -474,7 +474,7 @@ void FileDialog::ok()
             stop(filedialog::NameRefusal(text));
             return;
         }
-        m_mode = DialogMode();
+        m_mode = CurrentDialogMode();
         if (okByMode(fullPath) == Outcome::Close)
             finish();
     });
@@ -483,28 +483,28 @@ void FileDialog::ok()
 FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
 {
     const QString name = m_text1->text();
-    if (m_mode == QLatin1String("MergeFiles")) {
+    if (m_mode == DialogMode::MergeFiles) {
         handToCaller(QStringLiteral("MergeForm"), QStringLiteral("Text1"), fullPath);
         return Outcome::Close;
     }
-    if (m_mode == QLatin1String("SetBrowser")) {
+    if (m_mode == DialogMode::SetBrowser) {
         handToCaller(QStringLiteral("ChangeDialog"), QStringLiteral("Text1"), fullPath);
         return Outcome::Close;
     }
-    if (m_mode == QLatin1String("Image"))
+    if (m_mode == DialogMode::Image)
         return chooseImage();
-    if (m_mode == QLatin1String("AddProjectFile")) {
+    if (m_mode == DialogMode::AddProjectFile) {
         if (!AddProjectFile(m_directory, name))
             return Outcome::StayOpen;
         EnableMainWindow();
         return Outcome::Close;
     }
-    if (m_mode == QLatin1String("MoveFile")) {
+    if (m_mode == DialogMode::MoveFile) {
         const QString file = m_document ? platform::dosFileName(m_document->windowTitle()) : QString();
         handToCaller(QStringLiteral("ChangeDialog"), QStringLiteral("Text1"), JoinPath(m_directory, file));
         return Outcome::Close;
     }
-    if (m_mode == QLatin1String("OpenFile")) {
+    if (m_mode == DialogMode::OpenFile) {
         // Letter case names no other file: a second window on the same file
         // would let one save undo the other.
         for (TextForm *doc : DocumentWindows()) {
@@ -522,10 +522,10 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
         refreshFiles();
         return Outcome::StayOpen;
     }
-    if (m_mode == QLatin1String("OpenProject"))
+    if (m_mode == DialogMode::OpenProject)
         return listed(name) ? openChosenProject() : Outcome::StayOpen;
-    if (m_mode == QLatin1String("SaveFileAs") || m_mode == QLatin1String("SaveProjectAs")) {
-        if (m_mode == QLatin1String("SaveProjectAs")) {
+    if (m_mode == DialogMode::SaveFileAs || m_mode == DialogMode::SaveProjectAs) {
+        if (m_mode == DialogMode::SaveProjectAs) {
             bool clash = false;
             if (const QComboBox *list = program().frame.combo1) {
                 for (int i = 0; i < list->count() && !clash; ++i)
@@ -544,7 +544,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
         const QString path = JoinPath(m_directory, name);
         if (FileExists(path) && ask(replaceQuestion(path)) == Answer::No)
             return Outcome::StayOpen;
-        return m_mode == QLatin1String("SaveFileAs") ? saveFileAs(path) : saveProjectAs();
+        return m_mode == DialogMode::SaveFileAs ? saveFileAs(path) : saveProjectAs();
     }
     return Outcome::StayOpen;
 }
@@ -605,7 +605,7 @@ FileDialog::Outcome FileDialog::openChosenProject()
         ReportError(error);
         return Outcome::Close;
     }
-    SetDialogMode(QString());
+    SetDialogMode(DialogMode::None);
     EnableMainWindow();
     return Outcome::Close;
 }
@@ -635,7 +635,7 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
     EnableMainWindow();
     m_saved = true;
     finish();
-    if (!PendingCloseAction().isEmpty())
+    if (PendingCloseAction() != PendingClose::None)
         ContinuePendingClose();
     return Outcome::Close;
 }
@@ -671,7 +671,7 @@ FileDialog::Outcome FileDialog::saveProjectAs()
     AddToRecentProjects();
     m_saved = true;
     finish();
-    if (!PendingCloseAction().isEmpty())
+    if (PendingCloseAction() != PendingClose::None)
         ContinuePendingClose();
     if (ProjectClosing())
         CloseCurrentProject();
@@ -761,8 +761,8 @@ void FileDialog::closeEvent(QCloseEvent *event)
     m_finished = true;
     // A close that waited for this save dialog is given up with it: a later,
     // ordinary Save As must never close a window.
-    if (!m_saved && (m_mode == QLatin1String("SaveFileAs") || m_mode == QLatin1String("SaveProjectAs")))
-        SetPendingCloseAction(QString());
+    if (!m_saved && (m_mode == DialogMode::SaveFileAs || m_mode == DialogMode::SaveProjectAs))
+        SetPendingCloseAction(PendingClose::None);
     IgnoreErrors([this] { WriteIni(ini::Paths, ini::LastDir, m_directory); });
     const QList<QWidget *> openers = visibleOpeners();
     if (openers.isEmpty()) {

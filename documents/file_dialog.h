@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dialog_mode.h"
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -38,7 +39,7 @@ struct Setup {
 
 // `documentTitle` and `projectFileName` give the name Save File As and Save
 // Project As propose.
-Setup SetupFor(const QString &mode, bool convert, const QString &documentTitle, const QString &projectFileName);
+Setup SetupFor(DialogMode mode, bool convert, const QString &documentTitle, const QString &projectFileName);
 
 // "*?.?*": at least one character, a dot, at least one character.
 bool LooksLikeFileName(const QString &name);
@@ -75,7 +76,7 @@ public:
     explicit FileDialog(QWidget *parent = nullptr);
     ~FileDialog() override;
 
-    QString mode() const { return m_mode; }
+    DialogMode mode() const { return m_mode; }
     QString directory() const { return m_directory; }
     // Moves the directory list, file list, path label and drive list.
     void setDirectory(const QString &directory);
@@ -115,7 +116,7 @@ private:
     bool convertRequested() const;
     void finish();
 
-    QString m_mode;
+    DialogMode m_mode = DialogMode::None;
     QString m_directory;
     QString m_pattern;
     bool m_convert = false;

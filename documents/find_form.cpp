@@ -173,7 +173,7 @@ FindForm::FindForm(QWidget *parent) : QWidget(parent, kDialogFlags)
 {
     setObjectName(QStringLiteral("FindForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_replaceMode = DialogMode() == QLatin1String("Replace");
+    m_replaceMode = CurrentDialogMode() == DialogMode::Replace;
     const QString title = m_replaceMode ? QStringLiteral("Replace") : QStringLiteral("Find");
     setWindowTitle(title);
     setAccessibleName(title);

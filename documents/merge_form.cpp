@@ -177,7 +177,7 @@ void MergeForm::press(int index)
         if (CurrentText()) {
             switch (index) {
             case Browse:
-                SetDialogMode(QStringLiteral("MergeFiles"));
+                SetDialogMode(DialogMode::MergeFiles);
                 ShowDialog(cmd::FileDialog);
                 break;
             case InsertLine:

@@ -99,8 +99,8 @@ TextForm *windowTitled(const QString &title)
 
 // The dialog mode "NewFile" lasts while a name is asked for, whatever happens.
 struct NewFileMode {
-    NewFileMode() { SetDialogMode(QStringLiteral("NewFile")); }
-    ~NewFileMode() { SetDialogMode(QString()); }
+    NewFileMode() { SetDialogMode(DialogMode::NewFile); }
+    ~NewFileMode() { SetDialogMode(DialogMode::None); }
 };
 
 } // namespace

@@ -261,8 +261,8 @@ void project::Close()
 void ProjectListClick()
 {
     MainFrame &f = program().frame;
-    const QString mode = DialogMode();
-    if (mode == QLatin1String("NewFile") || mode == QLatin1String("OpenProject"))
+    const DialogMode mode = CurrentDialogMode();
+    if (mode == DialogMode::NewFile || mode == DialogMode::OpenProject)
         return;
     if (platform::tag(f.timer1) == QLatin1String("ChangeCombo")) {
         platform::setTag(f.timer1, QString());

@@ -261,7 +261,7 @@ private Q_SLOTS:
         box->setSelLength(8);
         ToolButtonClick(4);
         QCOMPARE(box->text(), QStringLiteral("<UL>\r\n<LI>one\r\n<LI>two\r\n</UL>"));
-        QCOMPARE(program().listKind, QStringLiteral("Unordered"));
+        QVERIFY(program().listKind == ListKind::Unordered);
     }
 
     void tagLists_data()
@@ -355,15 +355,15 @@ private Q_SLOTS:
         TestEnvironment env;
         g_ran.clear();
         RegisterCommand(cmd::ImageForm, Command([] {
-                            record(DialogMode() + QLatin1Char('/') +
+                            record(DialogModeWord(CurrentDialogMode()) + QLatin1Char('/') +
                                    platform::tag(program().frame.toolButtons.value(7)));
                         }));
-        RegisterCommand(cmd::HyperLinkForm, Command([] { record(DialogMode()); }));
+        RegisterCommand(cmd::HyperLinkForm, Command([] { record(DialogModeWord(CurrentDialogMode())); }));
         RegisterCommand(cmd::FileDialog, Command([] {
-                            record(DialogMode() + QLatin1Char('/') +
+                            record(DialogModeWord(CurrentDialogMode()) + QLatin1Char('/') +
                                    platform::tag(program().frame.toolButtons.value(20)));
                         }));
-        RegisterCommand(cmd::BulletForm, Command([] { record(program().listKind); }));
+        RegisterCommand(cmd::BulletForm, Command([] { record(program().listKind == ListKind::Bullet ? "Bullet" : "other"); }));
         TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("abc"));
         box->setSelStart(0);
         box->setSelLength(3);
@@ -389,7 +389,7 @@ private Q_SLOTS:
             {5, cmd::HorizontalRule}, {15, cmd::CustomTable}, {17, cmd::TableTemplate}, {19, cmd::FormBuilder}};
         QWidget *bar = program().frame.toolBar;
         for (const auto &b : buttons)
-            QCOMPARE(program().frame.toolButtons.at(b.button)->isEnabledTo(bar), CommandAvailable(b.command));
+            QCOMPARE(program().frame.toolButtons.at(b.button)->isEnabledTo(bar), !kNotBuiltYet.contains(b.command));
         QVERIFY(program().frame.toolButtons.at(0)->isEnabledTo(bar));
         QVERIFY(program().frame.toolButtons.at(3)->isEnabledTo(bar));
     }
@@ -544,9 +544,9 @@ private Q_SLOTS:
         QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Message"));
         WriteIni(ini::Macro, QStringLiteral("MacroButton7"), QStringLiteral("BOLD"));
         MacroButtonClick(6);
-        SetDialogMode(QStringLiteral("AddMacroList"));
+        SetDialogMode(DialogMode::AddMacroList);
         Combo2Click(QStringLiteral("ITALIC")); // the list being filled: not played
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
         Combo2Click(QStringLiteral("ITALIC"));
         QCOMPARE(g_ran, QStringList({"BOLD", "ITALIC"}));
     }
@@ -555,7 +555,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         g_ran.clear();
-        RegisterCommand(cmd::FileDialog, Command([] { record(DialogMode()); }));
+        RegisterCommand(cmd::FileDialog, Command([] { record(DialogModeWord(CurrentDialogMode())); }));
         RegisterCommand(cmd::ViewInBrowser,
                         Command([] { record(QStringLiteral("browser:") + program().browserRequest); }));
         TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("abc"));

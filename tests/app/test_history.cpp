@@ -69,7 +69,7 @@ private Q_SLOTS:
         if (existing >= 0)
             env.writeFile(QStringLiteral("d:\\history.fle"), lines(0, existing));
         program().historyEntry = QStringLiteral("c:\\new.htm");
-        SetDialogMode(QStringLiteral("FileHistory"));
+        SetDialogMode(DialogMode::FileHistory);
         AppendHistory();
         const QStringList written = platform::fs::readLines(QStringLiteral("d:\\history.fle"));
         QCOMPARE(written.size(), expected);
@@ -84,7 +84,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         program().historyEntry = QStringLiteral("c:\\net\\browser.exe");
-        SetDialogMode(QStringLiteral("BrowserHistory"));
+        SetDialogMode(DialogMode::BrowserHistory);
         AppendHistory();
         QCOMPARE(env.readFile(QStringLiteral("d:\\browser.fle")), QByteArray("c:\\net\\browser.exe\r\n"));
         QVERIFY(!env.fileExists(QStringLiteral("d:\\history.fle")));
@@ -143,7 +143,7 @@ private Q_SLOTS:
         RunMenuCommand(QStringLiteral("MnuRun"), 9);
         HistoryWindow *h = historyWindow();
         QVERIFY(h);
-        QCOMPARE(h->mode(), QStringLiteral("Browser"));
+        QCOMPARE(h->mode(), DialogMode::Browser);
         QCOMPARE(h->windowTitle(), QStringLiteral("Browser History"));
         QCOMPARE(h->findChild<QListWidget *>(QStringLiteral("List1"))->count(), 1);
     }

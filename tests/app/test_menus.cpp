@@ -14,13 +14,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QtTest>
 
 using platform::DialogScript;
 
 namespace {
+
 
 QAction *item(const QString &array, int index)
 {
@@ -154,6 +157,41 @@ private Q_SLOTS:
         QCOMPARE(program().frame.recentProjects.at(0).data(), item(QStringLiteral("MnuProject"), 13));
     }
 
+    // Every command the menu tree names is registered, unless it is one of
+    // those not built yet; and those really are not registered.
+    void menuCommandsAreRegistered()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        for (auto it = program().frame.menuItems.cbegin(); it != program().frame.menuItems.cend(); ++it) {
+            for (int i = 0; i < it->size(); ++i) {
+                const QString command = MenuCommand(it.key(), i);
+                if (command.isEmpty() || kNotBuiltYet.contains(command))
+                    continue;
+                QVERIFY2(CommandAvailable(command), qPrintable(it.key() + QString::number(i) + QLatin1Char(' ') + command));
+            }
+        }
+        for (const QString &command : kNotBuiltYet)
+            QVERIFY2(!CommandAvailable(command), qPrintable(command + QStringLiteral(" is built: take it off the list")));
+    }
+
+    // Every dialog mode the menu tree sets is one the dialogs know.
+    void menuModesAreKnownWords()
+    {
+        const QByteArray json = [] {
+            QFile f(QStringLiteral(":/data/menus.json"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!json.isEmpty());
+        const QRegularExpression mode(QStringLiteral("\"mode\"\\s*:\\s*\"([^\"]*)\""));
+        int seen = 0;
+        for (auto it = mode.globalMatch(QString::fromUtf8(json)); it.hasNext(); ++seen) {
+            const QString word = it.next().captured(1);
+            QCOMPARE(DialogModeWord(DialogModeFromWord(word)), word);
+        }
+        QVERIFY(seen > 0);
+    }
+
     // An item whose command no feature offers is never a silent no-op.
     void itemsWithoutTheirCommandAreDisabled()
     {
@@ -201,11 +239,7 @@ private Q_SLOTS:
         else if (state == QLatin1String("project"))
             openProject(QStringLiteral("site.tsp"), {QStringLiteral("a.htm")});
         MenuDropDown(QStringLiteral("MenuFile"));
-        QList<int> actual = enabledItems(QStringLiteral("MnuFile"));
-        // Print File waits for printing; the rule itself enables it.
-        if (!CommandAvailable(QStringLiteral("PrintCurrentFile")))
-            expected.removeAll(12);
-        QCOMPARE(actual, expected);
+        QCOMPARE(enabledItems(QStringLiteral("MnuFile")), expected);
     }
 
     void projectMenuRules_data()
@@ -236,10 +270,6 @@ private Q_SLOTS:
             NewDocument();
         }
         MenuDropDown(QStringLiteral("MenuProject"));
-        for (int i : QList<int>(expected)) {
-            if (!CommandAvailable(MenuCommand(QStringLiteral("MnuProject"), i)))
-                expected.removeAll(i);
-        }
         QCOMPARE(enabledItems(QStringLiteral("MnuProject")), expected);
     }
 
@@ -406,7 +436,7 @@ private Q_SLOTS:
         auto *dialog =
             qobject_cast<ChangeDialog *>(platform::Forms::findByCaption(QStringLiteral("Rename File (a.htm)")));
         QVERIFY(dialog);
-        QCOMPARE(dialog->mode(), QStringLiteral("RenameFile"));
+        QCOMPARE(dialog->mode(), DialogMode::RenameFile);
     }
 
     void viewItemsToggleTheBars()

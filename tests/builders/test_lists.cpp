@@ -163,27 +163,27 @@ private Q_SLOTS:
 
     void listFromSelection_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ListKind>("mode");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("after");
         const QString fruit = QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore");
         // Apples starts at 8, Plums ends at 28, More starts at 30.
-        QTest::newRow("ordered") << "Ordered" << 8 << 28 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
-        QTest::newRow("unordered") << "Unordered" << 8 << 28 << "Fruit:|<UL>|<LI>Apples|<LI>Pears|<LI>Plums|</UL>|More";
-        QTest::newRow("bullet") << "Bullet" << 8 << 28
+        QTest::newRow("ordered") << ListKind::Ordered << 8 << 28 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+        QTest::newRow("unordered") << ListKind::Unordered << 8 << 28 << "Fruit:|<UL>|<LI>Apples|<LI>Pears|<LI>Plums|</UL>|More";
+        QTest::newRow("bullet") << ListKind::Bullet << 8 << 28
                                 << "Fruit:|<DL>|<DT><IMG SRC=\"red.gif\">Apples|<DT><IMG SRC=\"red.gif\">Pears|"
                                    "<DT><IMG SRC=\"red.gif\">Plums|</DL>|More";
         QTest::newRow("inside the last line")
-            << "Ordered" << 10 << 23 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+            << ListKind::Ordered << 10 << 23 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
         QTest::newRow("ends after a line break")
-            << "Ordered" << 8 << 30 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|<LI>More|</OL>";
-        QTest::newRow("made upwards") << "Ordered" << 28 << 8
+            << ListKind::Ordered << 8 << 30 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|<LI>More|</OL>";
+        QTest::newRow("made upwards") << ListKind::Ordered << 28 << 8
                                       << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
     }
     void listFromSelection()
     {
-        QFETCH(QString, mode);
+        QFETCH(ListKind, mode);
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QString, after);
@@ -202,7 +202,7 @@ private Q_SLOTS:
         ListFromSelection(mode, QStringLiteral("red.gif"));
         QCOMPARE(box->text().split(QStringLiteral("\r\n")).join(QLatin1Char('|')), after);
         QVERIFY(platform::DialogScript::shown().isEmpty());
-        if (mode == QLatin1String("Bullet"))
+        if (mode == ListKind::Bullet)
             QCOMPARE(env.readFile(QStringLiteral("c:\\web\\red.gif")), QByteArray("GIF89a"));
     }
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
         box->loadBytes("Fruit:\nApples\nPears\r\nPlums\nMore");
         select(box, 8, 28);
-        ListFromSelection(QStringLiteral("Ordered"));
+        ListFromSelection(ListKind::Ordered);
         // The kept lines keep their breaks; the two new ones are CR LF.
         QCOMPARE(box->bytesForSave(), QByteArray("Fruit:\n<OL>\r\n<LI>Apples\n<LI>Pears\r\n<LI>Plums\r\n</OL>\nMore"));
         QCOMPARE(box->selStart(), box->text().indexOf(QStringLiteral("</OL>")) + 5);
@@ -225,7 +225,7 @@ private Q_SLOTS:
         TextBox *box =
             openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo\r\nthree\r\n") + filler);
         select(box, 0, 16);
-        ListFromSelection(QStringLiteral("Ordered"));
+        ListFromSelection(ListKind::Ordered);
         QCOMPARE(box->length(), TextBox::MaxLength);
         const QString text = box->text();
         QVERIFY(text.startsWith(QStringLiteral("<OL>\r\n<LI>one\r\n<LI>two\r\n")));
@@ -238,11 +238,11 @@ private Q_SLOTS:
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo"));
         box->setSelStart(2);
-        ListFromSelection(QStringLiteral("Ordered"));
+        ListFromSelection(ListKind::Ordered);
         QCOMPARE(platform::DialogScript::lastText(), QStringLiteral("You need to select some text for this function."));
         QCOMPARE(platform::DialogScript::shown().last().icon, platform::Icon::Information);
         select(box, 0, 8);
-        ListFromSelection(QStringLiteral("Bullet"), QStringLiteral("blue.gif"));
+        ListFromSelection(ListKind::Bullet, QStringLiteral("blue.gif"));
         QCOMPARE(platform::DialogScript::lastText(),
                  QStringLiteral("Cant find file (d:\\blue.gif).\n\nTagsmith is unable to complete the list."));
         QCOMPARE(platform::DialogScript::shown().last().title, QStringLiteral("Tagsmith Message"));
@@ -256,7 +256,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\web\\green.gif"), "own picture");
         TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one"));
         select(box, 0, 3);
-        ListFromSelection(QStringLiteral("Bullet"), QStringLiteral("green.gif"));
+        ListFromSelection(ListKind::Bullet, QStringLiteral("green.gif"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\web\\green.gif")), QByteArray("own picture"));
         QCOMPARE(box->text(), QStringLiteral("<DL>\r\n<DT><IMG SRC=\"green.gif\">one\r\n</DL>"));
     }
@@ -312,7 +312,7 @@ private Q_SLOTS:
         const QString filler = nearTheLimit ? QString(TextBox::MaxLength - 40, QLatin1Char('x')) : QString();
         TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\n") + filler);
         select(box, 0, 3);
-        ListFromSelection(QStringLiteral("Bullet"), QStringLiteral("b{1}.gif"));
+        ListFromSelection(ListKind::Bullet, QStringLiteral("b{1}.gif"));
         QVERIFY2(box->text().startsWith(QStringLiteral("<DL>\r\n<DT><IMG SRC=\"b{1}.gif\">one\r\n</D")),
                  qPrintable(box->text().left(60)));
     }

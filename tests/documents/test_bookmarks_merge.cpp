@@ -329,7 +329,7 @@ private Q_SLOTS:
         MergeForm *form = showMerge();
         QVERIFY(control<QPushButton>(form, QStringLiteral("Button(0)"))->isEnabled());
         form->press(0);
-        QCOMPARE(DialogMode(), QStringLiteral("MergeFiles"));
+        QCOMPARE(CurrentDialogMode(), DialogMode::MergeFiles);
         QWidget *dialog = nullptr;
         for (QWidget *w : platform::Forms::loaded()) {
             if (w->objectName() == QLatin1String("FileDialog"))

@@ -36,7 +36,7 @@ ChangeDialog *changeDialog()
 
 ChangeDialog *openDialog(const QString &mode)
 {
-    SetDialogMode(mode);
+    SetDialogMode(DialogModeFromWord(mode));
     ShowDialog(QStringLiteral("ChangeDialog"));
     return changeDialog();
 }
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(d->findChild<QLabel *>(QStringLiteral("Label2"))->isHidden());
         QVERIFY(d->findChild<QPushButton *>(QStringLiteral("Command1(3)"))->isHidden());
         d->close();
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
     }
 
     void refusals_data()
@@ -240,7 +240,7 @@ private Q_SLOTS:
                 browse = f;
         }
         QVERIFY(browse);
-        QCOMPARE(browse->mode(), QStringLiteral("MoveFile"));
+        QCOMPARE(browse->mode(), DialogMode::MoveFile);
         browse->setDirectory(QStringLiteral("c:\\site"));
         browse->ok();
         flushEvents();

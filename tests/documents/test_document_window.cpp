@@ -42,7 +42,7 @@ QStringList fileDialogRequests()
     QStringList modes;
     for (QWidget *w : platform::Forms::loaded()) {
         if (auto *dialog = qobject_cast<FileDialog *>(w))
-            modes.append(dialog->mode());
+            modes.append(DialogModeWord(dialog->mode()));
     }
     return modes;
 }
@@ -64,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
         QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n</HTML>\r\n"));
         QVERIFY(!doc->isChanged());
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QTest::keyClicks(doc->text1(), QStringLiteral("x"));
         QVERIFY(doc->isChanged());
     }
@@ -331,7 +331,7 @@ private Q_SLOTS:
         DialogScript::answer(Answer::Yes);
         QVERIFY(!doc->close());
         QCOMPARE(fileDialogRequests(), QStringList{QStringLiteral("SaveFileAs")});
-        QCOMPARE(PendingCloseAction(), QStringLiteral("UnloadForm"));
+        QCOMPARE(PendingCloseAction(), PendingClose::UnloadForm);
         QVERIFY(doc->isChanged());
         // The dialog saved: the pending close is carried out once.
         doc->setWindowTitle(QStringLiteral("c:\\new.htm"));
@@ -339,7 +339,7 @@ private Q_SLOTS:
         ContinuePendingClose();
         flushEvents();
         QCOMPARE(DocumentWindows().size(), 0);
-        QCOMPARE(PendingCloseAction(), QString());
+        QCOMPARE(PendingCloseAction(), PendingClose::None);
     }
 
     void aFailedSaveOnCloseKeepsTheWindow()
@@ -383,7 +383,7 @@ private Q_SLOTS:
         CurrentDocument()->text1()->setSelText(QStringLiteral("text"));
         DialogScript::answer(Answer::Yes);
         QVERIFY(!main->close());
-        QCOMPARE(PendingCloseAction(), QStringLiteral("UnloadMainForm"));
+        QCOMPARE(PendingCloseAction(), PendingClose::UnloadMainForm);
         QCOMPARE(DocumentWindows().size(), 1);
     }
 

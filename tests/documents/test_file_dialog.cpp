@@ -40,7 +40,7 @@ FileDialog *fileDialog()
 
 FileDialog *openDialog(const QString &mode, const QString &directory = QString())
 {
-    SetDialogMode(mode);
+    SetDialogMode(DialogModeFromWord(mode));
     ShowDialog(QStringLiteral("FileDialog"));
     FileDialog *d = fileDialog();
     if (d && !directory.isEmpty())
@@ -372,15 +372,15 @@ private Q_SLOTS:
         CurrentText()->setSelText(QStringLiteral("keep me"));
         DialogScript::answer(Answer::Yes); // save the changes?
         QVERIFY(!CurrentDocument()->close());
-        QCOMPARE(PendingCloseAction(), QStringLiteral("UnloadForm"));
+        QCOMPARE(PendingCloseAction(), PendingClose::UnloadForm);
         FileDialog *d = fileDialog();
         QVERIFY(d);
-        QCOMPARE(d->mode(), QStringLiteral("SaveFileAs"));
+        QCOMPARE(d->mode(), DialogMode::SaveFileAs);
         d->setDirectory(QStringLiteral("c:\\"));
         pressOk(d, QStringLiteral("kept.htm"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\kept.htm")), QByteArray("keep me\r\n"));
         QCOMPARE(DocumentWindows().size(), 0);
-        QCOMPARE(PendingCloseAction(), QString());
+        QCOMPARE(PendingCloseAction(), PendingClose::None);
     }
 
     // Closing the program with a changed file, a changed new document and
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(!main->close());
         QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("1a\r\n"));
         QCOMPARE(DocumentWindows().size(), 2);
-        QCOMPARE(PendingCloseAction(), QStringLiteral("UnloadMainForm"));
+        QCOMPARE(PendingCloseAction(), PendingClose::UnloadMainForm);
         FileDialog *d = fileDialog();
         QVERIFY(d);
         d->setDirectory(QStringLiteral("c:\\"));
@@ -417,7 +417,7 @@ private Q_SLOTS:
                                      "The file (c:\\c.htm) has changed."}));
         QCOMPARE(DocumentWindows().size(), 0);
         QVERIFY(!main->isVisible());
-        QCOMPARE(PendingCloseAction(), QString());
+        QCOMPARE(PendingCloseAction(), PendingClose::None);
     }
 
     // A close waits for its save dialog alone: once that dialog is given up,
@@ -450,7 +450,7 @@ private Q_SLOTS:
             d->close();
         flushEvents();
         QVERIFY(!fileDialog());
-        QCOMPARE(PendingCloseAction(), QString());
+        QCOMPARE(PendingCloseAction(), PendingClose::None);
         QVERIFY(DocumentWindows().contains(untitled));
         QVERIFY(untitled->isChanged());
 
@@ -514,7 +514,7 @@ private Q_SLOTS:
         QCOMPARE(ProjectDirectory(), QStringLiteral("c:\\site"));
         QCOMPARE(program().frame.combo1->itemText(0), QStringLiteral("a.htm"));
         QCOMPARE(program().frame.recentProjects.at(0)->text(), QStringLiteral("&1 c:\\site\\site.tsp"));
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QCOMPARE(DocumentWindows().size(), 0);
     }
 

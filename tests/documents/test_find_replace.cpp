@@ -29,7 +29,7 @@ TextForm *openDocument(const QString &title, const QByteArray &bytes)
 
 FindForm *showDialog(const QString &mode)
 {
-    SetDialogMode(mode);
+    SetDialogMode(DialogModeFromWord(mode));
     ShowFindForm();
     return qobject_cast<FindForm *>(platform::Forms::findByCaption(mode));
 }

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(doc->windowTitle(), QStringLiteral("new.htm"));
         QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n</HTML>\r\n"));
         QVERIFY(!doc->isChanged());
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QVERIFY(!f.env.fileExists(QStringLiteral("c:\\web\\new.htm")));
         SaveCurrentProject();
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\new.htm")), QByteArray("<HTML>\r\n</HTML>\r\n\r\n"));
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(DialogScript::shown().size(), 3);
         QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm"}));
         QCOMPARE(DocumentWindows().size(), 0);
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
     }
 
     void aNameThatExistsInTheDirectoryAsksToReplace_data()
@@ -208,7 +208,9 @@ private Q_SLOTS:
         f.env.writeFile(QStringLiteral("c:\\other\\d.htm"), "other d");
         f.env.writeFile(QStringLiteral("c:\\other\\a.htm"), "other a");
         f.env.writeFile(QStringLiteral("c:\\web\\c.htm"), "web c");
-        DialogScript::answer(answer);
+        // Only the replace question takes an answer.
+        if (messages.value(0).endsWith(QLatin1String("Replace existing file.")))
+            DialogScript::answer(answer);
         QCOMPARE(AddProjectFile(directory, name), added);
         QCOMPARE(shownTexts(), messages);
         QCOMPARE(ProjectMembers().contains(name, Qt::CaseInsensitive),
@@ -231,7 +233,7 @@ private Q_SLOTS:
     {
         ProjectFixture f;
         f.env.writeFile(QStringLiteral("c:\\other\\d.htm"), "other d");
-        SetDialogMode(QStringLiteral("AddProjectFile"));
+        SetDialogMode(DialogMode::AddProjectFile);
         ShowDialog(QStringLiteral("FileDialog"));
         FileDialog *d = visibleFileDialog();
         QVERIFY(d);
@@ -265,9 +267,9 @@ private Q_SLOTS:
     {
         ProjectFixture f;
         f.openMember(QStringLiteral("a.htm"));
-        SetDialogMode(QStringLiteral("NewFile"));
+        SetDialogMode(DialogMode::NewFile);
         program().frame.combo1->setCurrentIndex(1);
-        SetDialogMode(QString());
+        SetDialogMode(DialogMode::None);
         RemoveProjectFile();
         QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm"}));
         QCOMPARE(documentTitles(), QStringList{"a.htm"});
@@ -288,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(a->windowTitle(), QStringLiteral("home.htm"));
         QCOMPARE(ProjectMembers(), (QStringList{"b.htm", "home.htm"}));
         QCOMPARE(program().frame.combo1->currentText(), QStringLiteral("home.htm"));
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
         SaveCurrentProject();
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\home.htm")), QByteArray("<P>a\r\n"));
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("<P>a"));
@@ -302,7 +304,7 @@ private Q_SLOTS:
         TextForm *a = f.openMember(QStringLiteral("a.htm"));
         RenameProjectFile(); // Cancel
         QCOMPARE(a->windowTitle(), QStringLiteral("a.htm"));
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm"}));
         pickMember(QStringLiteral("b.htm"));
         QCOMPARE(documentTitles(), (QStringList{"a.htm", "b.htm"}));

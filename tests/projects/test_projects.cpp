@@ -106,14 +106,14 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\a.htm\r\n");
         env.startMainWindow();
-        SetDialogMode(QStringLiteral("OpenProject"));
+        SetDialogMode(DialogMode::OpenProject);
         ShowDialog(QStringLiteral("FileDialog"));
         FileDialog *d = visibleFileDialog();
         QVERIFY(d);
         pressOk(d, QStringLiteral("c:\\web"), QStringLiteral("site.tsp"));
         QVERIFY(projectBarShown());
         QCOMPARE(ProjectMembers(), QStringList{"a.htm"});
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QCOMPARE(DocumentWindows().size(), 0);
         QCOMPARE(program().frame.recentProjects.first()->text(), QStringLiteral("&1 c:\\web\\site.tsp"));
     }
@@ -177,9 +177,9 @@ private Q_SLOTS:
         ProjectFixture f;
         f.env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\a.htm\r\nc:\\web\\b.htm\r\nc:\\web\\c.htm\r\n");
         f.env.writeFile(QStringLiteral("c:\\web\\c.htm"), "<P>c");
-        SetDialogMode(QStringLiteral("OpenProject"));
+        SetDialogMode(DialogMode::OpenProject);
         program().frame.combo1->addItem(QStringLiteral("c.htm"));
-        SetDialogMode(QString());
+        SetDialogMode(DialogMode::None);
         TextForm *a = f.openMember(QStringLiteral("a.htm"));
         TextForm *c = f.openMember(QStringLiteral("c.htm"));
         a->text1()->setSelText(QStringLiteral("A"));
@@ -495,12 +495,12 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QString, lock);
         ProjectFixture f;
-        SetDialogMode(mode);
+        SetDialogMode(DialogModeFromWord(mode));
         platform::setTag(program().frame.timer1, lock);
         pickMember(QStringLiteral("a.htm"));
         QCOMPARE(DocumentWindows().size(), 0);
         QCOMPARE(platform::tag(program().frame.timer1), QString());
-        SetDialogMode(QString());
+        SetDialogMode(DialogMode::None);
         pickMember(QStringLiteral("a.htm"));
         QCOMPARE(DocumentWindows().size(), 1);
     }

@@ -14,12 +14,17 @@
 #include "platform/program_start.h"
 #include "platform/screen.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 void flushEvents()
 {
@@ -31,6 +36,8 @@ void flushEvents()
 
 TestEnvironment::TestEnvironment()
 {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        m_windowsBefore.append(w);
     QDir().mkpath(m_dir.path() + QStringLiteral("/c"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/app"));
     qputenv("TAGSMITH_APPDIR", (m_dir.path() + QStringLiteral("/app")).toLocal8Bit());
@@ -56,6 +63,7 @@ TestEnvironment::TestEnvironment()
 TestEnvironment::~TestEnvironment()
 {
     closeAllWindows();
+    checkNothingLeftOver();
     platform::releaseInstanceLocks();
     platform::screen::restorePointer();
     platform::DialogScript::clear();
@@ -113,6 +121,70 @@ MainForm *TestEnvironment::startMainWindow()
     m_main->autoSaveTimer()->stop();
     m_main->clockTimer()->stop();
     return m_main;
+}
+
+void TestEnvironment::checkNothingLeftOver()
+{
+    // A test that is failing already says enough.
+    const bool failing = QTest::currentTestFailed();
+    if (const int left = platform::DialogScript::pendingAnswers(); left > 0 && !failing)
+        QTest::qFail(qPrintable(QStringLiteral("%1 scripted answer(s) were never asked for").arg(left)), __FILE__,
+                     __LINE__);
+    QStringList leaked;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const bool before = std::any_of(m_windowsBefore.cbegin(), m_windowsBefore.cend(),
+                                        [w](const QPointer<QWidget> &p) { return p == w; });
+        // Qt's own tooltip window comes and goes by itself.
+        if (before || w->inherits("QTipLabel"))
+            continue;
+        leaked << QStringLiteral("%1 \"%2\"").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+        delete w;
+    }
+    flushEvents();
+    if (!leaked.isEmpty() && !failing)
+        QTest::qFail(qPrintable(QStringLiteral("windows outlived the test: ") + leaked.join(QStringLiteral(", "))),
+                     __FILE__, __LINE__);
+}
+
+bool triggerAction(const QString &name)
+{
+    QObject *found = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name) {
+            found = top;
+            break;
+        }
+        if ((found = top->findChild<QAction *>(name)) || (found = top->findChild<QAbstractButton *>(name)))
+            break;
+    }
+    if (!found) {
+        QTest::qFail(qPrintable(QStringLiteral("no action or button named ") + name), __FILE__, __LINE__);
+        return false;
+    }
+    if (auto *action = qobject_cast<QAction *>(found)) {
+        // A menu computes its items' states as it drops down: drop down the
+        // menus that hold the item, outermost first, as the user would.
+        QList<QMenu *> menus;
+        for (QObject *o : action->associatedObjects()) {
+            for (auto *m = qobject_cast<QMenu *>(o); m; m = qobject_cast<QMenu *>(m->parentWidget()))
+                menus.prepend(m);
+        }
+        for (QMenu *m : menus)
+            Q_EMIT m->aboutToShow();
+        if (!action->isEnabled()) {
+            QTest::qFail(qPrintable(name + QStringLiteral(" is disabled")), __FILE__, __LINE__);
+            return false;
+        }
+        action->trigger();
+        return true;
+    }
+    auto *button = qobject_cast<QAbstractButton *>(found);
+    if (!button || !button->isEnabled() || !button->isVisibleTo(button->window())) {
+        QTest::qFail(qPrintable(name + QStringLiteral(" is disabled or hidden")), __FILE__, __LINE__);
+        return false;
+    }
+    button->click();
+    return true;
 }
 
 void TestEnvironment::closeAllWindows()

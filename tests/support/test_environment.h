@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 class MainForm;
 
 // A fresh world for one test: its own program directory (drive d:) and its
-// own drive c:, scripted message boxes, captured program starts and the
-// cheapest password digests. Nothing of the real home is touched.
+// own drive c:, the program's own commands, scripted message boxes, captured
+// program starts and the cheapest password digests. Nothing of the real home
+// is touched. When it ends, the test fails if a scripted answer was never
+// asked for or a top-level window the program made outlived the windows the
+// environment closes.
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -30,9 +37,27 @@ public:
     void closeAllWindows();
 
 private:
+    void checkNothingLeftOver();
+
     QTemporaryDir m_dir;
     MainForm *m_main = nullptr;
+    QList<QPointer<QWidget>> m_windowsBefore;
 };
+
+// Finds the menu action or button named `name` (its objectName, such as
+// "MnuFile(4)"), fails the test unless it exists and is enabled, and
+// triggers it as the user would. False when it failed.
+bool triggerAction(const QString &name);
 
 // Flushes deferred deletions and pending events.
 void flushEvents();
+
+// The commands the menu tree and the bars name that no feature offers yet.
+// Building one takes it off this list; a registration that is lost or a
+// command name mistyped in the menu tree fails the menu and bar tests.
+inline const QStringList kNotBuiltYet = {
+    QStringLiteral("BodyTag"),       QStringLiteral("BulletForm"),    QStringLiteral("CustomTable"),
+    QStringLiteral("FontForm"),      QStringLiteral("FormBuilder"),   QStringLiteral("HeadTag"),
+    QStringLiteral("HyperLinkForm"), QStringLiteral("ImageForm"),     QStringLiteral("MacroForm"),
+    QStringLiteral("PlayMacro"),     QStringLiteral("TableTemplate"),
+};
