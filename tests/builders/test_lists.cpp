@@ -279,7 +279,7 @@ private Q_SLOTS:
         platform::seedProgramDirectory(env.hostApp());
         TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one"));
         select(box, 0, 3);
-        ListFromSelection(QStringLiteral("Bullet"), picture);
+        ListFromSelection(ListKind::Bullet, picture);
         QVERIFY(platform::DialogScript::shown().isEmpty());
         QByteArray bytes = env.readFile(QStringLiteral("c:\\web\\") + picture);
         QCOMPARE(bytes, env.readFile(QStringLiteral("d:\\") + picture));
