@@ -192,10 +192,10 @@ QList<Row> rows()
          QKeySequence(QStringLiteral("Del")), false, [text](World &) { return text() == QLatin1String("bc"); }},
         {"Ctrl+F once a document is open", nothing, QStringLiteral("MenuEdit"), openDocument,
          QKeySequence(QStringLiteral("Ctrl+F")), false,
-         [](World &) { return shownWindow(QStringLiteral("FindForm")) && DialogMode() == QLatin1String("Find"); }},
+         [](World &) { return shownWindow(QStringLiteral("FindForm")) && CurrentDialogMode() == DialogMode::Find; }},
         {"Ctrl+R once a document is open", nothing, QStringLiteral("MenuEdit"), openDocument,
          QKeySequence(QStringLiteral("Ctrl+R")), false,
-         [](World &) { return shownWindow(QStringLiteral("FindForm")) && DialogMode() == QLatin1String("Replace"); }},
+         [](World &) { return shownWindow(QStringLiteral("FindForm")) && CurrentDialogMode() == DialogMode::Replace; }},
         {"Ctrl+B once a document is open", nothing, QStringLiteral("MenuEdit"), openDocument,
          QKeySequence(QStringLiteral("Ctrl+B")), false,
          [](World &) { return platform::Forms::count() == 3; }},
@@ -251,7 +251,7 @@ private Q_SLOTS:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // The hyperlink dialog stands in as a recorder of the mode it is opened in.
         linkMode().clear();
-        RegisterCommands({{QStringLiteral("HyperLinkForm"), [] { linkMode() = DialogMode(); }}});
+        RegisterCommands({{QStringLiteral("HyperLinkForm"), [] { linkMode() = DialogModeWord(CurrentDialogMode()); }}});
         World w{env, env.startMainWindow()};
         platform::clipboard::setText(QStringLiteral("unchanged"));
         r.before(w);
