@@ -1,4 +1,5 @@
 #include "app/bars.h"
+#include "core/messages.h"
 
 #include "app/bar_pictures.h"
 #include "app/main_window.h"
@@ -35,7 +36,6 @@ using platform::tag;
 namespace {
 
 const QString kStop = QStringLiteral("Stop");
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 
 struct ButtonInfo {
     const char *picture;
@@ -195,7 +195,7 @@ QComboBox *toolCombo(int index)
 
 void message(const QString &text, platform::Icon icon)
 {
-    platform::messageBox(text, platform::Buttons::Ok, icon, kMessageTitle);
+    platform::messageBox(text, platform::Buttons::Ok, icon, MessageTitle);
 }
 
 void showDialog(DialogMode mode, QLatin1String command)

@@ -1,4 +1,5 @@
 #include "app/browser.h"
+#include "core/messages.h"
 
 #include "app/app_commands.h"
 #include "core/command_names.h"
@@ -17,12 +18,7 @@ using platform::Icon;
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 
-void inform(const QString &text)
-{
-    platform::messageBox(text, Buttons::Ok, Icon::Information, kMessageTitle);
-}
 
 const QString kNoBrowser = QStringLiteral("The browser path has not been set.");
 const QString kSetBrowser = QStringLiteral("\n\nSet the browser path in the Run menu and try again.");
@@ -40,9 +36,9 @@ void showPage(const QString &page)
     const QString browser = GetIni(ini::Paths, ini::Browser);
     if (browser.isEmpty()) {
         if (page.compare(QLatin1String("menubar.htm"), Qt::CaseInsensitive) == 0)
-            inform(kNoBrowser + kSetBrowser);
+            Inform(kNoBrowser + kSetBrowser);
         else
-            inform(kNoBrowser + QStringLiteral("\n\nTagsmith help is in HTML file format and needs a browser.") +
+            Inform(kNoBrowser + QStringLiteral("\n\nTagsmith help is in HTML file format and needs a browser.") +
                    QStringLiteral("\n\nSet your browser path in the Run menu and try again."));
         return;
     }
@@ -65,7 +61,7 @@ void ViewInBrowser()
     FocusCurrentDocument();
     const QString page = CurrentPagePath();
     if (page.isEmpty()) {
-        inform(QStringLiteral("The current file has not been saved and cant be viewed in the browser.\n\n"
+        Inform(QStringLiteral("The current file has not been saved and cant be viewed in the browser.\n\n"
                               "Please save your file or project and try again."));
         return;
     }
@@ -79,7 +75,7 @@ void ViewInBrowser()
     if (browser.isEmpty())
         browser = GetIni(ini::Paths, ini::Browser);
     if (browser.isEmpty()) {
-        inform(kNoBrowser + kSetBrowser);
+        Inform(kNoBrowser + kSetBrowser);
         return;
     }
     platform::startProgram(browser, page);

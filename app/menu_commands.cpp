@@ -3,6 +3,7 @@
 // font size, fixed form buttons, Convert Text and the about box.
 
 #include "app/menus.h"
+#include "core/messages.h"
 #include "core/command_names.h"
 #include "core/commands.h"
 #include "core/program.h"
@@ -22,7 +23,6 @@ using platform::Icon;
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 
 // The entry of a recent-list item: its caption without "&k ".
 QString recentEntry(const QString &caption)
@@ -103,7 +103,7 @@ void findNext()
     if (found < 0) {
         platform::messageBox(QStringLiteral("Cant find (") + term +
                                  QStringLiteral(").\n\nPlease try a different search term."),
-                             Buttons::Ok, Icon::Exclamation, kMessageTitle);
+                             Buttons::Ok, Icon::Exclamation, MessageTitle);
         return;
     }
     text->setSelStart(found);

@@ -1,4 +1,5 @@
 #include "app/printing.h"
+#include "core/messages.h"
 
 #include "app/app_commands.h"
 #include "core/command_names.h"
@@ -131,7 +132,6 @@ QString PdfFileFor(const QString &path)
 
 namespace {
 
-const QString kTitle = QStringLiteral("Tagsmith Message");
 
 // Where the jobs of one command go.
 enum class Destination { Printer, Pdf, Nowhere };
@@ -144,7 +144,7 @@ Destination chooseDestination(const QString &where)
     const Answer answer =
         platform::messageBox(QStringLiteral("Tagsmith cant find a default printer.\n\nDo you want to print to ") +
                                  where + QStringLiteral(" instead."),
-                             Buttons::YesNo, Icon::Question, kTitle);
+                             Buttons::YesNo, Icon::Question, MessageTitle);
     return answer == Answer::Yes ? Destination::Pdf : Destination::Nowhere;
 }
 

@@ -1,4 +1,5 @@
 #include "app/start_form.h"
+#include "core/messages.h"
 
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -64,7 +65,7 @@ bool StartForm::load()
     const QString host = platform::programDirectoryHost();
     if (platform::anotherInstanceRunning(host)) {
         platform::messageBox(QStringLiteral("Tagsmith is already running"), platform::Buttons::Ok, platform::Icon::Stop,
-                             QStringLiteral("Tagsmith Message"));
+                             MessageTitle);
         close();
         return false;
     }

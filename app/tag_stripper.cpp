@@ -1,4 +1,5 @@
 #include "app/tag_stripper.h"
+#include "core/messages.h"
 
 #include "app/app_commands.h"
 #include "core/command_names.h"
@@ -53,18 +54,13 @@ Strip FindTags(const QString &text, int start, int end)
 
 namespace {
 
-const QString kTitle = QStringLiteral("Tagsmith Message");
 
-void stop(const QString &text)
-{
-    platform::messageBox(text, Buttons::Ok, Icon::Stop, kTitle);
-}
 
 void stripSelection(TextBox *text)
 {
     FocusCurrentDocument();
     if (!tags::ContainsTag(text->selText())) {
-        stop(QStringLiteral("The selected text does not contain any tags."));
+        Refuse(QStringLiteral("The selected text does not contain any tags."));
         return;
     }
     platform::screen::Hourglass busy;
@@ -80,7 +76,7 @@ void stripFile(TextBox *text, const QString &title)
     FocusCurrentDocument();
     const QString all = text->text();
     if (!tags::ContainsTag(all)) {
-        stop(QStringLiteral("The file ") + title + QStringLiteral(" text does not contain any tags."));
+        Refuse(QStringLiteral("The file ") + title + QStringLiteral(" text does not contain any tags."));
         return;
     }
     WaitWindow wait;
@@ -102,7 +98,7 @@ void StripTags()
     const QString title = doc->windowTitle();
     if (text->selLength() > 0) {
         const Answer answer = platform::messageBox(QStringLiteral("Do you want to strip tags from the selected text."),
-                                                   Buttons::YesNoCancel, Icon::Question, kTitle);
+                                                   Buttons::YesNoCancel, Icon::Question, MessageTitle);
         if (answer == Answer::Yes) {
             stripSelection(text);
             return;
@@ -111,7 +107,7 @@ void StripTags()
             return;
     }
     const Answer answer = platform::messageBox(QStringLiteral("Do you want to strip tags from the file:\n\n") + title,
-                                               Buttons::YesNo, Icon::Question, kTitle);
+                                               Buttons::YesNo, Icon::Question, MessageTitle);
     if (answer == Answer::Yes)
         stripFile(text, title);
 }

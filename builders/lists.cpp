@@ -1,4 +1,5 @@
 #include "builders/lists.h"
+#include "core/messages.h"
 
 #include "builders/insertion.h"
 #include "core/program.h"
@@ -26,10 +27,6 @@ const TypeName kTypes[] = {{"Numbers", "1"},       {"Capital Letters", "A"}, {"L
                            {"Capital Roman", "I"}, {"Lowercase Roman", "i"}, {"Disc", "disc"},
                            {"Circle", "circle"},   {"Square", "square"}};
 
-void notice(const QString &text)
-{
-    platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("Tagsmith Message"));
-}
 
 QString startAttribute(const QString &start)
 {
@@ -53,7 +50,7 @@ bool bulletPictureInPlace(const QString &picture)
         return true;
     const QString source = ProgramFile(picture);
     if (!FileExists(source)) {
-        notice(QStringLiteral("Cant find file (") + source +
+        Inform(QStringLiteral("Cant find file (") + source +
                QStringLiteral(").\n\nTagsmith is unable to complete the list."));
         return false;
     }
@@ -183,7 +180,7 @@ void ListFromSelection(ListKind mode, const QString &picture)
     if (!box)
         return;
     if (box->selLength() < 1) {
-        notice(QStringLiteral("You need to select some text for this function."));
+        Inform(QStringLiteral("You need to select some text for this function."));
         return;
     }
     platform::screen::Hourglass busy;

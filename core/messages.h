@@ -8,6 +8,11 @@
 // missing or oversized files (stop icon), notices (information icon), a
 // failed search (exclamation) and the save questions (question icon).
 inline const QString MessageTitle = QStringLiteral("Tagsmith Message");
+// Error reports ("A critical-error has occured." and the dialogs' own errors).
+inline const QString ErrorMessageTitle = QStringLiteral("Tagsmith Error Message");
+
+// The most a document may hold: files past it are refused, typing stops there.
+inline constexpr int MaxDocumentLength = 64000;
 
 inline void Refuse(const QString &text)
 {

@@ -1,4 +1,5 @@
 #include "custom/custom_tags.h"
+#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
@@ -207,7 +208,7 @@ void CustomTagDialog::pressAdd()
     const QString entry = CustomTagEntry(m_start->text(), m_close->text());
     if (entry.isEmpty()) {
         platform::messageBox(NotEnclosedMessage(), platform::Buttons::Ok, platform::Icon::Stop,
-                             QStringLiteral("Tagsmith Message"));
+                             MessageTitle);
         return;
     }
     m_list->addItem(entry);

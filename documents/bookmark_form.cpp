@@ -1,4 +1,5 @@
 #include "documents/bookmark_form.h"
+#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
@@ -35,7 +36,7 @@ constexpr Qt::WindowFlags kDialogFlags =
 
 void errorMessage(const QString &text)
 {
-    platform::messageBox(text, Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Error Message"));
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, ErrorMessageTitle);
 }
 
 TextBox *requireText()
@@ -150,7 +151,7 @@ void BookMarkForm::add()
         if (entry == name || entry == bookmarks::ReadBackName(name)) {
             platform::messageBox(QStringLiteral("Cant use the name (") + name +
                                      QStringLiteral(") it already exists as a Bookmark in this file."),
-                                 Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message"));
+                                 Buttons::Ok, Icon::Stop, MessageTitle);
             return;
         }
     }
@@ -162,7 +163,7 @@ void BookMarkForm::add()
         if (text->room() + text->selLength() < comment.size()) {
             platform::messageBox(QStringLiteral("The file (") + CurrentDocument()->windowTitle() +
                                      QStringLiteral(") is to big for Tagsmith."),
-                                 Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message"));
+                                 Buttons::Ok, Icon::Stop, MessageTitle);
             return;
         }
         text->setSelText(comment);

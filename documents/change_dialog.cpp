@@ -1,4 +1,5 @@
 #include "documents/change_dialog.h"
+#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
@@ -28,12 +29,11 @@ using platform::Icon;
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 const QString kTryAgain = QStringLiteral(").\n\nPlease try again.");
 
 void refuse(const QString &text)
 {
-    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
+    platform::messageBox(text, Buttons::Ok, Icon::Stop, MessageTitle);
 }
 
 QString cleaned(const QString &text)
@@ -103,7 +103,7 @@ bool MoveOrRename(TextForm *doc, DialogMode mode, const QString &sourceLabel, co
     if (FileExists(target)) {
         if (platform::messageBox(QStringLiteral("The file (") + target +
                                      QStringLiteral(") already exists.\n\nReplace existing file."),
-                                 Buttons::YesNo, Icon::Question, kMessageTitle) == Answer::No)
+                                 Buttons::YesNo, Icon::Question, MessageTitle) == Answer::No)
             return false;
         platform::fs::deleteFile(target);
     }
@@ -134,7 +134,7 @@ void DeleteCurrentFile()
         return;
     const QString path = doc->windowTitle();
     if (platform::messageBox(QStringLiteral("Confirm delete file. \n\n(") + path + QLatin1Char(')'), Buttons::YesNo,
-                             Icon::Question, kMessageTitle) != Answer::Yes)
+                             Icon::Question, MessageTitle) != Answer::Yes)
         return;
     // The file goes first: if it cannot be deleted the window keeps its mark.
     platform::fs::deleteFile(path);

@@ -36,7 +36,6 @@ using platform::tag;
 namespace {
 
 const QString kOnTop = QStringLiteral("OnTop");
-constexpr qint64 kMaxFileBytes = 64000;
 
 // Tags whose control is not there (a routine run without the main window)
 // still have a place to live.
@@ -152,7 +151,7 @@ void ReportError(const RunError &error)
     platform::screen::restorePointer();
     platform::messageBox(QStringLiteral("A critical-error has occured.\n\nError ") + QString::number(error.number()) +
                              QStringLiteral(", ") + error.text() + QStringLiteral("."),
-                         Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Error Message"));
+                         Buttons::Ok, Icon::Stop, ErrorMessageTitle);
     EnableMainWindow();
 }
 
@@ -296,7 +295,7 @@ void OpenDocumentFile(const QString &path)
     }
     TextForm *made = nullptr;
     try {
-        if (platform::fs::length(path) > kMaxFileBytes) {
+        if (platform::fs::length(path) > MaxDocumentLength) {
             Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
@@ -306,7 +305,7 @@ void OpenDocumentFile(const QString &path)
         }
         const QByteArray bytes = platform::fs::readAll(path);
         // The file may have grown between the test and the read.
-        if (bytes.size() > kMaxFileBytes) {
+        if (bytes.size() > MaxDocumentLength) {
             Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }

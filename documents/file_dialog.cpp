@@ -1,4 +1,5 @@
 #include "documents/file_dialog.h"
+#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
@@ -35,7 +36,6 @@ using platform::RunError;
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 
 const filedialog::FileType kHtml{QStringLiteral("HTML Files (*.htm)"), QStringLiteral("*.htm")};
 const filedialog::FileType kText{QStringLiteral("Text Files (*.txt)"), QStringLiteral("*.txt")};
@@ -46,13 +46,9 @@ const filedialog::FileType kProgram{QStringLiteral("EXE Files (*.EXE)"), QString
 
 Answer ask(const QString &text)
 {
-    return platform::messageBox(text, Buttons::YesNo, Icon::Question, kMessageTitle);
+    return platform::messageBox(text, Buttons::YesNo, Icon::Question, MessageTitle);
 }
 
-void stop(const QString &text)
-{
-    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
-}
 
 QString replaceQuestion(const QString &path)
 {
@@ -471,7 +467,7 @@ void FileDialog::ok()
         const QString text = m_text1->text().toLower();
         m_text1->setText(text);
         if (!filedialog::FitsNameRule(text)) {
-            stop(filedialog::NameRefusal(text));
+            Refuse(filedialog::NameRefusal(text));
             return;
         }
         m_mode = CurrentDialogMode();
@@ -538,7 +534,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
         }
         // Wildcards would name no file at all.
         if (HasInvalidNameChars(name) || isWildcard(name)) {
-            stop(filedialog::NameRefusal(name));
+            Refuse(filedialog::NameRefusal(name));
             return Outcome::StayOpen;
         }
         const QString path = JoinPath(m_directory, name);
@@ -557,7 +553,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
     TextForm *doc = CreateDocumentWindow();
     try {
         if (platform::fs::length(path) > filedialog::MaxOpenBytes) {
-            stop(refusal);
+            Refuse(refusal);
             closeNewWindow(doc);
             return Outcome::Close;
         }
@@ -574,7 +570,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
             if (converted.isEmpty()) {
                 closeNewWindow(doc);
                 SetStatusMessage(QString());
-                stop(QStringLiteral("Tagsmith cant covert this file."));
+                Refuse(QStringLiteral("Tagsmith cant covert this file."));
                 return Outcome::Close;
             }
             doc->text1()->setText(converted);
@@ -585,7 +581,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
             AddToRecentFiles();
         }
     } catch (const std::exception &) {
-        stop(refusal);
+        Refuse(refusal);
         closeNewWindow(doc);
         EnableMainWindow();
     }
@@ -614,7 +610,7 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
 {
     for (QWidget *w : platform::Forms::loaded()) {
         if (w->windowTitle().compare(path, Qt::CaseInsensitive) == 0) {
-            stop(QStringLiteral("The file specification (") + path +
+            Refuse(QStringLiteral("The file specification (") + path +
                  QStringLiteral(") matches an open file.\n\nPlease try again."));
             return Outcome::StayOpen;
         }
@@ -685,7 +681,7 @@ FileDialog::Outcome FileDialog::chooseImage()
     const QString reference = ProjectIsOpen() ? JoinPath(ProjectDirectory(), ProjectFileName())
                                               : (CurrentDocument() ? CurrentDocument()->windowTitle() : QString());
     if (!platform::isDrivePath(reference)) {
-        stop(QStringLiteral("The file or project (") + reference +
+        Refuse(QStringLiteral("The file or project (") + reference +
              QStringLiteral(
                  ") has not been saved.\n\nTagsmith cant complete this function with an unsaved file or project."));
         return Outcome::Close;

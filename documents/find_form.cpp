@@ -1,4 +1,5 @@
 #include "documents/find_form.h"
+#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
@@ -38,12 +39,10 @@ namespace {
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
-const QString kErrorTitle = QStringLiteral("Tagsmith Error Message");
 
 void notice(const QString &text, Icon icon)
 {
-    platform::messageBox(text, Buttons::Ok, icon, kMessageTitle);
+    platform::messageBox(text, Buttons::Ok, icon, MessageTitle);
 }
 
 // Brings a document to the front and makes it the current one.
@@ -143,7 +142,7 @@ bool ReplaceInDocuments(const SearchOptions &options, bool allDocuments, bool ve
             const int position = scan.position();
             select(box, position, int(options.term.size()));
             const Answer answer = platform::messageBox(VerifyQuestion(box->text(), position, int(options.term.size())),
-                                                       Buttons::YesNoCancel, Icon::Question, kMessageTitle);
+                                                       Buttons::YesNoCancel, Icon::Question, MessageTitle);
             if (answer == Answer::Cancel) {
                 collapse(box);
                 return true;
@@ -307,7 +306,7 @@ void FindForm::find()
         FindInDocuments(o, allDocuments());
     } catch (...) {
         platform::screen::restorePointer();
-        platform::messageBox(QStringLiteral("Cant complete search."), Buttons::Ok, Icon::Stop, kErrorTitle);
+        platform::messageBox(QStringLiteral("Cant complete search."), Buttons::Ok, Icon::Stop, ErrorMessageTitle);
     }
     close();
 }
@@ -327,7 +326,7 @@ void FindForm::replace(bool verify)
         ReplaceInDocuments(o, allDocuments(), verify);
     } catch (...) {
         platform::screen::restorePointer();
-        platform::messageBox(QStringLiteral("Cant complete search and replace."), Buttons::Ok, Icon::Stop, kErrorTitle);
+        platform::messageBox(QStringLiteral("Cant complete search and replace."), Buttons::Ok, Icon::Stop, ErrorMessageTitle);
     }
     m_check.clear();
     close();

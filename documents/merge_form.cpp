@@ -1,4 +1,5 @@
 #include "documents/merge_form.h"
+#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
@@ -37,10 +38,6 @@ const QString kTitle = QStringLiteral("Merge Files");
 const QString kStartPath = QStringLiteral("c:\\");
 enum { Browse, InsertLine, InsertAll, RemoveLine, Close };
 
-void stop(const QString &text)
-{
-    platform::messageBox(text, Buttons::Ok, Icon::Stop, QStringLiteral("Tagsmith Message"));
-}
 
 QString currentTitle()
 {
@@ -165,7 +162,7 @@ void MergeForm::lineClicked()
 void MergeForm::press(int index)
 {
     if (currentTitle().compare(m_text1->text(), Qt::CaseInsensitive) == 0) {
-        stop(QStringLiteral("You cant merge the same file."));
+        Refuse(QStringLiteral("You cant merge the same file."));
         return;
     }
     if (index == Close) {
@@ -214,7 +211,7 @@ void MergeForm::insertLine()
     TextBox *text = CurrentText();
     const QString line = item->text();
     if (text->room() + text->selLength() < line.size()) {
-        stop(QStringLiteral("The file (") + currentTitle() + QStringLiteral(") is to big for Tagsmith."));
+        Refuse(QStringLiteral("The file (") + currentTitle() + QStringLiteral(") is to big for Tagsmith."));
         return;
     }
     text->setSelText(line);
@@ -251,7 +248,7 @@ void MergeForm::insertAll()
     setEnabled(true);
     m_button[InsertAll]->setEnabled(false);
     if (full)
-        stop(QStringLiteral("The file (") + currentTitle() + QStringLiteral(") is to big for Tagsmith."));
+        Refuse(QStringLiteral("The file (") + currentTitle() + QStringLiteral(") is to big for Tagsmith."));
 }
 
 void MergeForm::removeLine()

@@ -3,6 +3,7 @@
 // project directory and the project file in line.
 
 #include "core/command_names.h"
+#include "core/messages.h"
 #include "core/commands.h"
 #include "core/program.h"
 #include "documents/document_services.h"
@@ -23,18 +24,12 @@ using platform::Icon;
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
-constexpr qint64 kMaxFileBytes = 64000;
 
-void stop(const QString &text)
-{
-    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
-}
 
 bool replaceQuestion(const QString &text)
 {
     return platform::messageBox(text + QStringLiteral("\n\nReplace existing file."), Buttons::YesNo, Icon::Question,
-                                kMessageTitle) == Answer::Yes;
+                                MessageTitle) == Answer::Yes;
 }
 
 // Asks until the name passes every check; "" when the user gives up. A name
@@ -49,7 +44,7 @@ QString askMemberName(const QString &firstSentence, const QString &title)
             return QString();
         const QString refusal = MemberNameRefusal(name, ProjectMembers());
         if (!refusal.isEmpty()) {
-            stop(refusal);
+            Refuse(refusal);
             continue;
         }
         if (ProjectIsSaved() && FileExists(JoinPath(ProjectDirectory(), name)) &&
@@ -126,12 +121,12 @@ void NewProjectFile()
 bool project::AddFile(const QString &directory, const QString &name)
 {
     if (ProjectMembers().contains(name, Qt::CaseInsensitive)) {
-        stop(QStringLiteral("The file name (") + name + QStringLiteral(") already exists in this project."));
+        Refuse(QStringLiteral("The file name (") + name + QStringLiteral(") already exists in this project."));
         return false;
     }
     const QString source = JoinPath(directory, name);
     if (!FileExists(source)) {
-        stop(QStringLiteral("Cant find file (") + source + QStringLiteral(")."));
+        Refuse(QStringLiteral("Cant find file (") + source + QStringLiteral(")."));
         return false;
     }
     const QString destination = JoinPath(ProjectDirectory(), name);
@@ -142,8 +137,8 @@ bool project::AddFile(const QString &directory, const QString &name)
                          QStringLiteral(") already exists in the project directory."))) {
         return false;
     }
-    if (platform::fs::length(source) > kMaxFileBytes) {
-        stop(QStringLiteral("The file (") + source + QStringLiteral(") is to big for Tagsmith."));
+    if (platform::fs::length(source) > MaxDocumentLength) {
+        Refuse(QStringLiteral("The file (") + source + QStringLiteral(") is to big for Tagsmith."));
         return false;
     }
     const QByteArray bytes = platform::fs::readAll(source);

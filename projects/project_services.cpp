@@ -1,6 +1,7 @@
 // Opening, creating, saving and closing projects, and the project bar list.
 
 #include "core/command_names.h"
+#include "core/messages.h"
 #include "core/commands.h"
 #include "core/program.h"
 #include "documents/document_services.h"
@@ -32,14 +33,8 @@ using platform::RunError;
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Tagsmith Message");
 const QString kNotSaved = QStringLiteral(" PROJECT NOT SAVED.");
-constexpr qint64 kMaxFileBytes = 64000;
 
-void stop(const QString &text)
-{
-    platform::messageBox(text, Buttons::Ok, Icon::Stop, kMessageTitle);
-}
 
 void setLabel(int index, const QString &text)
 {
@@ -151,8 +146,8 @@ void NewProject()
 
 void project::Open(const QString &path)
 {
-    if (FileExists(path) && platform::fs::length(path) > kMaxFileBytes) {
-        stop(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
+    if (FileExists(path) && platform::fs::length(path) > MaxDocumentLength) {
+        Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
         return;
     }
     try {
@@ -172,7 +167,7 @@ void project::Open(const QString &path)
             if (line.trimmed().isEmpty())
                 continue;
             if (!FileExists(line)) {
-                stop(missingMemberMessage(line));
+                Refuse(missingMemberMessage(line));
                 continue;
             }
             names.append(MemberNameOf(line));
@@ -225,7 +220,7 @@ void project::Close()
     if (ask) {
         const Answer answer = platform::messageBox(QStringLiteral("The project (") + ProjectFileName() +
                                                        QStringLiteral(") has changed.\n\nDo you wish to save changes."),
-                                                   Buttons::YesNo, Icon::Question, kMessageTitle);
+                                                   Buttons::YesNo, Icon::Question, MessageTitle);
         if (answer == Answer::Yes) {
             if (!saved) {
                 platform::screen::restorePointer();
@@ -280,13 +275,13 @@ void ProjectListClick()
             return;
         const QString path = JoinPath(ProjectDirectory(), name);
         if (!FileExists(path)) {
-            stop(missingMemberMessage(path));
+            Refuse(missingMemberMessage(path));
             const QSignalBlocker quiet(f.combo1.data());
             f.combo1->removeItem(f.combo1->findText(name, Qt::MatchExactly));
             return;
         }
-        if (platform::fs::length(path) > kMaxFileBytes) {
-            stop(QStringLiteral("This file (") + path + QStringLiteral(") is to big for Tagsmith."));
+        if (platform::fs::length(path) > MaxDocumentLength) {
+            Refuse(QStringLiteral("This file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
         const QByteArray bytes = platform::fs::readAll(path);
