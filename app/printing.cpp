@@ -166,12 +166,13 @@ void printText(const QString &text, const QString &jobName, Destination destinat
                MakeHeader makeHeader)
 {
     ScratchFile scratch;
-    platform::fs::writeAll(scratch.path, text.toUtf8() + "\r\n");
+    const QByteArray bytes = text.toUtf8() + "\r\n";
+    platform::fs::writeAll(scratch.path, bytes);
     platform::screen::doEvents();
     if (!FileExists(scratch.path))
         return;
     const qint64 size = platform::fs::length(scratch.path);
-    const QStringList body = platform::fs::readLines(scratch.path);
+    const QStringList body = platform::fs::readLines(scratch.path, bytes.size());
     const QList<printer::Page> pages = printing::LayOutJob(makeHeader(size), body);
     std::unique_ptr<printer::PrintJob> job =
         destination == Destination::Pdf ? printer::startPdfJob(jobName, pdf) : printer::startJob(jobName);
@@ -220,7 +221,7 @@ void PrintProject()
         }
         const QString path = JoinPath(directory, entry);
         if (text.isEmpty() && FileExists(path))
-            text = platform::decodeText(platform::fs::readAll(path));
+            text = platform::decodeText(platform::fs::readAll(path, MaxDocumentLength));
         const QDateTime when = platform::clock::now();
         printText(text, entry, destination, printing::PdfFileFor(path), [&](qint64 size) {
             return printing::ProjectHeader(when, ProjectFileName(), directory, entry, size);

@@ -149,6 +149,12 @@ void moveToTop(QList<QPointer<QAction>> &items, const QString &entry)
 void ReportError(const RunError &error)
 {
     platform::screen::restorePointer();
+    // A list file or a page too large to read is the user's file, not a fault.
+    if (const auto *big = dynamic_cast<const platform::fs::FileTooBig *>(&error)) {
+        Refuse(QStringLiteral("The file (") + big->path() + QStringLiteral(") is to big for Tagsmith."));
+        EnableMainWindow();
+        return;
+    }
     platform::messageBox(QStringLiteral("A critical-error has occured.\n\nError ") + QString::number(error.number()) +
                              QStringLiteral(", ") + error.text() + QStringLiteral("."),
                          Buttons::Ok, Icon::Stop, ErrorMessageTitle);
@@ -269,7 +275,7 @@ void NewDocument()
     if (TextForm *doc = CurrentDocument()) {
         QByteArray bytes;
         // A template that cannot be read leaves the new document empty.
-        IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle"))); });
+        IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
         doc->setDocument(QStringLiteral("Untitled"), bytes);
     }
     SetDialogMode(DialogMode::None);
@@ -303,16 +309,15 @@ void OpenDocumentFile(const QString &path)
             OpenProjectFile(path);
             return;
         }
-        const QByteArray bytes = platform::fs::readAll(path);
-        // The file may have grown between the test and the read.
-        if (bytes.size() > MaxDocumentLength) {
-            Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
-            return;
-        }
+        // The read refuses a file that grew since the test, or whose length
+        // says nothing (a link to a /proc file).
+        const QByteArray bytes = platform::fs::readAll(path, MaxDocumentLength);
         ClearOnTop();
         made = CreateDocumentWindow();
         made->setDocument(path, bytes);
         AddToRecentFiles();
+    } catch (const platform::fs::FileTooBig &) {
+        Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
     } catch (const std::exception &) {
         Refuse(QStringLiteral("The file (") + path + QStringLiteral(")\n cant be opened by Tagsmith."));
         // Only the half-made window goes; the user's other documents stay.

@@ -18,6 +18,8 @@ class TextBox;
 
 // Shows "A critical-error has occured." with the error's number and text,
 // restores the pointer and enables the main window. Never ends the program.
+// A file too large to read (platform::fs::FileTooBig) gets the refusal
+// "The file (" + path + ") is to big for Tagsmith." instead.
 void ReportError(const platform::RunError &error);
 // For errors that are not run-time errors (out of memory...): number 7 or 5.
 void ReportError(const std::exception &error);

@@ -557,9 +557,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
             closeNewWindow(doc);
             return Outcome::Close;
         }
-        const QByteArray bytes = platform::fs::readAll(path);
-        if (bytes.size() > filedialog::MaxOpenBytes)
-            throw RunError(platform::ErrInvalidCall);
+        const QByteArray bytes = platform::fs::readAll(path, filedialog::MaxOpenBytes);
         doc->setDocument(path, bytes);
         EnableMainWindow();
         if (m_convert) {

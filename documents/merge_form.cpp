@@ -50,16 +50,20 @@ QString currentTitle()
 QStringList MergeLines(const QString &path)
 {
     QStringList lines;
-    IgnoreErrors([&lines, &path] {
+    try {
         if (!FileExists(path))
-            return;
-        if (platform::fs::readAll(path).contains('\0'))
-            return;
-        for (const QString &line : platform::fs::readLines(path)) {
+            return lines;
+        const QByteArray bytes = platform::fs::readAll(path, MaxDocumentLength);
+        if (bytes.contains('\0'))
+            return lines;
+        for (const QString &line : platform::fs::textLines(bytes)) {
             if (!line.isEmpty())
                 lines.append(line);
         }
-    });
+    } catch (const platform::fs::FileTooBig &) {
+        throw;
+    } catch (...) {
+    }
     return lines;
 }
 
@@ -146,9 +150,14 @@ void MergeForm::pathChanged()
             m_button[i]->setEnabled(false);
         return;
     }
-    {
+    try {
         platform::screen::Hourglass busy;
         m_list1->addItems(MergeLines(path));
+    } catch (const platform::fs::FileTooBig &) {
+        for (int i : {InsertLine, InsertAll, RemoveLine})
+            m_button[i]->setEnabled(false);
+        Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
+        return;
     }
     m_button[InsertAll]->setEnabled(true);
 }

@@ -11,7 +11,8 @@ class QPushButton;
 
 // The lines a merge offers from another file: every line that is not empty,
 // in file order. A file that holds NUL bytes is not text and offers nothing;
-// a file that cannot be read offers nothing either.
+// a file that cannot be read offers nothing either. A file larger than a page
+// may be throws platform::fs::FileTooBig after reading no more than that.
 QStringList MergeLines(const QString &path);
 
 // `MergeForm`: Tools > Merge Files..., the lines of another file to copy into

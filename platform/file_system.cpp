@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -116,7 +117,9 @@ qint64 length(const QString &dosPath) { return existingFile(dosPath).size(); }
 
 QDateTime modified(const QString &dosPath) { return existingFile(dosPath).lastModified(); }
 
-QByteArray readAll(const QString &dosPath)
+FileTooBig::FileTooBig(QString dosPath) : RunError(ErrOutOfMemory), m_path(std::move(dosPath)) {}
+
+QByteArray readAll(const QString &dosPath, qint64 limit)
 {
     const QString path = host(dosPath);
     QFile file(path);
@@ -127,17 +130,29 @@ QByteArray readAll(const QString &dosPath)
     // a writer): only plain files are read.
     if (info.exists() && !info.isFile())
         throw RunError(ErrDeviceUnavailable);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw openError(path, false);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RunError(ErrDeviceIO);
+    QByteArray bytes;
+    // Whole blocks: some /proc files take no read of an odd size.
+    char chunk[16384];
+    while (bytes.size() <= limit) {
+        const qint64 got = file.read(chunk, qint64(sizeof chunk));
+        if (got < 0)
+            throw RunError(ErrDeviceIO);
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    if (bytes.size() > limit)
+        throw FileTooBig(dosPath);
     return bytes;
 }
 
-QStringList readLines(const QString &dosPath)
+QStringList readLines(const QString &dosPath, qint64 limit) { return textLines(readAll(dosPath, limit)); }
+
+QStringList textLines(const QByteArray &bytes)
 {
-    const QString text = decodeText(readAll(dosPath));
+    const QString text = decodeText(bytes);
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -196,7 +211,9 @@ void appendLine(const QString &dosPath, const QString &line)
 
 void copyFile(const QString &from, const QString &to)
 {
-    writeAll(to, readAll(from));
+    // Any size the file says it has (pictures are large); a file that holds
+    // more than it says is a special one and is not copied.
+    writeAll(to, readAll(from, length(from)));
 }
 
 void renameFile(const QString &from, const QString &to)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/run_error.h"
+
 // The file system on DOS paths (see dos_path.h). Every function that can fail
 // throws platform::RunError with the classic number and text; exists() never
 // throws.
@@ -23,12 +25,33 @@ bool sameFile(const QString &a, const QString &b) noexcept;
 qint64 length(const QString &dosPath);
 QDateTime modified(const QString &dosPath);
 
-// The whole file, unchanged.
-QByteArray readAll(const QString &dosPath);
+// The most the program takes from a file it reads: a page (a document, a
+// project file or member, a file to merge, the new-file template) ...
+constexpr qint64 MaxPageBytes = 64000;
+// ... and the settings or a list file, which nothing else bounds.
+constexpr qint64 MaxListBytes = 4 * 1024 * 1024;
+
+// A file that holds more than a read takes. Its number is the one the run time
+// gave when a file did not fit in memory; `path` is the name it was read by.
+class FileTooBig : public RunError {
+public:
+    explicit FileTooBig(QString dosPath);
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// The whole file, unchanged, when it holds at most `limit` bytes; else
+// FileTooBig. The read stops within 16 KiB past the limit, whatever the
+// file's length says: a /proc file reports none and may hold gigabytes.
+QByteArray readAll(const QString &dosPath, qint64 limit = MaxListBytes);
 // The file as text lines: CR LF, lone CR and lone LF all end a line; a final
 // line without a line break counts; an empty file has no lines. The bytes are
 // decoded as UTF-8 when they are valid UTF-8, else as Windows-1252.
-QStringList readLines(const QString &dosPath);
+QStringList readLines(const QString &dosPath, qint64 limit = MaxListBytes);
+// The same split for bytes already read.
+QStringList textLines(const QByteArray &bytes);
 
 // Replaces the file with `bytes`. The new content is written beside the file
 // and renamed over it, so a failed write leaves the old file whole; an existing

@@ -113,7 +113,7 @@ void NewProjectFile()
     platform::screen::doEvents();
     QByteArray bytes;
     // A template that cannot be read leaves the new file empty.
-    IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle"))); });
+    IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
     if (TextForm *doc = CurrentDocument())
         doc->setDocument(name, bytes);
 }
@@ -137,11 +137,18 @@ bool project::AddFile(const QString &directory, const QString &name)
                          QStringLiteral(") already exists in the project directory."))) {
         return false;
     }
+    const QString tooBig = QStringLiteral("The file (") + source + QStringLiteral(") is to big for Tagsmith.");
     if (platform::fs::length(source) > MaxDocumentLength) {
-        Refuse(QStringLiteral("The file (") + source + QStringLiteral(") is to big for Tagsmith."));
+        Refuse(tooBig);
         return false;
     }
-    const QByteArray bytes = platform::fs::readAll(source);
+    QByteArray bytes;
+    try {
+        bytes = platform::fs::readAll(source, MaxDocumentLength);
+    } catch (const platform::fs::FileTooBig &) {
+        Refuse(tooBig);
+        return false;
+    }
     ClearOnTop();
     TextForm *doc = CreateDocumentWindow();
     doc->setDocument(name, bytes);

@@ -146,8 +146,9 @@ void NewProject()
 
 void project::Open(const QString &path)
 {
+    const QString tooBig = QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith.");
     if (FileExists(path) && platform::fs::length(path) > MaxDocumentLength) {
-        Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
+        Refuse(tooBig);
         return;
     }
     try {
@@ -157,7 +158,7 @@ void project::Open(const QString &path)
         setLabel(3, platform::dosFileName(path));
         setLabel(4, QString());
         QStringList names;
-        QStringList lines = platform::fs::readLines(path);
+        QStringList lines = platform::fs::readLines(path, MaxDocumentLength);
         // A byte order mark (from an editor that writes one) is not part of
         // the first member's path.
         if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
@@ -174,6 +175,9 @@ void project::Open(const QString &path)
         }
         fillList(names);
         setProjectLabels(platform::dosFileName(path), platform::dosDirectory(path));
+    } catch (const platform::fs::FileTooBig &) {
+        clearProject();
+        Refuse(tooBig);
     } catch (...) {
         clearProject();
         throw;
@@ -284,7 +288,13 @@ void ProjectListClick()
             Refuse(QStringLiteral("This file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
-        const QByteArray bytes = platform::fs::readAll(path);
+        QByteArray bytes;
+        try {
+            bytes = platform::fs::readAll(path, MaxDocumentLength);
+        } catch (const platform::fs::FileTooBig &) {
+            Refuse(QStringLiteral("This file (") + path + QStringLiteral(") is to big for Tagsmith."));
+            return;
+        }
         ClearOnTop();
         TextForm *doc = CreateDocumentWindow();
         doc->setDocument(name, bytes);

@@ -166,6 +166,17 @@ private Q_SLOTS:
         QVERIFY(DialogScript::shown().isEmpty());
     }
 
+    void aStartupFileLinkedToAProcFileIsRefused()
+    {
+        TestEnvironment env;
+        QVERIFY(QDir().mkpath(env.host(QStringLiteral("c:\\web"))));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), env.host(QStringLiteral("c:\\web\\home.htm"))));
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nStartup=c:\\web\\home.htm\r\n");
+        env.startMainWindow();
+        QVERIFY(DocumentWindows().isEmpty());
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("The file (c:\\web\\home.htm) is to big for Tagsmith."));
+    }
+
     void aMissingStartupFileIsSkippedSilently()
     {
         TestEnvironment env;

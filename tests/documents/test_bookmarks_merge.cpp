@@ -5,6 +5,7 @@
 #include "documents/document_window.h"
 #include "documents/merge_form.h"
 #include "documents/text_box.h"
+#include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "tests/support/test_environment.h"
@@ -231,6 +232,20 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\other.htm"), bytes);
         QCOMPARE(MergeLines(QStringLiteral("c:\\other.htm")), lines);
         QCOMPARE(MergeLines(QStringLiteral("c:\\missing.htm")), QStringList());
+    }
+
+    void mergeRefusesAFileTooBigToRead()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        openDocument(QStringLiteral("c:\\a.htm"), "XY");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), env.host(QStringLiteral("c:\\proc.htm"))));
+        QVERIFY_THROWS_EXCEPTION(platform::fs::FileTooBig, MergeLines(QStringLiteral("c:\\proc.htm")));
+        MergeForm *form = showMerge();
+        control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\proc.htm"));
+        QCOMPARE(control<QListWidget>(form, QStringLiteral("List1"))->count(), 0);
+        QVERIFY(!control<QPushButton>(form, QStringLiteral("Button(2)"))->isEnabled());
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("The file (c:\\proc.htm) is to big for Tagsmith."));
     }
 
     void mergeOpensAndLoads()

@@ -93,6 +93,9 @@ private Q_SLOTS:
                                         << "Cant find file (q:\\a.htm).";
         QTest::newRow("64001 bytes") << "c:\\big.htm"
                                      << "The file (c:\\big.htm) is to big for Tagsmith.";
+        // Its length is 0, its content gigabytes: refused after 64000 bytes.
+        QTest::newRow("link to a /proc file") << "c:\\proc.htm"
+                                              << "The file (c:\\proc.htm) is to big for Tagsmith.";
         // Not files one can read to the end: they must neither hang nor fill
         // the memory.
         QTest::newRow("pipe") << "c:\\pipe.htm"
@@ -109,6 +112,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\big.htm"), QByteArray(64001, 'x'));
         QVERIFY(::mkfifo(QFile::encodeName(env.hostC() + QStringLiteral("/pipe.htm")).constData(), 0600) == 0);
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), env.hostC() + QStringLiteral("/zero.htm")));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), env.hostC() + QStringLiteral("/proc.htm")));
         env.startMainWindow();
         OpenDocumentFile(path);
         QCOMPARE(DocumentWindows().size(), 0);
@@ -443,6 +447,18 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("d:\\urllist.fle"), full);
         RecordUrl(QStringLiteral("http://new.org/"));
         QCOMPARE(env.readFile(QStringLiteral("d:\\urllist.fle")), full);
+    }
+
+    void aListFileTooBigToReadIsRefusedByName()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), env.host(QStringLiteral("d:\\urllist.fle"))));
+        RunCommand([] { RecordUrl(QStringLiteral("http://new.org/")); });
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::shown().first().text, QStringLiteral("The file (d:\\urllist.fle) is to big for Tagsmith."));
+        QCOMPARE(DialogScript::shown().first().title, kTitle);
+        QCOMPARE(DialogScript::shown().first().icon, platform::Icon::Stop);
     }
 };
 

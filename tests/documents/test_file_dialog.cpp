@@ -293,10 +293,11 @@ private Q_SLOTS:
 
     void openFileLimitIs63000Bytes_data()
     {
-        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("size"); // -1: a link to a /proc file, whose length says 0
         QTest::addColumn<bool>("opens");
         QTest::newRow("at the limit") << 63000 << true;
         QTest::newRow("one byte over") << 63001 << false;
+        QTest::newRow("link to /proc/self/pagemap") << -1 << false;
     }
 
     void openFileLimitIs63000Bytes()
@@ -304,6 +305,16 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(bool, opens);
         TestEnvironment env;
+        if (size < 0) {
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), env.host(QStringLiteral("c:\\big.htm"))));
+            env.startMainWindow();
+            FileDialog *d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\"));
+            pressOk(d, QStringLiteral("big.htm"));
+            QCOMPARE(DocumentWindows().size(), 0);
+            QCOMPARE(DialogScript::lastText(),
+                     QStringLiteral("The file (c:\\big.htm)\n is to large for and cant be opened by Tagsmith."));
+            return;
+        }
         env.writeFile(QStringLiteral("c:\\big.htm"), QByteArray(size, 'x'));
         env.startMainWindow();
         FileDialog *d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\"));

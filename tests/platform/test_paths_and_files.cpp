@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <functional>
 
 using namespace platform;
 
@@ -98,6 +101,60 @@ private Q_SLOTS:
                  (QStringList{"one", "two", "three", "four", "", "last"}));
         env.writeFile(QStringLiteral("c:\\e.fle"), "");
         QVERIFY(fs::readLines(QStringLiteral("c:\\e.fle")).isEmpty());
+    }
+
+    // Reads stop one byte past their limit, so a file whose length says
+    // nothing (a /proc file reports 0 and holds gigabytes) is refused at once.
+    void readsStopPastTheLimit_data()
+    {
+        QTest::addColumn<QString>("target"); // empty: a plain file of `size` bytes
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the limit") << QString() << 64000 << false;
+        QTest::newRow("one byte over") << QString() << 64001 << true;
+        QTest::newRow("empty") << QString() << 0 << false;
+        QTest::newRow("link to /proc/self/pagemap") << QStringLiteral("/proc/self/pagemap") << 0 << true;
+    }
+    void readsStopPastTheLimit()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, size);
+        QFETCH(bool, refused);
+        TestEnvironment env;
+        const QString page = QStringLiteral("c:\\page.htm");
+        if (target.isEmpty())
+            env.writeFile(page, QByteArray(size, 'x'));
+        else
+            QVERIFY(QFile::link(target, env.host(page)));
+        QCOMPARE(fs::length(page), qint64(size));
+        QElapsedTimer clock;
+        clock.start();
+        for (const auto &read : std::initializer_list<std::function<qsizetype()>>{
+                 [&] { return fs::readAll(page, fs::MaxPageBytes).size(); },
+                 [&] { return fs::readLines(page, fs::MaxPageBytes).size(); }}) {
+            try {
+                const qsizetype got = read();
+                QVERIFY2(!refused, "read whole");
+                QVERIFY(got <= size);
+            } catch (const fs::FileTooBig &e) {
+                QVERIFY2(refused, "refused");
+                QCOMPARE(e.path(), page);
+                QCOMPARE(e.number(), int(ErrOutOfMemory));
+            }
+        }
+        // The settings and list files have a larger bound, and still one.
+        if (!target.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(fs::FileTooBig, fs::readLines(page));
+        QVERIFY(clock.elapsed() < 5000);
+        // A copy takes any size the file says it has, and no more.
+        const QString copy = QStringLiteral("c:\\copy.htm");
+        if (target.isEmpty()) {
+            fs::copyFile(page, copy);
+            QCOMPARE(env.readFile(copy), QByteArray(size, 'x'));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(fs::FileTooBig, fs::copyFile(page, copy));
+            QVERIFY(!env.fileExists(copy));
+        }
     }
 
     void writeAllReplacesWholeAndKeepsPermissions()

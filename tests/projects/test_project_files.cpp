@@ -195,6 +195,9 @@ private Q_SLOTS:
         QTest::newRow("missing") << "c:\\other"
                                  << "none.htm" << Answer::No << QStringList{"Cant find file (c:\\other\\none.htm)."}
                                  << false;
+        QTest::newRow("a link to a /proc file")
+            << "c:\\other"
+            << "p.htm" << Answer::No << QStringList{"The file (c:\\other\\p.htm) is to big for Tagsmith."} << false;
     }
     void addFile()
     {
@@ -208,6 +211,7 @@ private Q_SLOTS:
         f.env.writeFile(QStringLiteral("c:\\other\\d.htm"), "other d");
         f.env.writeFile(QStringLiteral("c:\\other\\a.htm"), "other a");
         f.env.writeFile(QStringLiteral("c:\\web\\c.htm"), "web c");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), f.env.host(QStringLiteral("c:\\other\\p.htm"))));
         // Only the replace question takes an answer.
         if (messages.value(0).endsWith(QLatin1String("Replace existing file.")))
             DialogScript::answer(answer);

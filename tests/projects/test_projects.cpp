@@ -86,10 +86,22 @@ private Q_SLOTS:
         QCOMPARE(CurrentText()->text(), QStringLiteral("mine"));
     }
 
+    void oversizedProjectFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("procLink");
+        QTest::newRow("64001 bytes") << false;
+        QTest::newRow("link to /proc/self/pagemap") << true;
+    }
     void oversizedProjectFileIsRefused()
     {
+        QFETCH(bool, procLink);
         TestEnvironment env;
-        env.writeFile(QStringLiteral("c:\\web\\big.tsp"), QByteArray(64001, 'x'));
+        if (procLink) {
+            QVERIFY(QDir().mkpath(env.host(QStringLiteral("c:\\web"))));
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), env.host(QStringLiteral("c:\\web\\big.tsp"))));
+        } else {
+            env.writeFile(QStringLiteral("c:\\web\\big.tsp"), QByteArray(64001, 'x'));
+        }
         env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\web\\big.tsp"));
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("The file (c:\\web\\big.tsp) is to big for Tagsmith.")});
@@ -505,11 +517,23 @@ private Q_SLOTS:
         QCOMPARE(DocumentWindows().size(), 1);
     }
 
+    void pickingAMissingOrOversizedMember_data()
+    {
+        QTest::addColumn<bool>("procLink");
+        QTest::newRow("64001 bytes") << false;
+        QTest::newRow("link to /proc/self/pagemap") << true;
+    }
     void pickingAMissingOrOversizedMember()
     {
+        QFETCH(bool, procLink);
         ProjectFixture f;
         QFile::remove(f.env.host(QStringLiteral("c:\\web\\a.htm")));
-        f.env.writeFile(QStringLiteral("c:\\web\\b.htm"), QByteArray(64001, 'b'));
+        if (procLink) {
+            QFile::remove(f.env.host(QStringLiteral("c:\\web\\b.htm")));
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), f.env.host(QStringLiteral("c:\\web\\b.htm"))));
+        } else {
+            f.env.writeFile(QStringLiteral("c:\\web\\b.htm"), QByteArray(64001, 'b'));
+        }
         pickMember(QStringLiteral("a.htm"));
         QCOMPARE(shownTexts(),
                  QStringList{missingMessage(QStringLiteral("c:\\web\\a.htm"), QStringLiteral("site.tsp"))});
