@@ -72,10 +72,6 @@ QString backupName(const QString &title)
     return (cut >= 0 ? title.left(cut) : title) + QStringLiteral(".bak");
 }
 
-QByteArray fileBytes(const TextForm *doc)
-{
-    return doc->text1()->bytesForSave() + "\r\n";
-}
 
 // The file a document is saved to: its title, or for a project member the
 // project directory joined with its name.
@@ -198,6 +194,14 @@ QString ProgramFile(const QString &name)
 }
 
 // Documents --------------------------------------------------------------
+
+QByteArray FileBytes(const TextForm *doc)
+{
+    QByteArray bytes = doc->text1()->bytesForSave();
+    if (!bytes.endsWith('\n') && !bytes.endsWith('\r'))
+        bytes += "\r\n";
+    return bytes;
+}
 
 QList<TextForm *> DocumentWindows()
 {
@@ -335,7 +339,7 @@ void SaveCurrentDocument()
     if (!doc)
         return;
     platform::screen::Hourglass busy;
-    const QByteArray bytes = fileBytes(doc);
+    const QByteArray bytes = FileBytes(doc);
     const QString path = documentPath(doc);
     platform::fs::writeAll(path, bytes);
     // The mark goes only once the file really holds the text.
@@ -377,7 +381,7 @@ void SaveAllDocuments()
         const QString path = documentPath(doc);
         if (!platform::isDrivePath(path))
             continue;
-        platform::fs::writeAll(path, fileBytes(doc));
+        platform::fs::writeAll(path, FileBytes(doc));
         doc->setChanged(false);
     }
 }

@@ -55,6 +55,9 @@ void IgnoreErrors(F &&work)
 }
 
 // Documents.
+// The bytes a save writes: the text as it is, with a CR LF added only when
+// it does not already end with a line break, so saving again changes nothing.
+QByteArray FileBytes(const TextForm *doc);
 TextForm *CreateDocumentWindow();
 void NewDocument();
 void OpenDocumentFile(const QString &path);

@@ -622,7 +622,7 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
         if (QMdiArea *mdi = program().frame.mdi)
             mdi->setActiveSubWindow(doc);
     }
-    platform::fs::writeAll(path, doc->text1()->bytesForSave() + "\r\n");
+    platform::fs::writeAll(path, FileBytes(doc));
     doc->setWindowTitle(path);
     doc->setChanged(false);
     AddToRecentFiles();

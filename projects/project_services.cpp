@@ -194,7 +194,7 @@ void project::Save()
         for (TextForm *doc : DocumentWindows()) {
             if (doc->windowTitle() != name)
                 continue;
-            platform::fs::writeAll(path, doc->text1()->bytesForSave() + "\r\n");
+            platform::fs::writeAll(path, FileBytes(doc));
             // The mark goes only once the file really holds the text.
             doc->setChanged(false);
         }

@@ -179,16 +179,54 @@ private Q_SLOTS:
         QCOMPARE(corners.at(2), corners.at(1) * 2);
     }
 
-    void savingAppendsOneLineBreakAndKeepsTheBytes()
+    // A page that ends without a line break gets one; every other page is
+    // written back as it came, however often it is saved.
+    void savingAddsALineBreakOnlyWhereNoneEnds_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("edit"); // type a key and take it back first
+        const QByteArray mixed("<P>caf\xe9</P>\n<BR>\rlast");
+        QTest::newRow("no final break") << mixed << mixed + "\r\n" << false;
+        QTest::newRow("no final break, edited") << mixed << mixed + "\r\n" << true;
+        QTest::newRow("CR LF") << QByteArray("<P>a</P>\r\n") << QByteArray("<P>a</P>\r\n") << false;
+        QTest::newRow("CR LF, edited") << QByteArray("<P>a</P>\r\n") << QByteArray("<P>a</P>\r\n") << true;
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\nb\n") << true;
+        QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArray("a\rb\r") << true;
+        QTest::newRow("blank lines at the end") << QByteArray("a\r\n\r\n") << QByteArray("a\r\n\r\n") << false;
+        QTest::newRow("empty") << QByteArray() << QByteArray("\r\n") << false;
+        // One byte short of the limit: it must still open after the save.
+        QTest::newRow("63999 bytes") << QByteArray(63997, 'x') + "\r\n" << QByteArray(63997, 'x') + "\r\n" << false;
+    }
+    void savingAddsALineBreakOnlyWhereNoneEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, edit);
         TestEnvironment env;
-        const QByteArray bytes("<P>caf\xe9</P>\n<BR>\rlast");
-        env.writeFile(QStringLiteral("c:\\web\\a.htm"), bytes);
+        const QString path = QStringLiteral("c:\\web\\a.htm");
+        env.writeFile(path, bytes);
         env.startMainWindow();
-        open(QStringLiteral("c:\\web\\a.htm"));
+        TextForm *doc = open(path);
+        if (edit) {
+            doc->text1()->setSelStart(0);
+            doc->text1()->setSelText(QStringLiteral("x"));
+            doc->text1()->setSelStart(0);
+            doc->text1()->setSelLength(1);
+            doc->text1()->setSelText(QString());
+        }
         SaveCurrentDocument();
-        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\a.htm")), bytes + "\r\n");
+        QCOMPARE(env.readFile(path), saved);
+        for (int i = 0; i < 3; ++i) {
+            SaveCurrentDocument();
+            SaveAllDocuments();
+        }
+        QCOMPARE(env.readFile(path), saved);
         QVERIFY(!env.fileExists(QStringLiteral("c:\\web\\a.bak")));
+        // Closed and opened again, the page is the one saved.
+        doc->close();
+        flushEvents();
+        QCOMPARE(open(path)->text1()->bytesForSave(), saved);
     }
 
     void backupNames_data()

@@ -342,6 +342,10 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(QStringLiteral("c:\\new.htm")), QByteArray("text\r\n"));
         QVERIFY(!CurrentDocument()->isChanged());
         QVERIFY(!env.fileExists(QStringLiteral("c:\\new.bak")));
+        // A text that already ends with a line break gets no second one.
+        CurrentText()->setText(QStringLiteral("line\n"));
+        pressOk(openDialog(QStringLiteral("SaveFileAs"), QStringLiteral("c:\\")), QStringLiteral("line.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\line.htm")), QByteArray("line\n"));
     }
 
     void saveAsRefusals()

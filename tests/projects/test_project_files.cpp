@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QVERIFY(!f.env.fileExists(QStringLiteral("c:\\web\\new.htm")));
         SaveCurrentProject();
-        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\new.htm")), QByteArray("<HTML>\r\n</HTML>\r\n\r\n"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\new.htm")), QByteArray("<HTML>\r\n</HTML>\r\n"));
     }
 
     void aMemberListedInCapitalsIsTheSameFile()
@@ -154,7 +154,7 @@ private Q_SLOTS:
         }
         QCOMPARE(documentTitles(), QStringList{"old.htm"});
         SaveCurrentProject();
-        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\old.htm")), QByteArray("<HTML>\r\n</HTML>\r\n\r\n"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\old.htm")), QByteArray("<HTML>\r\n</HTML>\r\n"));
     }
 
     void anUnsavedProjectHasNoDirectoryToAsk()
