@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/dos_path.h"
+#include "platform/host_files.h"
 #include "platform/run_error.h"
 #include "platform/text_codec.h"
 
@@ -8,11 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace platform::fs {
 
@@ -60,13 +62,6 @@ RunError openError(const QString &hostPath, bool forWriting)
     if (!forWriting && !info.isReadable())
         return RunError(ErrPermissionDenied);
     return RunError(ErrPathFileAccess);
-}
-
-RunError writeError(const QFileDevice &file)
-{
-    if (file.errorString().contains(QLatin1String("space"), Qt::CaseInsensitive))
-        return RunError(ErrDiskFull);
-    return RunError(ErrDeviceIO);
 }
 
 QFileInfo existingFile(const QString &dosPath)
@@ -170,23 +165,7 @@ QStringList textLines(const QByteArray &bytes)
     return lines;
 }
 
-void writeAll(const QString &dosPath, const QByteArray &bytes)
-{
-    const QString path = host(dosPath);
-    const QFileInfo info(path);
-    if (info.isDir() || (info.exists() && !info.isWritable()))
-        throw RunError(ErrPathFileAccess);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw openError(path, true);
-    if (file.write(bytes) != bytes.size()) {
-        const RunError error = writeError(file);
-        file.cancelWriting();
-        throw error;
-    }
-    if (!file.commit())
-        throw writeError(file);
-}
+void writeAll(const QString &dosPath, const QByteArray &bytes) { host::replaceFile(host(dosPath), bytes); }
 
 void writeLines(const QString &dosPath, const QStringList &lines)
 {
@@ -198,15 +177,7 @@ void writeLines(const QString &dosPath, const QStringList &lines)
 
 void appendLine(const QString &dosPath, const QString &line)
 {
-    const QString path = host(dosPath);
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        throw RunError(ErrPathFileAccess);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw openError(path, true);
-    const QByteArray bytes = line.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw writeError(file);
+    host::appendToFile(host(dosPath), line.toUtf8() + "\r\n");
 }
 
 void copyFile(const QString &from, const QString &to)
@@ -226,14 +197,8 @@ void renameFile(const QString &from, const QString &to)
         throw RunError(ErrFileExists);
     if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
         throw RunError(ErrPathNotFound);
-    errno = 0;
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
-        if (errno == EXDEV)
-            throw RunError(ErrRenameAcrossDisks);
-        if (errno == EACCES || errno == EPERM || errno == EROFS)
-            throw RunError(ErrPermissionDenied);
-        throw RunError(ErrPathFileAccess);
-    }
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        throw host::errorFor(errno, ErrPathFileAccess);
 }
 
 void deleteFile(const QString &dosPath)
@@ -242,8 +207,8 @@ void deleteFile(const QString &dosPath)
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
         throw RunError(ErrFileNotFound);
-    if (!QFile::remove(path))
-        throw RunError(ErrPermissionDenied);
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        throw host::errorFor(errno, ErrPermissionDenied);
 }
 
 void makeDirectory(const QString &dosPath)

@@ -53,9 +53,9 @@ QStringList readLines(const QString &dosPath, qint64 limit = MaxListBytes);
 // The same split for bytes already read.
 QStringList textLines(const QByteArray &bytes);
 
-// Replaces the file with `bytes`. The new content is written beside the file
-// and renamed over it, so a failed write leaves the old file whole; an existing
-// file keeps its permissions.
+// Replaces the file with `bytes` so that a failed write leaves the old file
+// whole; the file keeps its links, owner, group, permissions, extended
+// attributes and ACL (see host_files.h for how). A full disk is 61.
 void writeAll(const QString &dosPath, const QByteArray &bytes);
 // Each line followed by CR LF, encoded as UTF-8.
 void writeLines(const QString &dosPath, const QStringList &lines);

@@ -176,7 +176,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("error");
         QTest::newRow("read-only file") << QStringLiteral("c:\\ro.htm") << int(ErrPathFileAccess);
         QTest::newRow("missing folder") << QStringLiteral("c:\\none\\a.htm") << int(ErrPathNotFound);
-        QTest::newRow("read-only folder") << QStringLiteral("c:\\locked\\a.htm") << int(ErrPathFileAccess);
+        QTest::newRow("read-only folder") << QStringLiteral("c:\\locked\\a.htm") << int(ErrPermissionDenied);
         QTest::newRow("a folder") << QStringLiteral("c:\\locked") << int(ErrPathFileAccess);
     }
     void failedWritesLeaveTheOldFile()
