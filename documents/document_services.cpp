@@ -72,7 +72,6 @@ QString backupName(const QString &title)
     return (cut >= 0 ? title.left(cut) : title) + QStringLiteral(".bak");
 }
 
-
 // The file a document is saved to: its title, or for a project member the
 // project directory joined with its name.
 QString documentPath(const TextForm *doc)
@@ -279,7 +278,8 @@ void NewDocument()
     if (TextForm *doc = CurrentDocument()) {
         QByteArray bytes;
         // A template that cannot be read leaves the new document empty.
-        IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
+        IgnoreErrors(
+            [&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
         doc->setDocument(QStringLiteral("Untitled"), bytes);
     }
     SetDialogMode(DialogMode::None);

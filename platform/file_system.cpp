@@ -143,7 +143,10 @@ QByteArray readAll(const QString &dosPath, qint64 limit)
     return bytes;
 }
 
-QStringList readLines(const QString &dosPath, qint64 limit) { return textLines(readAll(dosPath, limit)); }
+QStringList readLines(const QString &dosPath, qint64 limit)
+{
+    return textLines(readAll(dosPath, limit));
+}
 
 QStringList textLines(const QByteArray &bytes)
 {
@@ -165,7 +168,10 @@ QStringList textLines(const QByteArray &bytes)
     return lines;
 }
 
-void writeAll(const QString &dosPath, const QByteArray &bytes) { host::replaceFile(host(dosPath), bytes); }
+void writeAll(const QString &dosPath, const QByteArray &bytes)
+{
+    host::replaceFile(host(dosPath), bytes);
+}
 
 void writeLines(const QString &dosPath, const QStringList &lines)
 {

@@ -18,7 +18,7 @@ namespace platform::host {
 
 namespace {
 
-constexpr int kScratchTail = 6; // random characters after the prefix
+constexpr int kScratchTail = 6;      // random characters after the prefix
 constexpr qsizetype kNameRoom = 200; // of the page's name, so the scratch name stays within NAME_MAX
 constexpr qint64 kBlock = 65536;
 
@@ -30,7 +30,10 @@ QByteArray directoryOf(const QByteArray &path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-QByteArray nameOf(const QByteArray &path) { return path.mid(path.lastIndexOf('/') + 1); }
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
 
 // The file a write reaches: every link followed, also one whose target does
 // not exist yet (the save creates it).
@@ -156,8 +159,7 @@ void copyContent(int from, int to)
 // The names of a file's extended attributes (by a list call such as
 // listxattr); none where the file system has none; nothing when they cannot
 // be listed.
-template <typename List>
-std::optional<QList<QByteArray>> attributeNames(List list)
+template <typename List> std::optional<QList<QByteArray>> attributeNames(List list)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         ssize_t size = list(nullptr, 0);
@@ -179,8 +181,7 @@ std::optional<QList<QByteArray>> attributeNames(List list)
     return std::nullopt;
 }
 
-template <typename Get>
-std::optional<QByteArray> attributeValue(Get get)
+template <typename Get> std::optional<QByteArray> attributeValue(Get get)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         ssize_t size = get(nullptr, 0);
@@ -202,8 +203,7 @@ std::optional<QByteArray> attributeValue(Get get)
 // ACL is system.posix_acl_access among them). False when that cannot be done.
 bool copyAttributes(const QByteArray &original, int scratch)
 {
-    const auto wanted =
-        attributeNames([&](char *b, size_t n) { return ::listxattr(original.constData(), b, n); });
+    const auto wanted = attributeNames([&](char *b, size_t n) { return ::listxattr(original.constData(), b, n); });
     const auto present = attributeNames([&](char *b, size_t n) { return ::flistxattr(scratch, b, n); });
     if (!wanted || !present)
         return false;

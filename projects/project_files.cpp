@@ -113,7 +113,8 @@ void NewProjectFile()
     platform::screen::doEvents();
     QByteArray bytes;
     // A template that cannot be read leaves the new file empty.
-    IgnoreErrors([&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
+    IgnoreErrors(
+        [&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
     if (TextForm *doc = CurrentDocument())
         doc->setDocument(name, bytes);
 }

@@ -494,7 +494,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), env.host(QStringLiteral("d:\\urllist.fle"))));
         RunCommand([] { RecordUrl(QStringLiteral("http://new.org/")); });
         QCOMPARE(DialogScript::shown().size(), 1);
-        QCOMPARE(DialogScript::shown().first().text, QStringLiteral("The file (d:\\urllist.fle) is to big for Tagsmith."));
+        QCOMPARE(DialogScript::shown().first().text,
+                 QStringLiteral("The file (d:\\urllist.fle) is to big for Tagsmith."));
         QCOMPARE(DialogScript::shown().first().title, kTitle);
         QCOMPARE(DialogScript::shown().first().icon, platform::Icon::Stop);
     }

@@ -39,7 +39,10 @@ namespace fs = platform::fs;
 
 namespace {
 
-QByteArray hostName(const QString &path) { return QFile::encodeName(path); }
+QByteArray hostName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 struct stat statOf(const QString &path)
 {
@@ -114,7 +117,7 @@ QByteArray aclGrantingRead(uid_t uid)
         acl.append(reinterpret_cast<const char *>(&perm), 2);
         put32(id);
     };
-    put32(2); // version
+    put32(2);                    // version
     entry(0x01, 6, quint32(-1)); // owner
     entry(0x02, 4, uid);         // the named user
     entry(0x04, 4, quint32(-1)); // group
@@ -302,14 +305,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("after"); // empty: no such file
         QTest::newRow("read-only file") << "c:\\mine\\ro.htm" << false << int(platform::ErrPathFileAccess)
                                         << QByteArray("keep");
-        QTest::newRow("append to a read-only file") << "c:\\mine\\ro.htm" << true << int(platform::ErrPathFileAccess)
-                                                    << QByteArray("keep");
-        QTest::newRow("page in a read-only folder") << "c:\\locked\\a.htm" << false
-                                                    << int(platform::ErrPermissionDenied) << QByteArray("keep");
-        QTest::newRow("new page in a read-only folder") << "c:\\locked\\new.htm" << false
-                                                        << int(platform::ErrPermissionDenied) << QByteArray();
-        QTest::newRow("new line in a read-only folder") << "c:\\locked\\new.fle" << true
-                                                        << int(platform::ErrPermissionDenied) << QByteArray();
+        QTest::newRow("append to a read-only file")
+            << "c:\\mine\\ro.htm" << true << int(platform::ErrPathFileAccess) << QByteArray("keep");
+        QTest::newRow("page in a read-only folder")
+            << "c:\\locked\\a.htm" << false << int(platform::ErrPermissionDenied) << QByteArray("keep");
+        QTest::newRow("new page in a read-only folder")
+            << "c:\\locked\\new.htm" << false << int(platform::ErrPermissionDenied) << QByteArray();
+        QTest::newRow("new line in a read-only folder")
+            << "c:\\locked\\new.fle" << true << int(platform::ErrPermissionDenied) << QByteArray();
         QTest::newRow("someone else's page, writable") << "c:\\shared\\theirs.htm" << false << 0 << QByteArray("new");
     }
     void readOnlyFilesAndFoldersForAnOrdinaryUser()
