@@ -34,6 +34,14 @@ enum class PendingClose {
     UnloadMainForm, // the program
 };
 
+// The open project, which the project bar shows: its file name ("Untitled"
+// until it is saved) and its directory (" PROJECT NOT SAVED." until then).
+struct OpenProject {
+    bool open = false;
+    QString fileName;
+    QString directory;
+};
+
 // ListFromSelection's mode.
 enum class ListKind { Ordered, Unordered, Bullet };
 
@@ -83,6 +91,7 @@ struct Program {
     QString bulletPicture; // and for a bullet list the picture: "red.gif", "green.gif", "blue.gif"
     DialogMode dialogMode = DialogMode::None;
     PendingClose pendingClose = PendingClose::None;
+    OpenProject project;
     bool projectClosing = false; // Close Project is under way: documents close without their own question
 };
 

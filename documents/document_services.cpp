@@ -405,22 +405,22 @@ void ContinuePendingClose()
 
 // Projects ---------------------------------------------------------------
 
-bool ProjectIsOpen()
-{
-    const QWidget *bar = program().frame.projectBar;
-    return bar && !bar->isHidden();
-}
+bool ProjectIsOpen() { return program().project.open; }
 
-QString ProjectDirectory()
-{
-    const QLabel *label = program().frame.projLabels[4];
-    return label ? label->text() : QString();
-}
+QString ProjectDirectory() { return program().project.directory; }
 
-QString ProjectFileName()
+QString ProjectFileName() { return program().project.fileName; }
+
+void ShowProject(const OpenProject &project)
 {
-    const QLabel *label = program().frame.projLabels[3];
-    return label ? label->text() : QString();
+    program().project = project;
+    MainFrame &f = program().frame;
+    if (f.projLabels[3])
+        f.projLabels[3]->setText(project.fileName);
+    if (f.projLabels[4])
+        f.projLabels[4]->setText(project.directory);
+    if (f.projectBar)
+        f.projectBar->setVisible(project.open);
 }
 
 bool ProjectIsSaved()

@@ -68,6 +68,8 @@ void ContinuePendingClose();
 
 // Projects (the project bar holds the project).
 bool ProjectIsOpen();
+// Makes `project` the open project (or none) and shows it on the project bar.
+void ShowProject(const OpenProject &project);
 bool ProjectIsSaved();
 QString ProjectDirectory();
 QString ProjectFileName();

@@ -100,7 +100,7 @@ void TextForm::setDocument(const QString &title, const QByteArray &bytes)
     m_text1->loadBytes(bytes);
     // Loading an empty text into an empty box changes nothing: the flag must
     // not swallow the user's first keystroke.
-    m_loading.clear();
+    m_loading = false;
     setChanged(false);
     ShowFileInfo();
 }
@@ -108,9 +108,9 @@ void TextForm::setDocument(const QString &title, const QByteArray &bytes)
 void TextForm::onTextChange()
 {
     setChanged(true);
-    if (m_loading == QLatin1String("Save")) {
+    if (m_loading) {
         setChanged(false);
-        m_loading.clear();
+        m_loading = false;
     }
 }
 

@@ -20,7 +20,7 @@ public:
     bool isChanged() const;
     void setChanged(bool changed);
     // Sets the loading flag: the next text change does not count as an edit.
-    void setLoading() { m_loading = QStringLiteral("Save"); }
+    void setLoading() { m_loading = true; }
     // Gives the window its title and the file's bytes as an unchanged text.
     void setDocument(const QString &title, const QByteArray &bytes);
 
@@ -42,6 +42,6 @@ private:
     void unload();
 
     TextBox *m_text1;
-    QString m_loading;
+    bool m_loading = false;
     bool m_unloaded = false;
 };

@@ -594,8 +594,7 @@ FileDialog::Outcome FileDialog::openChosenProject()
         AddToRecentProjects();
     } catch (const RunError &error) {
         EnableMainWindow();
-        if (QWidget *bar = program().frame.projectBar)
-            bar->hide();
+        ShowProject({});
         ReportError(error);
         return Outcome::Close;
     }
@@ -637,7 +636,6 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
 FileDialog::Outcome FileDialog::saveProjectAs()
 {
     EnableMainWindow();
-    MainFrame &f = program().frame;
     const QString oldDirectory = ProjectDirectory();
     const QString oldName = ProjectFileName();
     QList<TextForm *> changed;
@@ -645,12 +643,7 @@ FileDialog::Outcome FileDialog::saveProjectAs()
         if (doc->isChanged())
             changed.append(doc);
     }
-    auto setLabels = [&f](const QString &directory, const QString &name) {
-        if (f.projLabels[4])
-            f.projLabels[4]->setText(directory);
-        if (f.projLabels[3])
-            f.projLabels[3]->setText(name);
-    };
+    auto setLabels = [](const QString &directory, const QString &name) { ShowProject({true, name, directory}); };
     setLabels(m_directory, m_text1->text());
     try {
         SaveCurrentProject();

@@ -36,26 +36,13 @@ namespace {
 const QString kNotSaved = QStringLiteral(" PROJECT NOT SAVED.");
 
 
-void setLabel(int index, const QString &text)
-{
-    if (QLabel *label = program().frame.projLabels[index])
-        label->setText(text);
-}
-
 // A saved project whose labels changed moves to the top of the recent
 // projects.
 void setProjectLabels(const QString &fileName, const QString &directory)
 {
-    setLabel(3, fileName);
-    setLabel(4, directory);
+    ShowProject({true, fileName, directory});
     if (directory.contains(QLatin1String(":\\")) && fileName.contains(QLatin1String(".tsp"), Qt::CaseInsensitive))
         AddToRecentProjects();
-}
-
-void setBarVisible(bool visible)
-{
-    if (QWidget *bar = program().frame.projectBar)
-        bar->setVisible(visible);
 }
 
 QString missingMemberMessage(const QString &path)
@@ -82,9 +69,7 @@ void fillList(const QStringList &names)
 void clearProject()
 {
     fillList({});
-    setLabel(3, QString());
-    setLabel(4, QString());
-    setBarVisible(false);
+    ShowProject({});
 }
 
 TextForm *windowTitled(const QString &title)
@@ -141,7 +126,6 @@ void NewProject()
         return;
     fillList({});
     setProjectLabels(QStringLiteral("Untitled"), kNotSaved);
-    setBarVisible(true);
 }
 
 void project::Open(const QString &path)
@@ -152,11 +136,9 @@ void project::Open(const QString &path)
         return;
     }
     try {
-        setBarVisible(true);
         fillList({});
         // The name first: the messages about missing members name the project.
-        setLabel(3, platform::dosFileName(path));
-        setLabel(4, QString());
+        ShowProject({true, platform::dosFileName(path), QString()});
         QStringList names;
         QStringList lines = platform::fs::readLines(path, MaxDocumentLength);
         // A byte order mark (from an editor that writes one) is not part of

@@ -61,9 +61,7 @@ void hover(QWidget *w)
 
 void showProjectBar()
 {
-    program().frame.projLabels[3]->setText(QStringLiteral("site.tsp"));
-    program().frame.projLabels[4]->setText(QStringLiteral("c:\\site"));
-    program().frame.projectBar->show();
+    ShowProject({true, QStringLiteral("site.tsp"), QStringLiteral("c:\\site")});
 }
 
 } // namespace
@@ -343,8 +341,7 @@ private Q_SLOTS:
         QCOMPARE(DialogScript::lastText(), QStringLiteral("You need to select some text for this function."));
         // A project that was never saved refuses too.
         box->setSelLength(1);
-        program().frame.projLabels[4]->setText(QStringLiteral(" PROJECT NOT SAVED."));
-        program().frame.projectBar->show();
+        ShowProject({true, QStringLiteral("Untitled"), QStringLiteral(" PROJECT NOT SAVED.")});
         ToolButtonClick(16);
         QCOMPARE(DialogScript::shown().size(), 3);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("You cant use this function with an unsaved file."));

@@ -59,9 +59,7 @@ TextForm *openDocument(TestEnvironment &env, const QString &path, const QByteArr
 void openProject(const QString &name, const QStringList &files)
 {
     MainFrame &f = program().frame;
-    f.projectBar->show();
-    f.projLabels[3]->setText(name);
-    f.projLabels[4]->setText(QStringLiteral("c:\\proj"));
+    ShowProject({true, name, QStringLiteral("c:\\proj")});
     f.combo1->clear();
     f.combo1->addItems(files);
 }

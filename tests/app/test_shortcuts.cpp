@@ -62,15 +62,12 @@ void select(int start, int length)
 
 void openProject(World &)
 {
-    MainFrame &f = program().frame;
-    f.projectBar->show();
-    f.projLabels[3]->setText(QStringLiteral("site.tsp"));
-    f.projLabels[4]->setText(QStringLiteral("c:\\proj"));
+    ShowProject({true, QStringLiteral("site.tsp"), QStringLiteral("c:\\proj")});
 }
 
 void closeProject(World &)
 {
-    program().frame.projectBar->hide();
+    ShowProject({});
 }
 
 void closeDocuments(World &w)

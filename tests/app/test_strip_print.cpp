@@ -59,9 +59,7 @@ QStringList numberedLines(int count)
 void openProject(const QString &name, const QString &directory, const QStringList &entries)
 {
     MainFrame &f = program().frame;
-    f.projectBar->show();
-    f.projLabels[3]->setText(name);
-    f.projLabels[4]->setText(directory);
+    ShowProject({true, name, directory});
     f.combo1->clear();
     f.combo1->addItems(entries);
 }

@@ -151,7 +151,7 @@ private Q_SLOTS:
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\web\\index"), "x");
         OpenDocumentFile(QStringLiteral("c:\\web\\index"));
-        program().frame.projLabels[3]->setText(QStringLiteral("site"));
+        program().project.fileName = QStringLiteral("site");
         if (convert)
             platform::setTag(program().frame.toolButtons.at(20), QStringLiteral("ConvertText"));
         FileDialog *d = openDialog(mode);
