@@ -92,24 +92,46 @@ const ToolInfo kTools[] = {
 };
 
 // Shows a control's hint in the status bar while the mouse is over it (for
-// the project bar's labels: when a mouse button is pressed on them).
+// the project bar's labels: when a mouse button is pressed on them), and
+// takes it away when the mouse leaves the bar, so that no stale hint stays
+// under a dialog. A message the program put there meanwhile stays.
 class HintFilter : public QObject {
 public:
     using QObject::QObject;
 
+    // The bar whose leaving ends the hint.
+    void watchBar(QWidget *bar)
+    {
+        bar->setProperty("clearsHint", true);
+        bar->installEventFilter(this);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool onPress = watched->property("hintOnPress").toBool();
         const QEvent::Type t = event->type();
+        if (watched->property("clearsHint").toBool()) {
+            const QLabel *message = program().frame.statLabel[0];
+            if (t == QEvent::Leave && message && !m_shown.isEmpty() && message->text() == m_shown)
+                SetStatusMessage(QString());
+            if (t == QEvent::Leave)
+                m_shown.clear();
+            return false;
+        }
+        const bool onPress = watched->property("hintOnPress").toBool();
         const bool show = onPress ? t == QEvent::MouseButtonPress : t == QEvent::Enter || t == QEvent::MouseMove;
         if (show) {
             const QString hint = watched->property(ProjectIsOpen() ? "projectHint" : "hint").toString();
-            if (!hint.isEmpty())
+            if (!hint.isEmpty()) {
                 SetStatusMessage(hint);
+                m_shown = hint;
+            }
         }
         return false;
     }
+
+private:
+    QString m_shown; // the hint this filter put in the status bar
 };
 
 // The tag lists give the focus back to the document when a key is released in them.
@@ -624,4 +646,7 @@ void BuildBars(MainForm *main)
     macroBar->addWidget(macros);
     frame.combo2 = macros;
     macroBar->hide();
+
+    for (QToolBar *bar : {buttonBar, toolBar, projectBar, macroBar})
+        hints->watchBar(bar);
 }

@@ -428,6 +428,38 @@ private Q_SLOTS:
         }
     }
 
+    // A hint lasts while the mouse is on the bar; the program's own messages
+    // stay when it leaves.
+    void theHintGoesWhenTheMouseLeavesTheBar()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        const MainFrame &f = program().frame;
+        QEvent leave(QEvent::Leave);
+        for (QWidget *bar : {f.buttonBar.data(), f.toolBar.data(), f.macroBar.data(), f.projectBar.data()}) {
+            const QString name = bar->objectName();
+            bar->show();
+            QWidget *button = bar == f.buttonBar   ? f.buttons.at(2).data()
+                              : bar == f.toolBar   ? f.toolButtons.at(0).data()
+                              : bar == f.macroBar  ? control(QStringLiteral("MacroButton(0)"))
+                                                   : f.projLabels[0].data();
+            if (bar == f.projectBar)
+                QTest::mousePress(button, Qt::LeftButton);
+            else
+                hover(button);
+            QVERIFY2(!status().isEmpty(), qPrintable(name));
+            // Moving from one button to the next keeps a hint up.
+            QCoreApplication::sendEvent(button, &leave);
+            QVERIFY2(!status().isEmpty(), qPrintable(name));
+            QCoreApplication::sendEvent(bar, &leave);
+            QVERIFY2(status().isEmpty(), qPrintable(name));
+        }
+        hover(f.buttons.at(2));
+        SetStatusMessage(QStringLiteral("Auto Saving File."));
+        QCoreApplication::sendEvent(f.buttonBar.data(), &leave);
+        QCOMPARE(status(), QStringLiteral("Auto Saving File."));
+    }
+
     // Every hint, letter for letter, in both sets.
     void everyHint_data()
     {
