@@ -121,6 +121,9 @@ MergeForm::MergeForm(QWidget *parent) : QWidget(parent, kDialogFlags)
 
     connect(m_text1, &QLineEdit::textChanged, this, &MergeForm::pathChanged);
     connect(m_list1, &QListWidget::itemClicked, this, &MergeForm::lineClicked);
+    // A line chosen with the keys is chosen as by a click; with no line
+    // chosen the list shows none.
+    connect(m_list1, &QListWidget::itemSelectionChanged, this, &MergeForm::selectionChanged);
 
     resize(520, 360);
     platform::Forms::load(this);
@@ -168,6 +171,22 @@ void MergeForm::lineClicked()
         m_button[i]->setEnabled(true);
 }
 
+void MergeForm::selectionChanged()
+{
+    if (!m_list1->selectedItems().isEmpty())
+        lineClicked();
+    else
+        clearChoice();
+}
+
+void MergeForm::clearChoice()
+{
+    m_list1->clearSelection();
+    m_list1->setCurrentRow(-1);
+    m_button[InsertLine]->setEnabled(false);
+    m_button[RemoveLine]->setEnabled(false);
+}
+
 void MergeForm::press(int index)
 {
     if (currentTitle().compare(m_text1->text(), Qt::CaseInsensitive) == 0) {
@@ -199,8 +218,9 @@ void MergeForm::press(int index)
                 break;
             }
         }
-        m_button[InsertLine]->setEnabled(false);
-        m_button[RemoveLine]->setEnabled(false);
+        // Until another line is chosen: the list must not show one as
+        // chosen either (it would move the choice to the next line).
+        clearChoice();
     } catch (const platform::RunError &error) {
         hide();
         ReportError(error);

@@ -34,6 +34,8 @@ protected:
 private:
     void pathChanged();
     void lineClicked();
+    void selectionChanged();
+    void clearChoice();
     void insertLine();
     void insertAll();
     void removeLine();

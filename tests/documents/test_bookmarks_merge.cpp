@@ -284,6 +284,39 @@ private Q_SLOTS:
         QVERIFY(!control<QPushButton>(form, QStringLiteral("Button(2)"))->isEnabled());
     }
 
+    // After a line went in, or out, the list shows no line chosen and the
+    // buttons agree; a line chosen with the keys counts as clicked.
+    void theChosenLineAndTheButtonsAgree()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        env.writeFile(QStringLiteral("c:\\other.htm"), "one\r\ntwo\r\nthree\r\n");
+        openDocument(QStringLiteral("c:\\a.htm"), "");
+        MergeForm *form = showMerge();
+        control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\other.htm"));
+        auto *list = control<QListWidget>(form, QStringLiteral("List1"));
+        auto *insertLine = control<QPushButton>(form, QStringLiteral("Button(1)"));
+        auto *removeLine = control<QPushButton>(form, QStringLiteral("Button(3)"));
+        const auto agree = [&] {
+            const bool chosen = !list->selectedItems().isEmpty();
+            return insertLine->isEnabled() == chosen && removeLine->isEnabled() == chosen;
+        };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QVERIFY(insertLine->isEnabled());
+        QTest::mouseClick(insertLine, Qt::LeftButton);
+        QCOMPARE(entries(list), (QStringList{"two", "three"}));
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(agree());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(!list->selectedItems().isEmpty());
+        QVERIFY(agree());
+        QTest::mouseClick(removeLine, Qt::LeftButton);
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(agree());
+    }
+
     void insertAllEndsEachLine()
     {
         TestEnvironment env;
