@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/main_window.h"
+#include "app/menu_style.h"
 #include "app/web_addresses.h"
 #include "core/command_names.h"
 #include "core/commands.h"
@@ -122,6 +123,7 @@ void addItems(QMenu *menu, const QString &array, const QJsonArray &items, MainFo
             const QString subArray = sub.value(QLatin1String("array")).toString();
             QMenu *child = menu->addMenu(item.caption);
             child->setObjectName(subArray);
+            child->setStyle(MenuStyle::instance());
             frame.menus.insert(subArray, child);
             frame.menuItems.insert(subArray, {});
             places().insert(subArray, {places().value(array).menu, array, index});
@@ -358,6 +360,7 @@ void BuildMenus(MainForm *main)
         const QString name = m.value(QLatin1String("name")).toString();
         QMenu *menu = bar->addMenu(m.value(QLatin1String("caption")).toString());
         menu->setObjectName(name);
+        menu->setStyle(MenuStyle::instance());
         menu->menuAction()->setObjectName(name);
         frame.menus.insert(name, menu);
         const QString array = m.value(QLatin1String("array")).toString();

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 using platform::DialogScript;
@@ -460,6 +461,45 @@ private Q_SLOTS:
         QVERIFY(!item(QStringLiteral("MnuToolsUser"), 2)->isVisible());
         QVERIFY(item(QStringLiteral("MnuToolsUser"), 3)->isVisible());
         QCOMPARE(item(QStringLiteral("MnuToolsUser"), 3)->text(), QStringLiteral("My Tool"));
+    }
+
+    // The user's tools sit below a line, apart from User Tools Setup.
+    void aLineSeparatesTheUserTools()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        QMenu *tools = program().frame.menus.value(QStringLiteral("MnuToolsUser"));
+        QVERIFY(tools);
+        tools->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(tools));
+        tools->hide();
+        WriteIni(QStringLiteral("Tools"), QStringLiteral("Caption 2"), QStringLiteral("Tidy"));
+        LoadUserToolItems();
+        tools->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(tools));
+        // The first item is highlighted, as when the menu is opened with the keys.
+        tools->setActiveAction(item(QStringLiteral("MnuToolsUser"), 0));
+        const QRect setup = tools->actionGeometry(item(QStringLiteral("MnuToolsUser"), 0));
+        const QRect line = tools->actionGeometry(item(QStringLiteral("MnuToolsUser"), 1));
+        const QRect tool = tools->actionGeometry(item(QStringLiteral("MnuToolsUser"), 2));
+        QVERIFY(setup.bottom() < line.top() && line.bottom() < tool.top());
+        // The line is drawn apart from the highlight above it and the item below.
+        const QImage image = tools->grab().toImage();
+        const auto row = [&image](int y) {
+            QSet<QRgb> colours;
+            for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
+                colours.insert(image.pixel(x, y));
+            return colours;
+        };
+        const QSet<QRgb> background = row(line.top());
+        QCOMPARE(background.size(), 1);
+        QCOMPARE(row(line.bottom()), background);
+        bool drawn = false;
+        for (int y = line.top() + 1; y < line.bottom(); ++y)
+            drawn = drawn || row(y) != background;
+        QVERIFY(drawn);
+        tools->hide();
     }
 
     void aboutShowsTheVersion()
