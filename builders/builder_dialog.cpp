@@ -8,6 +8,9 @@
 #include "platform/forms.h"
 #include "platform/screen.h"
 
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
@@ -112,4 +115,42 @@ QPushButton *BuilderDialog::makeHelpButton(QWidget *parent, const QString &name)
     b->setEnabled(CommandAvailable(cmd::ShowDialogHelp));
     connect(b, &QPushButton::clicked, this, [] { RunCommand([] { RunNamedCommand(cmd::ShowDialogHelp); }); });
     return b;
+}
+
+QLabel *BuilderDialog::makeSpinValue(QWidget *parent, const QString &name, const QString &text, const QString &caption,
+                                     int minimumWidth)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAccessibleName(caption);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(minimumWidth);
+    l->setFixedHeight(24);
+    return l;
+}
+
+QWidget *BuilderDialog::spinRow(QLabel *value, const Spin &spin)
+{
+    auto *w = new QWidget(value->parentWidget());
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    value->setParent(w);
+    h->addWidget(value);
+    auto *arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->addWidget(spin.up);
+    arrows->addWidget(spin.down);
+    h->addLayout(arrows);
+    h->addStretch();
+    return w;
+}
+
+QGroupBox *BuilderDialog::makeFrame(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *f = new QGroupBox(caption, parent);
+    f->setObjectName(name);
+    f->setAccessibleName(caption);
+    return f;
 }

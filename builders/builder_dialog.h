@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
 #include <functional>
 
 class QPushButton;
@@ -48,6 +52,14 @@ protected:
     };
     Spin makeSpin(QWidget *parent, const QString &upName, const QString &downName, std::function<void()> up,
                   std::function<void()> down);
+    // A frame named `name` with the title `caption`, which screen readers read.
+    static QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption);
+    // The value box of a spin: a framed, centred label named `name`, read by
+    // screen readers as `caption` (the frame's title).
+    static QLabel *makeSpinValue(QWidget *parent, const QString &name, const QString &text, const QString &caption,
+                                 int minimumWidth = 34);
+    // The value box with the spin's arrows beside it, in one row.
+    static QWidget *spinRow(QLabel *value, const Spin &spin);
     // A "Help" push button named `name`; disabled when help is not available.
     QPushButton *makeHelpButton(QWidget *parent, const QString &name);
     QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption);

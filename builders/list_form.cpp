@@ -29,42 +29,6 @@ constexpr int kGrowStep = 120 / 15;
 constexpr int kHeightLimit = 5445 / 15;
 constexpr int kFinalHeight = 5535 / 15;
 
-QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    f->setAccessibleName(caption);
-    return f;
-}
-
-QLabel *spinValue(QWidget *parent, const QString &name, const QString &value, const QString &caption)
-{
-    auto *l = new QLabel(value, parent);
-    l->setObjectName(name);
-    l->setAccessibleName(caption);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(34);
-    l->setFixedHeight(24);
-    return l;
-}
-
-QWidget *spinBox(QLabel *value, QToolButton *up, QToolButton *down)
-{
-    auto *w = new QWidget(value->parentWidget());
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(2);
-    value->setParent(w);
-    h->addWidget(value);
-    auto *arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
-    h->addLayout(arrows);
-    h->addStretch();
-    return w;
-}
 
 QLineEdit *field(QWidget *parent, const QString &name, const QString &caption, int maxLength)
 {
@@ -83,7 +47,7 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
 {
     auto *grid = new QGridLayout(this);
 
-    m_typeFrame = frame(this, QStringLiteral("Frame1"), QStringLiteral("List Type"));
+    m_typeFrame = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("List Type"));
     auto *typeLayout = new QVBoxLayout(m_typeFrame);
     const char *const captions[3] = {"Ordered", "Unordered", "Definition"};
     const ListFields::Kind kinds[3] = {ListFields::Kind::Ordered, ListFields::Kind::Unordered,
@@ -103,40 +67,40 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
     auto *panel = new QGridLayout(m_panel);
     panel->setContentsMargins(0, 0, 0, 0);
 
-    m_mainTypeFrame = frame(m_panel, QStringLiteral("MainTypeFrame"), QStringLiteral("Main List Type"));
+    m_mainTypeFrame = makeFrame(m_panel, QStringLiteral("MainTypeFrame"), QStringLiteral("Main List Type"));
     m_combo1 = new QComboBox(m_mainTypeFrame);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     m_combo1->setAccessibleName(QStringLiteral("Main List Type"));
     (new QVBoxLayout(m_mainTypeFrame))->addWidget(m_combo1);
 
-    m_mainStartFrame = frame(m_panel, QStringLiteral("MainStartFrame"), QStringLiteral("Main List Start"));
-    m_mainStart = spinValue(m_mainStartFrame, QStringLiteral("Label1(0)"), QString(), m_mainStartFrame->title());
+    m_mainStartFrame = makeFrame(m_panel, QStringLiteral("MainStartFrame"), QStringLiteral("Main List Start"));
+    m_mainStart = makeSpinValue(m_mainStartFrame, QStringLiteral("Label1(0)"), QString(), m_mainStartFrame->title());
     const Spin mainSpin = makeSpin(
         m_mainStartFrame, QStringLiteral("SpinUp(0)"), QStringLiteral("SpinDown(0)"),
         [this] { m_mainStart->setText(StartUp(m_mainStart->text())); },
         [this] { m_mainStart->setText(StartDown(m_mainStart->text())); });
-    (new QVBoxLayout(m_mainStartFrame))->addWidget(spinBox(m_mainStart, mainSpin.up, mainSpin.down));
+    (new QVBoxLayout(m_mainStartFrame))->addWidget(spinRow(m_mainStart, mainSpin));
 
-    auto *itemFrame = frame(m_panel, QStringLiteral("ItemNumberFrame"), QStringLiteral("Edit List Item"));
-    m_itemNumber = spinValue(itemFrame, QStringLiteral("Label1(1)"), QStringLiteral("1"), itemFrame->title());
+    auto *itemFrame = makeFrame(m_panel, QStringLiteral("ItemNumberFrame"), QStringLiteral("Edit List Item"));
+    m_itemNumber = makeSpinValue(itemFrame, QStringLiteral("Label1(1)"), QStringLiteral("1"), itemFrame->title());
     const Spin itemSpin = makeSpin(
         itemFrame, QStringLiteral("SpinUp(1)"), QStringLiteral("SpinDown(1)"), [this] { showItem(ItemUp(m_item)); },
         [this] { showItem(ItemDown(m_item)); });
-    (new QVBoxLayout(itemFrame))->addWidget(spinBox(m_itemNumber, itemSpin.up, itemSpin.down));
+    (new QVBoxLayout(itemFrame))->addWidget(spinRow(m_itemNumber, itemSpin));
 
-    m_itemFrame = frame(m_panel, QStringLiteral("ItemFrame"), QStringLiteral("Main List Item 1"));
+    m_itemFrame = makeFrame(m_panel, QStringLiteral("ItemFrame"), QStringLiteral("Main List Item 1"));
     auto *itemLayout = new QVBoxLayout(m_itemFrame);
-    m_subFrame = frame(m_panel, QStringLiteral("SubFrame"), QStringLiteral("Sub List 1"));
+    m_subFrame = makeFrame(m_panel, QStringLiteral("SubFrame"), QStringLiteral("Sub List 1"));
     auto *subLayout = new QGridLayout(m_subFrame);
     m_add = makeButton(m_subFrame, QStringLiteral("Button(3)"), QStringLiteral("Add"));
     connect(m_add, &QPushButton::clicked, this, &ListForm::addSubItem);
     subLayout->addWidget(m_add, 0, 1);
-    m_subTypeFrame = frame(m_panel, QStringLiteral("SubTypeFrame"), QStringLiteral("Sub List Type"));
+    m_subTypeFrame = makeFrame(m_panel, QStringLiteral("SubTypeFrame"), QStringLiteral("Sub List Type"));
     auto *subTypeLayout = new QVBoxLayout(m_subTypeFrame);
-    m_subStartFrame = frame(m_panel, QStringLiteral("SubStartFrame"), QStringLiteral("Sub List Start"));
+    m_subStartFrame = makeFrame(m_panel, QStringLiteral("SubStartFrame"), QStringLiteral("Sub List Start"));
     auto *subStartLayout = new QHBoxLayout(m_subStartFrame);
     m_definitionFrame =
-        frame(m_panel, QStringLiteral("DefinitionFrame"), QStringLiteral("Definition of Definition Term 1"));
+        makeFrame(m_panel, QStringLiteral("DefinitionFrame"), QStringLiteral("Definition of Definition Term 1"));
     auto *definitionLayout = new QVBoxLayout(m_definitionFrame);
     const Spin subSpin = makeSpin(
         m_subStartFrame, QStringLiteral("SpinUp(2)"), QStringLiteral("SpinDown(2)"),
@@ -168,7 +132,7 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
         s.combo2->setAccessibleName(QStringLiteral("Sub List Type"));
         s.combo2->hide();
         subTypeLayout->addWidget(s.combo2);
-        s.label2 = spinValue(m_subStartFrame, QStringLiteral("Label2(%1)").arg(i), QString(), m_subStartFrame->title());
+        s.label2 = makeSpinValue(m_subStartFrame, QStringLiteral("Label2(%1)").arg(i), QString(), m_subStartFrame->title());
         s.label2->hide();
         subStartLayout->addWidget(s.label2);
         s.text3 = field(m_definitionFrame, QStringLiteral("Text3(%1)").arg(i),

@@ -28,38 +28,6 @@ const QString kNote = QStringLiteral("If you enter a filename (GIF File) for the
                                      "ignored. The Image file should also be moved to the directory of your HTML "
                                      "file.");
 
-QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    f->setAccessibleName(caption);
-    return f;
-}
-
-QLabel *spinValue(QWidget *parent, const QString &name, int value, const QString &caption)
-{
-    auto *l = new QLabel(QString::number(value), parent);
-    l->setObjectName(name);
-    l->setAccessibleName(caption);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(40);
-    l->setFixedHeight(24);
-    return l;
-}
-
-void layOutSpin(QGroupBox *frame, QLabel *value, QToolButton *up, QToolButton *down)
-{
-    auto *h = new QHBoxLayout(frame);
-    h->setSpacing(2);
-    h->addWidget(value);
-    auto *arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
-    h->addLayout(arrows);
-    h->addStretch();
-}
 
 } // namespace
 
@@ -68,21 +36,21 @@ RuleForm::RuleForm(QWidget *parent)
 {
     auto *grid = new QGridLayout(this);
 
-    auto *sizeFrame = frame(this, QStringLiteral("Frame1(0)"), QStringLiteral("Size"));
-    m_sizeLabel = spinValue(sizeFrame, QStringLiteral("Label1(1)"), m_size, sizeFrame->title());
+    auto *sizeFrame = makeFrame(this, QStringLiteral("Frame1(0)"), QStringLiteral("Size"));
+    m_sizeLabel = makeSpinValue(sizeFrame, QStringLiteral("Label1(1)"), QString::number(m_size), sizeFrame->title(), 40);
     const Spin sizeSpin = makeSpin(
         sizeFrame, QStringLiteral("ArrowButton(0)"), QStringLiteral("ArrowButton(1)"),
         [this] { setSize(RuleSizeUp(m_size)); }, [this] { setSize(RuleSizeDown(m_size)); });
-    layOutSpin(sizeFrame, m_sizeLabel, sizeSpin.up, sizeSpin.down);
+    (new QHBoxLayout(sizeFrame))->addWidget(spinRow(m_sizeLabel, sizeSpin));
 
-    auto *widthFrame = frame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Width"));
-    m_widthLabel = spinValue(widthFrame, QStringLiteral("Label1(2)"), m_width, widthFrame->title());
+    auto *widthFrame = makeFrame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Width"));
+    m_widthLabel = makeSpinValue(widthFrame, QStringLiteral("Label1(2)"), QString::number(m_width), widthFrame->title(), 40);
     const Spin widthSpin = makeSpin(
         widthFrame, QStringLiteral("ArrowButton(2)"), QStringLiteral("ArrowButton(3)"),
         [this] { setWidth(RuleWidthUp(m_width)); }, [this] { setWidth(RuleWidthDown(m_width)); });
-    layOutSpin(widthFrame, m_widthLabel, widthSpin.up, widthSpin.down);
+    (new QHBoxLayout(widthFrame))->addWidget(spinRow(m_widthLabel, widthSpin));
 
-    auto *alignFrame = frame(this, QStringLiteral("Frame1(2)"), QStringLiteral("Align"));
+    auto *alignFrame = makeFrame(this, QStringLiteral("Frame1(2)"), QStringLiteral("Align"));
     auto *alignLayout = new QHBoxLayout(alignFrame);
     const char *const captions[3] = {"Left", "Center", "Right"};
     for (int i = 0; i < 3; ++i) {
@@ -98,20 +66,20 @@ RuleForm::RuleForm(QWidget *parent)
         m_options[size_t(i)] = option;
     }
 
-    auto *imageFrame = frame(this, QStringLiteral("Frame1(3)"), QStringLiteral("Image"));
+    auto *imageFrame = makeFrame(this, QStringLiteral("Frame1(3)"), QStringLiteral("Image"));
     m_image = new QLineEdit(imageFrame);
     m_image->setObjectName(QStringLiteral("Text1"));
     m_image->setAccessibleName(QStringLiteral("Image"));
     (new QVBoxLayout(imageFrame))->addWidget(m_image);
 
-    auto *noteFrame = frame(this, QStringLiteral("Frame1(4)"), QStringLiteral("Note"));
+    auto *noteFrame = makeFrame(this, QStringLiteral("Frame1(4)"), QStringLiteral("Note"));
     auto *note = new QLabel(kNote, noteFrame);
     note->setObjectName(QStringLiteral("Label2"));
     note->setAccessibleName(kNote);
     note->setWordWrap(true);
     (new QVBoxLayout(noteFrame))->addWidget(note);
 
-    auto *exampleFrame = frame(this, QStringLiteral("Frame1(5)"), QStringLiteral("Example"));
+    auto *exampleFrame = makeFrame(this, QStringLiteral("Frame1(5)"), QStringLiteral("Example"));
     m_example = new QWidget(exampleFrame);
     m_example->setObjectName(QStringLiteral("Picture1"));
     m_example->setAccessibleName(QStringLiteral("Example"));

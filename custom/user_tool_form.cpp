@@ -15,13 +15,6 @@
 
 namespace {
 
-QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    f->setAccessibleName(caption);
-    return f;
-}
 
 QLineEdit *field(QWidget *parent, const QString &name, const QString &caption, int maxLength)
 {
@@ -39,8 +32,8 @@ UserToolForm::UserToolForm(QWidget *parent)
 {
     platform::screen::Hourglass busy;
     auto *grid = new QGridLayout(this);
-    auto *captionFrame = frame(this, QStringLiteral("Frame1(0)"), QStringLiteral("Caption"));
-    auto *pathFrame = frame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Path"));
+    auto *captionFrame = makeFrame(this, QStringLiteral("Frame1(0)"), QStringLiteral("Caption"));
+    auto *pathFrame = makeFrame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Path"));
     auto *captionLayout = new QVBoxLayout(captionFrame);
     auto *pathLayout = new QVBoxLayout(pathFrame);
 
