@@ -3,7 +3,9 @@
 #include "app/tag_lists.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "custom/macros.h"
 #include "documents/document_services.h"
+#include "documents/url_list.h"
 #include "platform/file_system.h"
 
 #include <QAction>
@@ -48,22 +50,6 @@ QComboBox *toolCombo(int index)
 {
     QMainWindow *main = program().frame.mainForm;
     return main ? main->findChild<QComboBox *>(QStringLiteral("ToolCombo(%1)").arg(index)) : nullptr;
-}
-
-// The names or the texts of a name-and-text list file ("name|text" lines).
-QStringList listFileField(const QString &file, bool names)
-{
-    QStringList out;
-    if (!FileExists(file))
-        return out;
-    for (const QString &line : platform::fs::readLines(file)) {
-        const qsizetype bar = line.indexOf(QLatin1Char('|'));
-        if (bar < 0)
-            continue;
-        // The name runs to the first "|", the text starts after the last.
-        out.append(names ? line.left(bar) : line.mid(line.lastIndexOf(QLatin1Char('|')) + 1));
-    }
-    return out;
 }
 
 } // namespace
@@ -124,15 +110,8 @@ void FillToolBarLists()
 
 void FillStartupLists()
 {
-    const MainFrame &f = program().frame;
-    if (f.combo2) {
-        f.combo2->clear();
-        f.combo2->addItems(listFileField(ProgramFile(QStringLiteral("macro.fle")), true));
-    }
-    if (f.combo3) {
-        f.combo3->clear();
-        f.combo3->addItems(listFileField(ProgramFile(QStringLiteral("urllist.fle")), false));
-    }
+    LoadMacroList(program().frame.combo2);
+    LoadUrlList();
 }
 
 QString OrdinalSuffix(int day)

@@ -99,13 +99,18 @@ void BM_SendMacroKeys(benchmark::State &state)
     Document d;
     d.main.activateWindow();
     QApplication::processEvents();
-    d.box->setText(page(60000));
+    const QString text = page(60000);
     const QString macro = QStringLiteral("<TABLE BORDER=1>~<TR><TD>{Home}+{End}^c{End}~^v{Left 5}{Del 3}").repeated(3);
     for (auto _ : state) {
+        // The same page every time: one that filled up would only beep.
+        state.PauseTiming();
+        d.box->setText(text);
         d.box->setSelStart(30000);
+        state.ResumeTiming();
         platform::keys::send(macro, d.box);
     }
     state.counters["keys"] = double(platform::keys::parse(macro).strokes.size());
+    state.counters["typed"] = double(d.box->length() - text.size());
 }
 BENCHMARK(BM_SendMacroKeys)->Unit(benchmark::kMillisecond);
 

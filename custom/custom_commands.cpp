@@ -5,5 +5,7 @@ void registerCustomCommands()
     registerCustomTags();
     registerGeneralOptions();
     registerHeaderFooter();
+    registerMacroForm();
+    registerMacros();
     registerUserToolForm();
 }

@@ -8,4 +8,6 @@ void registerCustomCommands();
 void registerCustomTags();
 void registerGeneralOptions();
 void registerHeaderFooter();
+void registerMacroForm();
+void registerMacros();
 void registerUserToolForm();

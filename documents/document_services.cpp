@@ -5,8 +5,10 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "documents/document_window.h"
+#include "documents/list_files.h"
 #include "documents/project_link.h"
 #include "documents/text_box.h"
+#include "documents/url_list.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -521,26 +523,18 @@ void SetToolBarEnabled(bool enabled)
 
 void RecordUrl(const QString &url)
 {
-    QString u = url;
-    while (u.endsWith(QLatin1Char(' ')))
-        u.chop(1);
+    const QString u = WithoutTrailingBlanks(url);
     if (u.isEmpty())
         return;
-    const QString file = ProgramFile(QStringLiteral("urllist.fle"));
-    if (FileExists(file)) {
-        int count = 1;
-        for (const QString &line : platform::fs::readLines(file)) {
-            ++count;
-            if (count > 500)
-                return;
-            if (line.contains(u))
-                return;
-        }
-    }
-    const QDateTime now = platform::clock::now();
-    platform::fs::appendLine(file, QStringLiteral("AUTO SAVED ") + now.toString(QStringLiteral("MM-dd-yyyy")) +
-                                       QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('|') +
-                                       u);
+    const QString file = UrlListFile();
+    ListFile list = ReadListFile(file);
+    if (!ShouldRecordUrl(list.lines, u))
+        return;
+    // The whole list is written again rather than appended to, so that a
+    // last line without its line break is ended and a write that fails part
+    // way leaves the list as it was.
+    list.lines.append(AutoSavedName(platform::clock::now()) + QLatin1Char('|') + u);
+    RewriteListFile(file, list);
     if (QComboBox *combo = program().frame.combo3)
         combo->addItem(u);
 }

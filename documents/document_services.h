@@ -89,6 +89,10 @@ void EnableMainWindow();
 void FocusCurrentDocument();
 
 // Lists beside the program.
+// `RecordUrl`: adds the URL a builder inserted (trailing blanks removed) to
+// urllist.fle as an "AUTO SAVED" entry and to Combo3, unless it is empty, a
+// line of the list holds it already or the list has 500 lines (url_list.h).
+// Throws RunError when the list cannot be written; the list stays whole.
 void RecordUrl(const QString &url);
 void AddToRecentFiles();
 void AddToRecentProjects();

@@ -1,6 +1,7 @@
 #include "documents/text_box.h"
 
 #include "platform/clipboard.h"
+#include "platform/keystrokes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -96,6 +97,24 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(false);
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::change);
+    useUnshapedFont();
+}
+
+void TextBox::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        useUnshapedFont();
+}
+
+void TextBox::useUnshapedFont()
+{
+    // Source text needs no ligatures or kerning, and shaping each line again
+    // after every key is most of the cost of typing (and of macros) in a
+    // long line. Scripts that need shaping to be legible still get it.
+    QFont f = font();
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    document()->setDefaultFont(f);
 }
 
 QString TextBox::text() const
@@ -464,6 +483,8 @@ void TextBox::keyPressEvent(QKeyEvent *event)
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const int adds = enter ? 2 : (printable || event->key() == Qt::Key_Tab ? int(typed.size()) : 0);
     if (adds > 0 && length() - selLength() + adds > MaxLength) {
+        // A macro typing past the room stops here rather than beeping on.
+        platform::keys::stopSending();
         QApplication::beep();
         event->accept();
         return;

@@ -87,6 +87,7 @@ Q_SIGNALS:
     void change();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool replaceOwnBreaksByKey(QKeyEvent *event, const QString &typed);
     void insertFromMimeData(const QMimeData *source) override;
@@ -97,6 +98,7 @@ private:
     class BreakKindsUndo;
 
     void assign(const QString &programText, bool keepOriginal, const QByteArray &original);
+    void useUnshapedFont();
     void onContentsChange(int position, int removed, int added);
     void updateBreaks(int position, int removed, int added);
     void rebuildBreaks();

@@ -186,6 +186,39 @@ void appendLine(const QString &dosPath, const QString &line)
     host::appendToFile(host(dosPath), line.toUtf8() + "\r\n");
 }
 
+void replaceThrough(const QString &dosPath, const QString &tempPath, const QByteArray &bytes)
+{
+    const QString target = host(dosPath);
+    const QString scratch = host(tempPath);
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir() || (targetInfo.exists() && !targetInfo.isWritable()))
+        throw RunError(ErrPathFileAccess);
+    if (QFileInfo(scratch).isDir())
+        throw RunError(ErrPathFileAccess);
+    {
+        QFile file(scratch);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw openError(scratch, true);
+        const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+        if (!written) {
+            const RunError error = errno == ENOSPC ? RunError(ErrDiskFull) : writeError(file);
+            file.close();
+            QFile::remove(scratch);
+            throw error;
+        }
+    }
+    if (targetInfo.exists())
+        QFile::setPermissions(scratch, targetInfo.permissions());
+    errno = 0;
+    if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int cause = errno;
+        QFile::remove(scratch);
+        if (cause == EACCES || cause == EPERM || cause == EROFS)
+            throw RunError(ErrPermissionDenied);
+        throw RunError(ErrPathFileAccess);
+    }
+}
+
 void copyFile(const QString &from, const QString &to)
 {
     // Any size the file says it has (pictures are large); a file that holds

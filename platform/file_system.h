@@ -60,6 +60,12 @@ void writeAll(const QString &dosPath, const QByteArray &bytes);
 // Each line followed by CR LF, encoded as UTF-8.
 void writeLines(const QString &dosPath, const QStringList &lines);
 void appendLine(const QString &dosPath, const QString &line);
+// Replaces the file with `bytes` through the scratch file `tempPath` (beside
+// it): the bytes are written there whole and flushed to the disk, then the
+// scratch file is renamed over the file in one step. A write that fails part
+// way (a full disk, a read-only folder) leaves the old file whole and takes the
+// scratch file away again; an existing file keeps its permissions.
+void replaceThrough(const QString &dosPath, const QString &tempPath, const QByteArray &bytes);
 
 void copyFile(const QString &from, const QString &to);
 // Throws 58 when `to` exists, 74 when the host cannot move across devices.

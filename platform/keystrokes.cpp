@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::keys {
 
@@ -255,6 +256,75 @@ QWidget *receiver(QWidget *fallback)
     return fallback;
 }
 
+void reportFault(const QString &keys, const QString &error)
+{
+    // A hostile string may be megabytes long: the message quotes its start.
+    constexpr qsizetype kQuoted = 200;
+    const QString quoted = keys.size() > kQuoted ? keys.left(kQuoted) + QStringLiteral("...") : keys;
+    messageBox(QStringLiteral("Tagsmith cannot type the keys \"") + quoted + QStringLiteral("\":\n\n") + error +
+                   QLatin1Char('.'),
+               Buttons::Ok, Icon::Exclamation, QStringLiteral("Tagsmith Message"));
+}
+
+// Where the keys go: what decides whether the next key must wait for events.
+struct Focus {
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *active = QApplication::activeWindow();
+    QWidget *popup = QApplication::activePopupWidget();
+    bool operator==(const Focus &other) const = default;
+};
+
+// Sees whether a key press reached a widget at all: a key that a shortcut
+// takes is never delivered.
+class DeliveryWatch : public QObject {
+public:
+    DeliveryWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~DeliveryWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    void expect(const QEvent *event)
+    {
+        m_expected = event;
+        m_delivered = false;
+    }
+    bool delivered() const { return m_delivered; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event == m_expected)
+            m_delivered = true;
+        return false;
+    }
+
+private:
+    const QEvent *m_expected = nullptr;
+    bool m_delivered = false;
+};
+
+// A widget that does not paint while it lives; painted once at the end.
+class PaintingSuspended {
+public:
+    explicit PaintingSuspended(QWidget *widget)
+    {
+        if (widget && widget->updatesEnabled()) {
+            m_widget = widget;
+            widget->setUpdatesEnabled(false);
+        }
+    }
+    ~PaintingSuspended()
+    {
+        if (m_widget)
+            m_widget->setUpdatesEnabled(true);
+    }
+    PaintingSuspended(const PaintingSuspended &) = delete;
+    PaintingSuspended &operator=(const PaintingSuspended &) = delete;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+bool g_sending = false;
+bool g_stopped = false;
+
 } // namespace
 
 Parsed parse(const QString &keys)
@@ -262,39 +332,67 @@ Parsed parse(const QString &keys)
     return Parser(keys).run();
 }
 
+bool check(const QString &keys)
+{
+    const Parsed parsed = parse(keys);
+    if (!parsed.ok())
+        reportFault(keys, parsed.error);
+    return parsed.ok();
+}
+
+void stopSending()
+{
+    if (g_sending)
+        g_stopped = true;
+}
+
 bool send(const QString &keys, QWidget *fallback)
 {
     const Parsed parsed = parse(keys);
     const QPointer<QWidget> fallbackGuard(fallback);
-    for (const KeyStroke &s : parsed.strokes) {
-        QWidget *target = receiver(fallbackGuard);
-        if (!target)
-            break;
-        QPointer<QWidget> guard(target);
-        QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers, s.text);
-        QCoreApplication::sendEvent(target, &press);
-        if (guard) {
-            QKeyEvent release(QEvent::KeyRelease, s.key, s.modifiers, s.text);
-            QCoreApplication::sendEvent(guard, &release);
+    {
+        // Keys sent while keys are being sent (a command that types) share
+        // the outer string's stop.
+        const bool outer = !g_sending;
+        if (outer) {
+            g_sending = true;
+            g_stopped = false;
         }
-        // What the key set off (a menu closing, a window changing) settles
-        // before the next key, so that it goes where a typist's would. Plain
-        // typing and caret keys are done when the event returns; what they
-        // posted (repaints) is left for the end.
-        const bool command = (s.modifiers & (Qt::ControlModifier | Qt::AltModifier)) || s.key == Qt::Key_Return ||
-                             s.key == Qt::Key_Escape || (s.key >= Qt::Key_F1 && s.key <= Qt::Key_F35) ||
-                             QApplication::activePopupWidget();
-        if (command)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        DeliveryWatch watch;
+        std::optional<PaintingSuspended> suspended;
+        for (const KeyStroke &s : parsed.strokes) {
+            QWidget *target = receiver(fallbackGuard);
+            if (!target || g_stopped)
+                break;
+            if (!suspended && !QApplication::activePopupWidget())
+                suspended.emplace(target);
+            const Focus before;
+            QPointer<QWidget> guard(target);
+            QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers, s.text);
+            watch.expect(&press);
+            QCoreApplication::sendEvent(target, &press);
+            const bool toShortcut = !watch.delivered();
+            watch.expect(nullptr);
+            if (guard) {
+                QKeyEvent release(QEvent::KeyRelease, s.key, s.modifiers, s.text);
+                QCoreApplication::sendEvent(guard, &release);
+            }
+            // What the key set off (a menu opening or closing, a window
+            // changing, a command) settles before the next key, so that it
+            // goes where a typist's would. Typing, caret and clipboard keys are
+            // done when the event returns; what they posted (repaints) is left
+            // for the end.
+            if (toShortcut || QApplication::activePopupWidget() || !(Focus() == before))
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (outer) {
+            g_sending = false;
+            g_stopped = false;
+        }
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!parsed.ok()) {
-        // A hostile string may be megabytes long: the message quotes its start.
-        constexpr qsizetype kQuoted = 200;
-        const QString quoted = keys.size() > kQuoted ? keys.left(kQuoted) + QStringLiteral("...") : keys;
-        messageBox(QStringLiteral("Tagsmith cannot type the keys \"") + quoted + QStringLiteral("\":\n\n") +
-                       parsed.error + QStringLiteral("."),
-                   Buttons::Ok, Icon::Exclamation, QStringLiteral("Tagsmith Message"));
+        reportFault(keys, parsed.error);
         return false;
     }
     return true;

@@ -47,6 +47,20 @@ Parsed parse(const QString &keys);
 // the text box's own editing (Shift selections, Ctrl+Home, clipboard keys)
 // behave as under the fingers. A string that cannot be read is typed up to
 // the fault, then the fault is shown in a message and false returned.
+//
+// Pending events run only where a typist's next key would wait for them: when
+// a key moved the focus, changed the active window or a popup, or went to a
+// shortcut instead of the focused widget. The first widget typed into does
+// not paint until the keys are done.
 bool send(const QString &keys, QWidget *fallback = nullptr);
+
+// Reads the keys without typing them: false, with the fault shown in the same
+// message as send() shows, when the string cannot be read.
+bool check(const QString &keys);
+
+// For a widget that refuses a key it cannot take (a text box with no room
+// left): while send() is typing, the keys still to come are dropped. At any
+// other time it does nothing.
+void stopSending();
 
 } // namespace platform::keys

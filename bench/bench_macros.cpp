@@ -1,0 +1,135 @@
+// Macros and the URL list: playing a long macro key by key, recording a URL
+// into a full list, opening the URL manager on a long list.
+
+#include "app/main_window.h"
+#include "bench/bench_support.h"
+#include "core/commands.h"
+#include "core/command_names.h"
+#include "custom/macro_form.h"
+#include "custom/macros.h"
+#include "documents/document_services.h"
+#include "documents/text_box.h"
+#include "documents/url_list.h"
+#include "platform/file_system.h"
+#include "platform/forms.h"
+#include "platform/keystrokes.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A page of `length` characters in lines of about 60.
+QString page(int length)
+{
+    QString text;
+    int line = 0;
+    while (text.size() < length)
+        text += QStringLiteral("<P>Line %1 of a hand-written page &amp; more text.</P>\r\n").arg(line++);
+    text.truncate(length);
+    return text;
+}
+
+// Macros of about 2000 keys. The mixed one is caret keys, a Shift selection
+// and the clipboard keys between short texts; the typed one is mostly text,
+// a line break every sixty characters or so.
+QString longMacro(bool typed)
+{
+    const QString piece = typed ? QStringLiteral("<P>A paragraph typed by the macro, line after line.</P>~")
+                                : QStringLiteral("<TABLE BORDER=1>~<TR><TD>{Home}+{End}^c{End}~^v{Left 5}{Del 3}");
+    QString macro;
+    while (platform::keys::parse(macro).strokes.size() < 2000)
+        macro += piece;
+    return macro;
+}
+
+QByteArray urlLines(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "AUTO SAVED 03-14-1997 09:05:33|http://www.example.com/pages/page" + QByteArray::number(i) +
+                 ".htm\r\n";
+    return bytes;
+}
+
+struct Editor {
+    BenchEnvironment env;
+    MainForm main;
+    TextBox *box = nullptr;
+    Editor()
+    {
+        main.show();
+        main.activateWindow();
+        QApplication::processEvents();
+        NewDocument();
+        box = CurrentText();
+        FocusCurrentDocument();
+        QApplication::processEvents();
+    }
+};
+
+// PlayMacro as the macro bar runs it: the file read, the keys typed into a
+// 60000-character page (restored before every run). Argument 0 plays the
+// mixed macro, 1 the typed one.
+void BM_PlayMacro2000Keys(benchmark::State &state)
+{
+    Editor e;
+    const QString macro = longMacro(state.range(0) == 1);
+    platform::fs::writeLines(MacroFile(), {QStringLiteral("TABLE|") + macro});
+    const QString text = page(60000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.box->setText(text);
+        e.box->setSelStart(30000);
+        state.ResumeTiming();
+        PlayMacro(QStringLiteral("TABLE"));
+    }
+    state.counters["keys"] = double(platform::keys::parse(macro).strokes.size());
+    state.counters["typed"] = double(e.box->length() - text.size());
+}
+BENCHMARK(BM_PlayMacro2000Keys)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// RecordUrl on a list one line short of its limit (it records, the list is
+// written again) and on a full one (it reads and stops).
+void BM_RecordUrl(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    const QByteArray lines = urlLines(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::fs::writeAll(UrlListFile(), lines);
+        state.ResumeTiming();
+        RecordUrl(QStringLiteral("http://www.example.com/new/index.htm"));
+    }
+}
+BENCHMARK(BM_RecordUrl)->Arg(499)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Tools > URL Manager... on a 500-line list, until the names are listed.
+void BM_OpenUrlManager500(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    platform::fs::writeAll(UrlListFile(), urlLines(500));
+    for (auto _ : state) {
+        SetDialogMode(QStringLiteral("URLList"));
+        ShowDialog(cmd::MacroForm);
+        state.PauseTiming();
+        auto *form = qobject_cast<MacroForm *>(platform::Forms::loaded().last());
+        if (!form || form->list()->count() != 500)
+            state.SkipWithError("the URL manager did not list the file");
+        if (form)
+            form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenUrlManager500)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+TAGSMITH_BENCH_MAIN()
