@@ -3,8 +3,8 @@
 
 #include "app/main_window.h"
 #include "bench/bench_support.h"
-#include "core/commands.h"
 #include "core/command_names.h"
+#include "core/commands.h"
 #include "custom/macro_form.h"
 #include "custom/macros.h"
 #include "documents/document_services.h"
@@ -49,8 +49,8 @@ QByteArray urlLines(int count)
 {
     QByteArray bytes;
     for (int i = 0; i < count; ++i)
-        bytes += "AUTO SAVED 03-14-1997 09:05:33|http://www.example.com/pages/page" + QByteArray::number(i) +
-                 ".htm\r\n";
+        bytes +=
+            "AUTO SAVED 03-14-1997 09:05:33|http://www.example.com/pages/page" + QByteArray::number(i) + ".htm\r\n";
     return bytes;
 }
 

@@ -48,7 +48,7 @@ MacroForm::MacroForm(ListDialogMode mode, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &MacroForm::onSelection);
 
-    const QString captions[7] = {QStringLiteral("New"),    QStringLiteral("Edit"), words.thirdButton,
+    const QString captions[7] = {QStringLiteral("New"),    QStringLiteral("Edit"),  words.thirdButton,
                                  QStringLiteral("Delete"), QStringLiteral("Close"), QString(),
                                  words.saveButton};
     for (int i = 0; i < 7; ++i) {

@@ -44,7 +44,8 @@ QString MacroNeedsFileMessage()
 
 QString AssignPrompt()
 {
-    return QStringLiteral("Enter a number between 1 and 15.\n\nThe Macro will be assigned to the specified Macro button.");
+    return QStringLiteral(
+        "Enter a number between 1 and 15.\n\nThe Macro will be assigned to the specified Macro button.");
 }
 
 QString AssignRetryMessage()

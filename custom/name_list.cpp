@@ -7,11 +7,13 @@
 const ListDialogWords &WordsFor(ListDialogMode mode)
 {
     static const ListDialogWords macro{
-        QStringLiteral("Macro"),  QStringLiteral("Macro Name:"), QStringLiteral("Macro String:"),
-        QStringLiteral("Assign"), QStringLiteral("Save Macro"),  QStringLiteral("You already have a Macro with this name.")};
+        QStringLiteral("Macro"),         QStringLiteral("Macro Name:"),
+        QStringLiteral("Macro String:"), QStringLiteral("Assign"),
+        QStringLiteral("Save Macro"),    QStringLiteral("You already have a Macro with this name.")};
     static const ListDialogWords url{
-        QStringLiteral("URL Manager"), QStringLiteral("URL Name:"), QStringLiteral("URL String:"),
-        QStringLiteral("Insert"),      QStringLiteral("Save URL"),  QStringLiteral("You already have a URL with this name.")};
+        QStringLiteral("URL Manager"), QStringLiteral("URL Name:"),
+        QStringLiteral("URL String:"), QStringLiteral("Insert"),
+        QStringLiteral("Save URL"),    QStringLiteral("You already have a URL with this name.")};
     return mode == ListDialogMode::Url ? url : macro;
 }
 

@@ -7,6 +7,8 @@
 #include "tests/support/test_environment.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QMainWindow>
 #include <QtTest>
 
@@ -291,6 +293,72 @@ private Q_SLOTS:
         QCOMPARE(platform::DialogScript::shown().size(), 1);
         // The message quotes the start of the string, not all of it.
         QVERIFY(platform::DialogScript::shown().at(0).text.size() < 400);
+    }
+
+    // A text box with no room left stops the rest of the string: no key after
+    // the refused one moves the caret. A stop asked for outside a string
+    // changes nothing.
+    void aFullTextBoxStopsTheRest()
+    {
+        TestEnvironment env;
+        Frame f;
+        f.box->setText(QString(TextBox::MaxLength - 2, QLatin1Char('x')));
+        f.box->setSelStart(TextBox::MaxLength - 2);
+        QVERIFY(platform::keys::send(QStringLiteral("abcd{Home}Z")));
+        QCOMPARE(f.box->length(), TextBox::MaxLength);
+        QVERIFY(f.box->text().endsWith(QStringLiteral("xab")));
+        QCOMPARE(f.box->selStart(), TextBox::MaxLength);
+        platform::keys::stopSending();
+        QVERIFY(platform::keys::send(QStringLiteral("{BS}{BS}{Home}")));
+        QCOMPARE(f.box->selStart(), 0);
+    }
+
+    // The widget typed into does not paint while the keys go in, and paints
+    // again afterwards.
+    void paintingWaitsForTheLastKey()
+    {
+        struct Box : TextBox {
+            QList<bool> painting;
+            void keyPressEvent(QKeyEvent *e) override
+            {
+                painting.append(updatesEnabled());
+                TextBox::keyPressEvent(e);
+            }
+        };
+        TestEnvironment env;
+        QMainWindow window;
+        auto *box = new Box;
+        window.setCentralWidget(box);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QVERIFY(platform::keys::send(QStringLiteral("ab~c")));
+        QCOMPARE(box->painting, (QList<bool>{false, false, false, false}));
+        QVERIFY(box->updatesEnabled());
+        QCOMPARE(box->text(), QStringLiteral("ab\r\nc"));
+    }
+
+    // A key that a shortcut takes settles before the next one: what the
+    // command set off (here a focus change it posts) is done first, as a
+    // typist would wait for it.
+    void aShortcutSettlesBeforeTheNextKey()
+    {
+        TestEnvironment env;
+        Frame f;
+        auto *other = new QLineEdit(&f.window);
+        other->setObjectName(QStringLiteral("Other"));
+        f.window.addToolBar(QStringLiteral("bar"))->addWidget(other);
+        auto *jump = new QAction(QStringLiteral("Jump"), &f.window);
+        jump->setShortcut(QKeySequence(Qt::Key_F6));
+        QObject::connect(jump, &QAction::triggered, &f.window, [other] {
+            QMetaObject::invokeMethod(other, [other] { other->setFocus(); }, Qt::QueuedConnection);
+        });
+        f.window.addAction(jump);
+        f.box->setFocus();
+        QVERIFY(platform::keys::send(QStringLiteral("a{F6}bc")));
+        QCOMPARE(f.box->text(), QStringLiteral("a"));
+        QCOMPARE(other->text(), QStringLiteral("bc"));
     }
 
     void withoutFocusTheFallbackGetsTheKeys()

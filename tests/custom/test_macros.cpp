@@ -1,0 +1,668 @@
+#include "app/bars.h"
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "custom/macro_form.h"
+#include "custom/macros.h"
+#include "custom/name_list.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/text_box.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using platform::DialogScript;
+
+namespace {
+
+const QString kMacros = QStringLiteral("d:\\macro.fle");
+const QString kUrls = QStringLiteral("d:\\urllist.fle");
+const QString kNoMacro = QStringLiteral("This Button does not have a Macro assigned to it.");
+
+TextBox *openDocument(TestEnvironment &env, const QString &text = QString())
+{
+    if (!program().frame.mainForm)
+        env.startMainWindow();
+    NewDocument();
+    // The menus that need a document show on the next housekeeping tick.
+    qobject_cast<MainForm *>(program().frame.mainForm.data())->housekeepingTick();
+    TextBox *box = CurrentText();
+    box->setText(text);
+    box->setSelStart(int(text.size()));
+    FocusCurrentDocument();
+    return box;
+}
+
+// Chooses a menu item as the user would: the rule of the moment must enable it.
+bool chooseMenuItem(const QString &array, int index)
+{
+    QAction *a = MenuItem(array, index);
+    if (!a || !MenuItemEnabledNow(array, index))
+        return false;
+    a->trigger();
+    return true;
+}
+
+MacroForm *openForm()
+{
+    flushEvents();
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *f = qobject_cast<MacroForm *>(w))
+            return f;
+    }
+    return nullptr;
+}
+
+QStringList listed(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+QStringList listed(const QComboBox *combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out.append(combo->itemText(i));
+    return out;
+}
+
+void select(MacroForm *f, const QString &name)
+{
+    const QList<QListWidgetItem *> items = f->list()->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(name));
+    f->list()->setCurrentItem(items.first(), QItemSelectionModel::ClearAndSelect);
+}
+
+void type(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class TestMacros : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The list dialog's logic on the file, without widgets.
+    void theNameListEditsTheFile()
+    {
+        TestEnvironment env;
+        env.writeFile(kMacros, "BOLD|<B></B>{Left 4}\r\nnot an entry\r\nBOLDITALIC|<B><I>\r\n");
+        NameList list(kMacros);
+        list.load();
+        QCOMPARE(list.names(), (QStringList{"BOLD", "BOLDITALIC"}));
+
+        QVERIFY(list.save(QStringLiteral("bold "), QStringLiteral("x")).duplicate);
+        QCOMPARE(env.readFile(kMacros), QByteArray("BOLD|<B></B>{Left 4}\r\nnot an entry\r\nBOLDITALIC|<B><I>\r\n"));
+
+        const NameList::Saved italic = list.save(QStringLiteral("italic"), QStringLiteral("<I></I>{Left 4}  "));
+        QVERIFY(!italic.duplicate);
+        QCOMPARE(italic.name, QStringLiteral("ITALIC"));
+        QCOMPARE(italic.row, 2);
+        QCOMPARE(env.readFile(kMacros),
+                 QByteArray("BOLD|<B></B>{Left 4}\r\nBOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\n"));
+
+        // Edit takes the entry out until Save; it comes back last.
+        const std::optional<NameList::Entry> bold = list.edit(0);
+        QVERIFY(bold);
+        QCOMPARE(bold->name, QStringLiteral("BOLD"));
+        QCOMPARE(bold->text, QStringLiteral("<B></B>{Left 4}"));
+        QCOMPARE(list.names(), (QStringList{"BOLDITALIC", "ITALIC"}));
+        QVERIFY(!list.save(QStringLiteral("BOLD"), QStringLiteral("<B>")).duplicate);
+        QCOMPARE(env.readFile(kMacros), QByteArray("BOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\nBOLD|<B>\r\n"));
+        QVERIFY(!list.editing());
+
+        // Cancel puts it back where it stood; the file is as it was.
+        QVERIFY(list.edit(1));
+        QCOMPARE(list.cancel(), 1);
+        QCOMPARE(list.names(), (QStringList{"BOLDITALIC", "ITALIC", "BOLD"}));
+        QCOMPARE(list.cancel(), -1);
+
+        // Deleting BOLD keeps BOLDITALIC once.
+        list.remove(2);
+        QCOMPARE(env.readFile(kMacros), QByteArray("BOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\n"));
+        QCOMPARE(*list.textOf(0), QStringLiteral("<B><I>"));
+
+        // A name with a "|" is listed, and kept by later rewrites, under what
+        // a reader makes of it.
+        const NameList::Saved barred = list.save(QStringLiteral("a|b"), QStringLiteral("k"));
+        QCOMPARE(barred.name, QStringLiteral("A"));
+        QVERIFY(list.save(QStringLiteral("a"), QStringLiteral("other")).duplicate);
+        list.remove(0);
+        QCOMPARE(env.readFile(kMacros), QByteArray("ITALIC|<I></I>{Left 4}\r\nA|B|k\r\n"));
+
+        // An entry that left the file meanwhile cannot be edited.
+        env.writeFile(kMacros, "ITALIC|i\r\n");
+        QVERIFY(!list.edit(1));
+        QVERIFY(!list.textOf(1));
+        QCOMPARE(list.names(), (QStringList{"ITALIC", "A"}));
+    }
+
+    void aFailedWriteChangesNeitherTheFileNorTheNames()
+    {
+        TestEnvironment env;
+        env.writeFile(kMacros, "A|1\r\nB|2\r\n");
+        QDir().mkpath(env.host(QStringLiteral("d:\\macro.tmp")));
+        NameList list(kMacros);
+        list.load();
+        QVERIFY_THROWS_EXCEPTION(platform::RunError, list.remove(0));
+        QVERIFY_THROWS_EXCEPTION(platform::RunError, list.save(QStringLiteral("c"), QStringLiteral("3")));
+        QCOMPARE(list.names(), (QStringList{"A", "B"}));
+        QCOMPARE(env.readFile(kMacros), QByteArray("A|1\r\nB|2\r\n"));
+    }
+
+    void buttonNumbers_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("number");
+        QTest::newRow("7") << "7" << 7;
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("15") << "15" << 15;
+        QTest::newRow("16") << "16" << 0;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("x") << "x" << 0;
+        QTest::newRow("negative") << "-3" << 0;
+        QTest::newRow("leading number") << " 3rd" << 3;
+        QTest::newRow("fraction") << "2.5" << 2;
+        QTest::newRow("huge") << "99999999999999" << 0;
+    }
+    void buttonNumbers()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, number);
+        QCOMPARE(MacroButtonNumber(answer), number);
+        QCOMPARE(MacroButtonKey(7), QStringLiteral("MacroButton7"));
+    }
+
+    void playingTypesTheKeys_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("enter") << "Hello~World"
+                               << "Hello\r\nWorld" << 12;
+        QTest::newRow("caret between the tags") << "<B></B>{Left 4}"
+                                                << "<B></B>" << 3;
+        QTest::newRow("shift selection") << "abc+{Left 2}X"
+                                         << "aX" << 2;
+        QTest::newRow("special characters braced") << "{+}{^}{%}{~}{{}{}}"
+                                                   << "+^%~{}" << 6;
+    }
+    void playingTypesTheKeys()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        TestEnvironment env;
+        TextBox *box = openDocument(env);
+        env.writeFile(kMacros, (QStringLiteral("M|") + keys + QStringLiteral("\r\n")).toUtf8());
+        PlayMacro(QStringLiteral("M"));
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->selStart(), caret);
+        QVERIFY(DialogScript::shown().isEmpty());
+        QVERIFY(box->updatesEnabled());
+    }
+
+    void theFirstOfTwoEqualNamesPlays()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env);
+        env.writeFile(kMacros, "BOLD|first\r\nBOLD|second\r\nBOLDITALIC|third\r\n");
+        PlayMacro(QStringLiteral("BOLD"));
+        PlayMacro(QStringLiteral("BOLDITALIC"));
+        QCOMPARE(box->text(), QStringLiteral("firstthird"));
+    }
+
+    void playingRefuses_data()
+    {
+        QTest::addColumn<bool>("document");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << true << QByteArray("A|a\r\n") << "" << kNoMacro;
+        QTest::newRow("no document") << false << QByteArray("A|a\r\n") << "A"
+                                     << "You can only use a Macro when a file is open.";
+        QTest::newRow("no file") << true << QByteArray() << "A" << kNoMacro;
+        QTest::newRow("deleted or renamed") << true << QByteArray("B|b\r\n") << "A" << kNoMacro;
+        QTest::newRow("a line without a bar") << true << QByteArray("A\r\n") << "A" << kNoMacro;
+    }
+    void playingRefuses()
+    {
+        QFETCH(bool, document);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        env.startMainWindow();
+        TextBox *box = document ? openDocument(env, QStringLiteral("x")) : nullptr;
+        if (!file.isEmpty())
+            env.writeFile(kMacros, file);
+        PlayMacro(name);
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::shown().first().text, message);
+        QCOMPARE(DialogScript::shown().first().title, QStringLiteral("Tagsmith Message"));
+        QCOMPARE(DialogScript::shown().first().icon, platform::Icon::Stop);
+        if (box)
+            QCOMPARE(box->text(), QStringLiteral("x"));
+    }
+
+    // A string the service cannot read types nothing, says so, and the
+    // program goes on.
+    void aStringThatCannotBeReadTypesNothing_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("unbalanced braces") << "ab{Enter";
+        QTest::newRow("unknown key") << "ab{Foo}cd";
+        QTest::newRow("absurd nesting") << QStringLiteral("ab") + QString(5000, QLatin1Char('('));
+        QTest::newRow("absurd repeats") << QStringLiteral("{a 65000}").repeated(3);
+        QTest::newRow("a megabyte") << QString(1024 * 1024, QLatin1Char('x'));
+    }
+    void aStringThatCannotBeReadTypesNothing()
+    {
+        QFETCH(QString, keys);
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QStringLiteral("page"));
+        env.writeFile(kMacros, (QStringLiteral("BAD|") + keys + QStringLiteral("\r\nGOOD|ok\r\n")).toUtf8());
+        PlayMacro(QStringLiteral("BAD"));
+        QCOMPARE(box->text(), QStringLiteral("page"));
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QVERIFY(DialogScript::shown().first().text.startsWith(QStringLiteral("Tagsmith cannot type the keys")));
+        PlayMacro(QStringLiteral("GOOD"));
+        QCOMPARE(box->text(), QStringLiteral("pageok"));
+    }
+
+    // The keys are real key presses: the room, undo and the file's own line
+    // breaks behave as for typing.
+    void aMacroStopsWhereTheRoomEnds()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env, QString(TextBox::MaxLength - 3, QLatin1Char('x')));
+        env.writeFile(kMacros, "M|abcdef{Home}HOME\r\n");
+        PlayMacro(QStringLiteral("M"));
+        QCOMPARE(box->length(), TextBox::MaxLength);
+        QVERIFY(box->text().endsWith(QStringLiteral("xabc")));
+        // Playback stopped at the first refused key: no caret move after it.
+        QCOMPARE(box->selStart(), TextBox::MaxLength);
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void undoAndLineBreakKindsAreAsForTyping()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env);
+        box->loadBytes("one\ntwo\n");
+        box->setSelStart(0);
+        env.writeFile(kMacros, "M|{End}!{Down}{End}?~\r\n");
+        PlayMacro(QStringLiteral("M"));
+        QCOMPARE(box->bytesForSave(), QByteArray("one!\ntwo?\r\n\n"));
+        // Undone key by key as typed, the file's bytes come back.
+        QVERIFY(box->document()->isUndoAvailable());
+        while (box->document()->isUndoAvailable())
+            box->undo();
+        QCOMPARE(box->bytesForSave(), QByteArray("one\ntwo\n"));
+    }
+
+    // The macro bar: numbered buttons by their assignment, Combo2 by name.
+    void theMacroBarPlays()
+    {
+        TestEnvironment env;
+        env.writeFile(kMacros, "HI|Hello~World\r\nTAG|<B></B>{Left 4}\r\n");
+        WriteIni(ini::Macro, QStringLiteral("MacroButton3"), QStringLiteral("TAG"));
+        WriteIni(ini::Macro, QStringLiteral("MacroButton4"), QStringLiteral("GONE"));
+        env.startMainWindow();
+        QComboBox *combo = program().frame.combo2;
+        QCOMPARE(listed(combo), (QStringList{"HI", "TAG"}));
+        QCOMPARE(combo->currentIndex(), 0);
+
+        // No document: the buttons refuse even with a macro assigned.
+        auto *button = program().frame.mainForm->findChild<QToolButton *>(QStringLiteral("MacroButton(2)"));
+        QVERIFY(button && button->isEnabled());
+        button->click();
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("You can only use a Macro when a file is open."));
+
+        TextBox *box = openDocument(env);
+        button->click();
+        QCOMPARE(box->text(), QStringLiteral("<B></B>"));
+        QCOMPARE(box->selStart(), 3);
+        Q_EMIT combo->activated(0);
+        QCOMPARE(box->text(), QStringLiteral("<B>Hello\r\nWorld</B>"));
+        program().frame.mainForm->findChild<QToolButton *>(QStringLiteral("MacroButton(3)"))->click();
+        QCOMPARE(DialogScript::lastText(), kNoMacro);
+        program().frame.mainForm->findChild<QToolButton *>(QStringLiteral("MacroButton(9)"))->click();
+        QCOMPARE(DialogScript::lastText(), kNoMacro);
+        QCOMPARE(DialogScript::shown().size(), 3);
+    }
+
+    // The macro dialog from Tools > Macro...: browse state, then New and
+    // Save, the duplicate refusal, Edit and Cancel, Delete, Close.
+    void theMacroDialog()
+    {
+        TestEnvironment env;
+        env.writeFile(kMacros, "BOLD|<B></B>{Left 4}\r\nBOLDITALIC|<B><I></I></B>{Left 8}\r\n");
+        openDocument(env);
+        QComboBox *combo = program().frame.combo2;
+        QVERIFY(chooseMenuItem(QStringLiteral("MnuTools"), 11));
+        MacroForm *f = openForm();
+        QVERIFY(f);
+        QCOMPARE(f->objectName(), QStringLiteral("MacroForm"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Macro"));
+        QCOMPARE(f->mode(), ListDialogMode::Macro);
+        QVERIFY(!program().frame.mdi->isEnabled());
+        QVERIFY(!program().frame.menus.value(QStringLiteral("MenuTools"))->isEnabled());
+        QCOMPARE(listed(f->list()), (QStringList{"BOLD", "BOLDITALIC"}));
+        QCOMPARE(f->height(), MacroForm::BrowseHeight);
+        QVERIFY(!f->nameField()->isVisible());
+        const QStringList captions{"New", "Edit", "Assign", "Delete", "Close", "Help", "Save Macro"};
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(f->button(i)->text(), captions.at(i));
+            QCOMPARE(f->button(i)->objectName(), QStringLiteral("Button(%1)").arg(i));
+        }
+        const QList<bool> enabled{true, false, false, false, true};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(f->button(i)->isEnabled(), enabled.at(i));
+        QVERIFY(!f->button(6)->isEnabled());
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), QStringLiteral("Macro Name:"));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("Macro String:"));
+        for (QWidget *w : f->findChildren<QWidget *>()) {
+            if (w->focusPolicy() != Qt::NoFocus && !w->objectName().startsWith(QLatin1String("qt_")))
+                QVERIFY2(!w->objectName().isEmpty() && !w->accessibleName().isEmpty(),
+                         qPrintable(w->metaObject()->className() + QStringLiteral(" ") + w->objectName()));
+        }
+
+        select(f, QStringLiteral("BOLD"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(f->button(i)->isEnabled());
+
+        // New.
+        f->activateWindow();
+        f->button(0)->click();
+        QVERIFY(f->inEditState());
+        QCOMPARE(f->height(), MacroForm::EditHeight);
+        QVERIFY(f->nameField()->isVisible());
+        QCOMPARE(f->button(4)->text(), QStringLiteral("Cancel"));
+        QVERIFY(!f->list()->isEnabled());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!f->button(i)->isEnabled());
+        QVERIFY(f->nameField()->isEnabled() && !f->textField()->isEnabled());
+        QTRY_VERIFY(f->nameField()->hasFocus());
+        QTest::keyClicks(f->nameField(), QStringLiteral("bold"));
+        QVERIFY(f->textField()->isEnabled() && !f->button(6)->isEnabled());
+        type(f->textField(), QStringLiteral("<b>"));
+        QVERIFY(f->button(6)->isEnabled());
+        f->button(6)->click();
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("You already have a Macro with this name."));
+        QVERIFY(f->inEditState());
+        QTRY_VERIFY(f->nameField()->hasFocus());
+        QCOMPARE(f->nameField()->selectedText(), QStringLiteral("bold"));
+
+        type(f->nameField(), QStringLiteral("under "));
+        type(f->textField(), QStringLiteral("<U></U>{Left 4}   "));
+        f->button(6)->click();
+        QCOMPARE(env.readFile(kMacros), QByteArray("BOLD|<B></B>{Left 4}\r\nBOLDITALIC|<B><I></I></B>{Left 8}\r\n"
+                                                   "UNDER|<U></U>{Left 4}\r\n"));
+        QCOMPARE(listed(f->list()), (QStringList{"BOLD", "BOLDITALIC", "UNDER"}));
+        QCOMPARE(listed(combo), (QStringList{"BOLD", "BOLDITALIC", "UNDER"}));
+        QCOMPARE(f->list()->currentRow(), 2);
+        QVERIFY(f->list()->isEnabled());
+        QVERIFY(f->inEditState());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(f->button(i)->isEnabled());
+
+        // Cancel after Save adds nothing.
+        f->button(4)->click();
+        QVERIFY(!f->inEditState());
+        QCOMPARE(f->height(), MacroForm::BrowseHeight);
+        QCOMPARE(f->nameField()->text(), QString());
+        QVERIFY(!f->nameField()->isEnabled() && !f->textField()->isEnabled() && !f->button(6)->isEnabled());
+        QCOMPARE(listed(f->list()), (QStringList{"BOLD", "BOLDITALIC", "UNDER"}));
+        QVERIFY(!f->button(1)->isEnabled());
+
+        // Edit and Cancel: the entry leaves both lists and comes back once.
+        combo->setCurrentIndex(0);
+        select(f, QStringLiteral("BOLD"));
+        f->button(1)->click();
+        QVERIFY(f->inEditState());
+        QCOMPARE(f->nameField()->text(), QStringLiteral("BOLD"));
+        QCOMPARE(f->textField()->text(), QStringLiteral("<B></B>{Left 4}"));
+        QVERIFY(f->button(6)->isEnabled());
+        QTRY_VERIFY(f->textField()->hasFocus());
+        QCOMPARE(listed(f->list()), (QStringList{"BOLDITALIC", "UNDER"}));
+        QCOMPARE(listed(combo), (QStringList{"BOLDITALIC", "UNDER"}));
+        QCOMPARE(combo->currentIndex(), 0);
+        f->button(4)->click();
+        QCOMPARE(listed(f->list()), (QStringList{"BOLD", "BOLDITALIC", "UNDER"}));
+        QCOMPARE(listed(combo), (QStringList{"BOLD", "BOLDITALIC", "UNDER"}));
+
+        // Edit and Save under the same name: the line moves to the end.
+        select(f, QStringLiteral("BOLD"));
+        f->button(1)->click();
+        type(f->textField(), QStringLiteral("<STRONG>"));
+        f->button(6)->click();
+        QCOMPARE(env.readFile(kMacros), QByteArray("BOLDITALIC|<B><I></I></B>{Left 8}\r\nUNDER|<U></U>{Left 4}\r\n"
+                                                   "BOLD|<STRONG>\r\n"));
+        QCOMPARE(listed(combo), (QStringList{"BOLDITALIC", "UNDER", "BOLD"}));
+        f->button(0)->click();
+        f->button(4)->click();
+        QCOMPARE(listed(f->list()), (QStringList{"BOLDITALIC", "UNDER", "BOLD"}));
+
+        // Delete: no question; the other BOLD... line stays once.
+        select(f, QStringLiteral("BOLD"));
+        f->button(3)->click();
+        QCOMPARE(env.readFile(kMacros), QByteArray("BOLDITALIC|<B><I></I></B>{Left 8}\r\nUNDER|<U></U>{Left 4}\r\n"));
+        QCOMPARE(listed(f->list()), (QStringList{"BOLDITALIC", "UNDER"}));
+        QCOMPARE(listed(combo), (QStringList{"BOLDITALIC", "UNDER"}));
+        QVERIFY(!f->button(1)->isEnabled() && !f->button(3)->isEnabled());
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(leftIn(env), QStringList{QStringLiteral("macro.fle")});
+
+        QPointer<MacroForm> guard(f);
+        f->button(4)->click();
+        flushEvents();
+        QVERIFY(guard.isNull());
+        QVERIFY(program().frame.mdi->isEnabled());
+        QVERIFY(program().frame.menus.value(QStringLiteral("MenuTools"))->isEnabled());
+    }
+
+    void assigningAButton()
+    {
+        TestEnvironment env;
+        env.writeFile(kMacros, "HI|Hello\r\n");
+        env.startMainWindow();
+        program().frame.mainForm->findChild<QToolButton *>(QStringLiteral("MacroButton(15)"))->click();
+        MacroForm *f = openForm();
+        QVERIFY(f);
+        QCOMPARE(f->mode(), ListDialogMode::Macro);
+        select(f, QStringLiteral("HI"));
+        DialogScript::input(QStringLiteral("16"));
+        DialogScript::input(QStringLiteral("0"));
+        DialogScript::input(QStringLiteral("x"));
+        DialogScript::input(QStringLiteral("7"));
+        f->button(2)->click();
+        const QList<platform::ShownBox> &shown = DialogScript::shown();
+        QCOMPARE(shown.size(), 7);
+        QVERIFY(shown.at(0).isInput);
+        QCOMPARE(shown.at(0).title, QStringLiteral("Assign Macro"));
+        QCOMPARE(shown.at(0).text, QStringLiteral("Enter a number between 1 and 15.\n\n"
+                                                  "The Macro will be assigned to the specified Macro button."));
+        for (int i : {1, 3, 5}) {
+            QCOMPARE(shown.at(i).text,
+                     QStringLiteral("You did not enter a number between 1 and 15.\n\nPlease try again"));
+            QCOMPARE(shown.at(i).title, QStringLiteral("Tagsmith Message"));
+        }
+        QCOMPARE(GetIni(ini::Macro, QStringLiteral("MacroButton7")), QStringLiteral("HI"));
+        // Nothing answered: nothing changes. The same macro on a second button.
+        DialogScript::clear();
+        f->button(2)->click();
+        QCOMPARE(DialogScript::shown().size(), 1);
+        DialogScript::input(QStringLiteral("2"));
+        f->button(2)->click();
+        QCOMPARE(GetIni(ini::Macro, QStringLiteral("MacroButton2")), QStringLiteral("HI"));
+        QCOMPARE(GetIni(ini::Macro, QStringLiteral("MacroButton7")), QStringLiteral("HI"));
+        f->close();
+    }
+
+    // Closed with the close box in the middle of an edit: the entry is still
+    // in the file and back on the macro bar.
+    void closingDuringAnEditKeepsTheEntry()
+    {
+        TestEnvironment env;
+        env.writeFile(kMacros, "A|1\r\nB|2\r\n");
+        env.startMainWindow();
+        ShowDialog(cmd::MacroForm);
+        MacroForm *f = openForm();
+        select(f, QStringLiteral("A"));
+        f->button(1)->click();
+        QCOMPARE(listed(program().frame.combo2), QStringList{QStringLiteral("B")});
+        f->close();
+        flushEvents();
+        QCOMPARE(listed(program().frame.combo2), (QStringList{"A", "B"}));
+        QCOMPARE(env.readFile(kMacros), QByteArray("A|1\r\nB|2\r\n"));
+    }
+
+    void aFileThatCannotBeWrittenIsReportedAndTheDialogStays()
+    {
+        TestEnvironment env;
+        env.writeFile(kMacros, "A|1\r\n");
+        env.startMainWindow();
+        QDir().mkpath(env.host(QStringLiteral("d:\\macro.tmp")));
+        ShowDialog(cmd::MacroForm);
+        MacroForm *f = openForm();
+        select(f, QStringLiteral("A"));
+        f->button(3)->click();
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QVERIFY(DialogScript::shown().first().text.startsWith(QStringLiteral("A critical-error has occured.")));
+        QCOMPARE(DialogScript::shown().first().title, QStringLiteral("Tagsmith Error Message"));
+        QCOMPARE(listed(f->list()), QStringList{QStringLiteral("A")});
+        QCOMPARE(listed(program().frame.combo2), QStringList{QStringLiteral("A")});
+        f->button(0)->click();
+        type(f->nameField(), QStringLiteral("b"));
+        type(f->textField(), QStringLiteral("2"));
+        f->button(6)->click();
+        QCOMPARE(DialogScript::shown().size(), 2);
+        QCOMPARE(listed(f->list()), QStringList{QStringLiteral("A")});
+        QVERIFY(f->inEditState());
+        QCOMPARE(env.readFile(kMacros), QByteArray("A|1\r\n"));
+        QVERIFY(!platform::Forms::loaded().isEmpty() && openForm() == f);
+        f->close();
+    }
+
+    // The URL manager: Tools > URL Manager... opens the same dialog in URL mode.
+    void theUrlManager()
+    {
+        TestEnvironment env;
+        env.writeFile(kUrls, "HOME|pages/a|b.htm\r\nAUTO SAVED 03-14-1997 09:05:33|http://w3.org\r\n");
+        env.writeFile(kMacros, "M|m\r\n");
+        // With no document the Tools menu is hidden; the dialog is opened as
+        // its item opens it.
+        env.startMainWindow();
+        QVERIFY(!MenuItemEnabledNow(QStringLiteral("MnuTools"), 12));
+        SetDialogMode(QStringLiteral("URLList"));
+        ShowDialog(cmd::MacroForm);
+        MacroForm *f = openForm();
+        QVERIFY(f);
+        QCOMPARE(f->mode(), ListDialogMode::Url);
+        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(f->windowTitle(), QStringLiteral("URL Manager"));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), QStringLiteral("URL Name:"));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("URL String:"));
+        QCOMPARE(f->button(2)->text(), QStringLiteral("Insert"));
+        QCOMPARE(f->button(6)->text(), QStringLiteral("Save URL"));
+        QCOMPARE(listed(f->list()), (QStringList{"HOME", "AUTO SAVED 03-14-1997 09:05:33"}));
+
+        // Only the main window: Insert stays disabled.
+        select(f, QStringLiteral("HOME"));
+        QVERIFY(f->button(1)->isEnabled() && f->button(3)->isEnabled());
+        QVERIFY(!f->button(2)->isEnabled());
+
+        f->button(0)->click();
+        type(f->nameField(), QStringLiteral("home"));
+        type(f->textField(), QStringLiteral("x.htm"));
+        f->button(6)->click();
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("You already have a URL with this name."));
+        type(f->nameField(), QStringLiteral("news "));
+        type(f->textField(), QStringLiteral("pages/news.htm "));
+        f->button(6)->click();
+        QCOMPARE(listed(program().frame.combo2), QStringList{QStringLiteral("M")});
+
+        // Deleting the automatic entry: the tool bar list loses it on closing.
+        select(f, QStringLiteral("AUTO SAVED 03-14-1997 09:05:33"));
+        f->button(3)->click();
+        QCOMPARE(env.readFile(kUrls), QByteArray("HOME|pages/a|b.htm\r\nNEWS|pages/news.htm\r\n"));
+        QCOMPARE(listed(program().frame.combo3), (QStringList{"b.htm", "http://w3.org"}));
+        f->button(4)->click();
+        f->button(4)->click();
+        flushEvents();
+        QVERIFY(!openForm());
+        QCOMPARE(listed(program().frame.combo3), (QStringList{"b.htm", "pages/news.htm"}));
+        QCOMPARE(program().frame.combo3->currentIndex(), 0);
+    }
+
+    void insertingAUrl()
+    {
+        TestEnvironment env;
+        env.writeFile(kUrls, "WEIRD|../~user/a+b(1).htm\r\nHOME|index.htm\r\n");
+        TextBox *box = openDocument(env, QStringLiteral("see "));
+        QVERIFY(chooseMenuItem(QStringLiteral("MnuTools"), 12));
+        MacroForm *f = openForm();
+        select(f, QStringLiteral("WEIRD"));
+        QVERIFY(f->button(2)->isEnabled());
+        QPointer<MacroForm> guard(f);
+        f->button(2)->click();
+        flushEvents();
+        QVERIFY(guard.isNull());
+        QCOMPARE(box->text(), QStringLiteral("see ../~user/a+b(1).htm"));
+        QVERIFY(program().frame.mdi->isEnabled());
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void insertingARemovedUrlKeepsTheDialog()
+    {
+        TestEnvironment env;
+        env.writeFile(kUrls, "HOME|index.htm\r\n");
+        TextBox *box = openDocument(env);
+        SetDialogMode(QStringLiteral("URLList"));
+        ShowDialog(cmd::MacroForm);
+        MacroForm *f = openForm();
+        select(f, QStringLiteral("HOME"));
+        env.writeFile(kUrls, "");
+        f->button(2)->click();
+        flushEvents();
+        QCOMPARE(openForm(), f);
+        QCOMPARE(box->text(), QString());
+        f->close();
+    }
+
+private:
+    static QStringList leftIn(const TestEnvironment &env)
+    {
+        return QDir(env.hostApp())
+            .entryList(QStringList{QStringLiteral("*.fle"), QStringLiteral("*.tmp")},
+                       QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+};
+
+QTEST_MAIN(TestMacros)
+#include "test_macros.moc"
