@@ -5,6 +5,7 @@
 #include "bench/bench_support.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/dialog_mode.h"
 #include "custom/macro_form.h"
 #include "custom/macros.h"
 #include "documents/document_services.h"
@@ -116,7 +117,7 @@ void BM_OpenUrlManager500(benchmark::State &state)
     main.show();
     platform::fs::writeAll(UrlListFile(), urlLines(500));
     for (auto _ : state) {
-        SetDialogMode(QStringLiteral("URLList"));
+        SetDialogMode(DialogMode::URLList);
         ShowDialog(cmd::MacroForm);
         state.PauseTiming();
         auto *form = qobject_cast<MacroForm *>(platform::Forms::loaded().last());

@@ -3,6 +3,7 @@
 #include "builders/insertion.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/dialog_mode.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
@@ -345,9 +346,9 @@ void MacroForm::done(int result)
 void ShowMacroForm()
 {
     ListDialogMode mode = ListDialogMode::Macro;
-    if (DialogMode() == QLatin1String("URLList")) {
+    if (CurrentDialogMode() == DialogMode::URLList) {
         mode = ListDialogMode::Url;
-        SetDialogMode(QString());
+        SetDialogMode(DialogMode::None);
     }
     BuilderDialog::open<MacroForm>(mode);
 }

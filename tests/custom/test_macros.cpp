@@ -3,6 +3,7 @@
 #include "app/menus.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/dialog_mode.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "custom/macro_form.h"
@@ -48,16 +49,6 @@ TextBox *openDocument(TestEnvironment &env, const QString &text = QString())
     box->setSelStart(int(text.size()));
     FocusCurrentDocument();
     return box;
-}
-
-// Chooses a menu item as the user would: the rule of the moment must enable it.
-bool chooseMenuItem(const QString &array, int index)
-{
-    QAction *a = MenuItem(array, index);
-    if (!a || !MenuItemEnabledNow(array, index))
-        return false;
-    a->trigger();
-    return true;
 }
 
 MacroForm *openForm()
@@ -364,7 +355,7 @@ private Q_SLOTS:
         env.writeFile(kMacros, "BOLD|<B></B>{Left 4}\r\nBOLDITALIC|<B><I></I></B>{Left 8}\r\n");
         openDocument(env);
         QComboBox *combo = program().frame.combo2;
-        QVERIFY(chooseMenuItem(QStringLiteral("MnuTools"), 11));
+        QVERIFY(triggerAction(QStringLiteral("MnuTools(11)")));
         MacroForm *f = openForm();
         QVERIFY(f);
         QCOMPARE(f->objectName(), QStringLiteral("MacroForm"));
@@ -579,12 +570,12 @@ private Q_SLOTS:
         // its item opens it.
         env.startMainWindow();
         QVERIFY(!MenuItemEnabledNow(QStringLiteral("MnuTools"), 12));
-        SetDialogMode(QStringLiteral("URLList"));
+        SetDialogMode(DialogMode::URLList);
         ShowDialog(cmd::MacroForm);
         MacroForm *f = openForm();
         QVERIFY(f);
         QCOMPARE(f->mode(), ListDialogMode::Url);
-        QCOMPARE(DialogMode(), QString());
+        QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QCOMPARE(f->windowTitle(), QStringLiteral("URL Manager"));
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), QStringLiteral("URL Name:"));
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("URL String:"));
@@ -625,7 +616,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(kUrls, "WEIRD|../~user/a+b(1).htm\r\nHOME|index.htm\r\n");
         TextBox *box = openDocument(env, QStringLiteral("see "));
-        QVERIFY(chooseMenuItem(QStringLiteral("MnuTools"), 12));
+        QVERIFY(triggerAction(QStringLiteral("MnuTools(12)")));
         MacroForm *f = openForm();
         select(f, QStringLiteral("WEIRD"));
         QVERIFY(f->button(2)->isEnabled());
@@ -643,7 +634,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(kUrls, "HOME|index.htm\r\n");
         TextBox *box = openDocument(env);
-        SetDialogMode(QStringLiteral("URLList"));
+        SetDialogMode(DialogMode::URLList);
         ShowDialog(cmd::MacroForm);
         MacroForm *f = openForm();
         select(f, QStringLiteral("HOME"));

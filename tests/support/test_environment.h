@@ -58,6 +58,5 @@ void flushEvents();
 inline const QStringList kNotBuiltYet = {
     QStringLiteral("BodyTag"),       QStringLiteral("BulletForm"),    QStringLiteral("CustomTable"),
     QStringLiteral("FontForm"),      QStringLiteral("FormBuilder"),   QStringLiteral("HeadTag"),
-    QStringLiteral("HyperLinkForm"), QStringLiteral("ImageForm"),     QStringLiteral("MacroForm"),
-    QStringLiteral("PlayMacro"),     QStringLiteral("TableTemplate"),
+    QStringLiteral("HyperLinkForm"), QStringLiteral("ImageForm"),     QStringLiteral("TableTemplate"),
 };
