@@ -201,7 +201,7 @@ void replaceThrough(const QString &dosPath, const QString &tempPath, const QByte
             throw openError(scratch, true);
         const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
         if (!written) {
-            const RunError error = errno == ENOSPC ? RunError(ErrDiskFull) : writeError(file);
+            const RunError error = host::errorFor(errno, ErrDeviceIO);
             file.close();
             QFile::remove(scratch);
             throw error;
