@@ -154,3 +154,14 @@ QGroupBox *BuilderDialog::makeFrame(QWidget *parent, const QString &name, const 
     f->setAccessibleName(caption);
     return f;
 }
+
+void BuilderDialog::saveAndAccept(const std::function<void()> &save)
+{
+    try {
+        save();
+    } catch (const platform::RunError &error) {
+        ReportError(error);
+        return;
+    }
+    accept();
+}

@@ -60,6 +60,9 @@ protected:
                                  int minimumWidth = 34);
     // The value box with the spin's arrows beside it, in one row.
     static QWidget *spinRow(QLabel *value, const Spin &spin);
+    // Runs `save` and closes the dialog; a save that fails is reported and the
+    // dialog stays open with what the user entered (the old file is whole).
+    void saveAndAccept(const std::function<void()> &save);
     // A "Help" push button named `name`; disabled when help is not available.
     QPushButton *makeHelpButton(QWidget *parent, const QString &name);
     QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption);

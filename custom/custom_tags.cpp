@@ -234,15 +234,7 @@ void CustomTagDialog::pressClose()
     QStringList entries;
     for (int i = 0; i < m_list->count(); ++i)
         entries.append(m_list->item(i)->text());
-    // A file that cannot be written is reported and the dialog stays open,
-    // so the list is not lost; the old file is still whole.
-    try {
-        WriteCustomTags(entries);
-    } catch (const platform::RunError &error) {
-        ReportError(error);
-        return;
-    }
-    accept();
+    saveAndAccept([&entries] { WriteCustomTags(entries); });
 }
 
 void ShowCustomTags()

@@ -191,16 +191,11 @@ void HeaderFooterDialog::pressOk()
     QStringList lines;
     for (QLineEdit *edit : m_lines)
         lines.append(edit->text());
-    // A template that cannot be written is reported and the dialog stays open;
-    // the lines are already kept in the settings.
-    try {
+    // The lines are kept in the settings even when the template fails.
+    saveAndAccept([&lines] {
         platform::screen::Hourglass busy;
         SaveHeaderFooter(lines);
-    } catch (const platform::RunError &error) {
-        ReportError(error);
-        return;
-    }
-    accept();
+    });
 }
 
 void ShowHeaderFooter()
