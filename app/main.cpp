@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/start_form.h"
 #include "app/version.h"
+#include "platform/caret_blink.h"
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +14,9 @@ int main(int argc, char *argv[])
     // The last window closing is not the end: the start window closes before
     // the main window shows. The main window ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The caret stops blinking after ten seconds without input.
+    const CaretBlinkLimit caret;
 
     registerAllCommands();
     auto *start = new StartForm;

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList kDocumentMenus = {QStringLiteral("MenuEdit"),   QStringLiteral("MenuFormat"),
@@ -131,6 +133,7 @@ void MainForm::load()
         SetDialogMode(DialogMode::None);
     });
     ApplyNoDocumentState();
+    m_windowState = WindowState::NoDocument;
     IgnoreErrors([] {
         const QString startup = GetIni(ini::Options, ini::Startup);
         if (!startup.isEmpty() && FileExists(startup))
@@ -144,6 +147,24 @@ void MainForm::load()
 void MainForm::housekeepingTick()
 {
     IgnoreErrors([this] {
+        // With the same windows loaded, none of them hidden, and the same one
+        // active, the last tick left everything as this one would: an idle
+        // program does no work here.
+        const QList<QWidget *> loaded = platform::Forms::loaded();
+        const QWidget *nowActive = QApplication::activeWindow();
+        const bool anyHidden =
+            std::any_of(loaded.cbegin(), loaded.cend(), [this](const QWidget *w) { return w != this && w->isHidden(); });
+        if (!anyHidden && loaded == m_tickWindows && nowActive == m_tickActive)
+            return;
+        housekeepingPass();
+        m_tickWindows = platform::Forms::loaded();
+        m_tickActive = QApplication::activeWindow();
+    });
+}
+
+void MainForm::housekeepingPass()
+{
+    {
         // The button bar always stays above the tool bar: the bars are docked
         // in that order and cannot be moved.
         const int last = platform::Forms::count() + 2;
@@ -158,14 +179,14 @@ void MainForm::housekeepingTick()
         }
         const QList<QWidget *> windows = platform::Forms::loaded();
         if (windows.size() == 1) {
-            ApplyNoDocumentState();
+            enterNoDocumentState();
             return;
         }
         if (windows.size() == 2) {
             for (QWidget *w : windows) {
                 if (w->windowTitle() == QLatin1String("Merge Files")) {
                     platform::Forms::unload(w);
-                    ApplyNoDocumentState();
+                    enterNoDocumentState();
                     return;
                 }
             }
@@ -174,13 +195,23 @@ void MainForm::housekeepingTick()
         const bool fileDialogUp = active && active != this &&
                                   (active->windowTitle() == QLatin1String("Open File") ||
                                    active->windowTitle() == QLatin1String("Open Project"));
-        if (windows.size() > 1 && !fileDialogUp)
+        if (windows.size() > 1 && !fileDialogUp && m_windowState != WindowState::DocumentsOpen)
             applyDocumentsOpenState();
-    });
+    }
+}
+
+void MainForm::enterNoDocumentState()
+{
+    // Only when the state flips: the menus, buttons and bars are as it left them.
+    if (m_windowState == WindowState::NoDocument)
+        return;
+    ApplyNoDocumentState();
+    m_windowState = WindowState::NoDocument;
 }
 
 void MainForm::applyDocumentsOpenState()
 {
+    m_windowState = WindowState::DocumentsOpen;
     setDocumentControls(true);
     const QAction *toolBarItem = MenuItem(QStringLiteral("MnuView"), 1);
     if (QWidget *bar = program().frame.toolBar; bar && toolBarItem && toolBarItem->isChecked())

@@ -37,7 +37,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Which of its two states the housekeeping tick last put the window in.
+    enum class WindowState { Unknown, NoDocument, DocumentsOpen };
+
     void onSubWindowActivated(QMdiSubWindow *window);
+    void housekeepingPass();
+    void enterNoDocumentState();
     void applyDocumentsOpenState();
 
     QMdiArea *m_mdi;
@@ -47,6 +52,10 @@ private:
     QPointer<TextForm> m_activeDocument;
     int m_autoSaveMinutes = 0;
     bool m_unloaded = false;
+    WindowState m_windowState = WindowState::Unknown;
+    // What the last tick found: the loaded windows and the active one.
+    QList<QWidget *> m_tickWindows;
+    QPointer<QWidget> m_tickActive;
 };
 
 // Hides or disables everything that needs an open document: the Edit,

@@ -235,6 +235,31 @@ private Q_SLOTS:
         QVERIFY(!buttonEnabled(5));
     }
 
+    // With nothing changed since the last tick a tick does no work: it does
+    // not let events run and does not set the menus and buttons again.
+    void anIdleTickDoesNothing()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        NewDocument();
+        main->housekeepingTick();
+        QVERIFY(menuShown("MenuEdit"));
+        int ran = 0;
+        QTimer::singleShot(0, main, [&ran] { ++ran; });
+        program().frame.menus.value(QStringLiteral("MenuEdit"))->menuAction()->setVisible(false);
+        main->housekeepingTick();
+        QCOMPARE(ran, 0);
+        QVERIFY(!menuShown("MenuEdit"));
+        // A change of the windows brings the states back.
+        CurrentDocument()->close();
+        main->housekeepingTick();
+        NewDocument();
+        main->housekeepingTick();
+        QVERIFY(menuShown("MenuEdit"));
+        flushEvents();
+        QCOMPARE(ran, 1);
+    }
+
     void housekeepingShowsTheToolBarWhenChecked()
     {
         TestEnvironment env;
