@@ -26,10 +26,12 @@
 
 namespace {
 
-const QStringList kDocumentMenus = {QStringLiteral("MenuEdit"),   QStringLiteral("MenuFormat"),
-                                    QStringLiteral("MenuInsert"), QStringLiteral("MenuOptions"),
-                                    QStringLiteral("MenuRun"),    QStringLiteral("MenuTools"),
-                                    QStringLiteral("MenuView")};
+// The Run menu stays with no document: the messages about a missing browser
+// send the user to its Set default Browser Path; its items that need a page
+// are disabled then (menus.cpp).
+const QStringList kDocumentMenus = {QStringLiteral("MenuEdit"),    QStringLiteral("MenuFormat"),
+                                    QStringLiteral("MenuInsert"),  QStringLiteral("MenuOptions"),
+                                    QStringLiteral("MenuTools"),   QStringLiteral("MenuView")};
 
 void setDocumentControls(bool documentsOpen)
 {

@@ -59,6 +59,6 @@ private:
 };
 
 // Hides or disables everything that needs an open document: the Edit,
-// Format, Insert, Options, Run, Tools and View menus, the tool bar, and
-// buttons 2 to 9 of the button bar.
+// Format, Insert, Options, Tools and View menus, the tool bar, and buttons 2
+// to 9 of the button bar. The Run menu stays, its page items disabled.
 void ApplyNoDocumentState();

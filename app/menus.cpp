@@ -257,8 +257,9 @@ std::optional<bool> ruleFor(const QString &array, int i, const MenuState &s)
         return editRule(i, s);
     if (array == QLatin1String("MnuView"))
         return i == 4 ? std::optional<bool>(s.documentOpen) : std::nullopt;
+    // Every browser item needs a page, the default browser's (F5) too.
     if (array == QLatin1String("MnuRun"))
-        return within(i, 0, 4) ? std::optional<bool>(s.documentOpen) : std::nullopt;
+        return within(i, 0, 6) ? std::optional<bool>(s.documentOpen) : std::nullopt;
     if (array == QLatin1String("MnuInsert"))
         return within(i, 0, 14) ? std::optional<bool>(s.documentOpen) : std::nullopt;
     if (array == QLatin1String("MnuFormat"))

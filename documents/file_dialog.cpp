@@ -192,6 +192,9 @@ QString NameRefusal(const QString &name)
 
 QStringList ListFiles(const QString &directory, const QString &patterns)
 {
+    // The programs a browser can be: on this host they rarely end in .exe.
+    if (patterns == kProgram.pattern)
+        return platform::fs::programs(directory);
     const QStringList parts = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (parts.size() <= 1)
         return platform::fs::files(directory, patterns);
@@ -463,10 +466,14 @@ void FileDialog::doubleClickFile(const QString &name)
 void FileDialog::ok()
 {
     RunCommand([this] {
-        const QString fullPath = JoinPath(m_directory, m_text1->text());
-        const QString text = m_text1->text().toLower();
+        const QString typed = m_text1->text();
+        const QString fullPath = JoinPath(m_directory, typed);
+        // A program of this host picked from the list keeps its own name:
+        // hardly any of them follows the 8.3 rule (firefox-esr).
+        const bool listedProgram = CurrentDialogMode() == DialogMode::SetBrowser && listed(typed);
+        const QString text = typed.toLower();
         m_text1->setText(text);
-        if (!filedialog::FitsNameRule(text)) {
+        if (!listedProgram && !filedialog::FitsNameRule(text)) {
             Refuse(filedialog::NameRefusal(text));
             return;
         }
@@ -756,9 +763,12 @@ void FileDialog::closeEvent(QCloseEvent *event)
         EnableMainWindow();
         FocusCurrentDocument();
     } else {
+        // The opener's box the result goes into takes the keys again, after
+        // OK and Cancel alike; the window itself would take them nowhere.
         for (QWidget *w : openers) {
             w->activateWindow();
-            w->setFocus();
+            QWidget *box = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            (box ? box : w)->setFocus(Qt::OtherFocusReason);
         }
     }
     if (QWidget *button = program().frame.toolButtons.value(20))

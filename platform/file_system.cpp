@@ -278,6 +278,23 @@ QStringList files(const QString &dosDirectory, const QString &pattern)
     return names;
 }
 
+QStringList programs(const QString &dosDirectory)
+{
+    const QString path = host(dosDirectory);
+    const QDir dir(path);
+    if (!dir.exists())
+        throw RunError(ErrPathNotFound);
+    const QRegularExpression exe = wildcard(QStringLiteral("*.exe"));
+    QStringList names;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isExecutable() || exe.match(entry.fileName()).hasMatch())
+            names.append(entry.fileName());
+    }
+    return names;
+}
+
 QStringList subdirectories(const QString &dosDirectory)
 {
     const QString path = host(dosDirectory);

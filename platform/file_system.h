@@ -76,6 +76,9 @@ void makeDirectory(const QString &dosPath);
 // Names (not paths) of the files in a directory that match a pattern such as
 // "*.htm" (case-insensitive), sorted without regard to case.
 QStringList files(const QString &dosDirectory, const QString &pattern = QStringLiteral("*.*"));
+// Names of the programs in a directory, sorted the same way: the files that
+// match "*.exe" and, on this host, every file the user may run.
+QStringList programs(const QString &dosDirectory);
 QStringList subdirectories(const QString &dosDirectory);
 
 } // namespace platform::fs

@@ -321,6 +321,17 @@ private Q_SLOTS:
         QVERIFY(!enabled(QStringLiteral("MnuTools"), 9));
     }
 
+    // With no page open the Run menu offers only what needs none.
+    void theRunMenuWithoutADocument()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QVERIFY(program().frame.menus.value(QStringLiteral("MenuRun"))->menuAction()->isVisible());
+        MenuDropDown(QStringLiteral("MenuRun"));
+        QVERIFY(!MenuItem(QStringLiteral("MnuRun"), 6)->isEnabled());
+        QVERIFY(MenuItem(QStringLiteral("MnuRun"), 8)->isEnabled());
+    }
+
     void findNextIgnoresCaseAndReportsTheEnd()
     {
         TestEnvironment env;

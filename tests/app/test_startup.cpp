@@ -120,10 +120,11 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        for (const char *shown : {"MenuFile", "MenuProject", "MenuHelp"})
+        // Run stays for its Set default Browser Path, which the messages
+        // about a missing browser point to.
+        for (const char *shown : {"MenuFile", "MenuProject", "MenuRun", "MenuHelp"})
             QVERIFY2(menuShown(shown), shown);
-        for (const char *hidden :
-             {"MenuEdit", "MenuView", "MenuRun", "MenuInsert", "MenuFormat", "MenuTools", "MenuOptions"})
+        for (const char *hidden : {"MenuEdit", "MenuView", "MenuInsert", "MenuFormat", "MenuTools", "MenuOptions"})
             QVERIFY2(!menuShown(hidden), hidden);
         for (int i = 0; i <= 10; ++i)
             QCOMPARE(buttonEnabled(i), i < 2 || i == 10);

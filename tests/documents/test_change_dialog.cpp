@@ -9,10 +9,12 @@
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/program_start.h"
 #include "tests/support/test_environment.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -262,6 +264,59 @@ private Q_SLOTS:
         pressOk(d, QStringLiteral("C:\\NET\\Browser.EXE  "));
         QVERIFY(!changeDialog());
         QCOMPARE(GetIni(QStringLiteral("Paths"), QStringLiteral("Browser")), QStringLiteral("c:\\net\\browser.exe"));
+    }
+
+    // From Run > Set default Browser Path with no page open, through Browse
+    // to a program of this host, to F5 on a page.
+    void theBrowserIsSetUpThroughBrowse()
+    {
+        TestEnvironment env;
+        const QString bin = env.hostC() + QStringLiteral("/bin");
+        const auto make = [&](const QString &name, bool executable) {
+            env.writeFile(QStringLiteral("c:\\bin\\") + name, "#!/bin/sh\n");
+            QFile::setPermissions(bin + QLatin1Char('/') + name,
+                                  QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
+        };
+        make(QStringLiteral("firefox-esr"), true);
+        make(QStringLiteral("OLD.EXE"), false);
+        make(QStringLiteral("notes.txt"), false);
+        env.startMainWindow();
+        QVERIFY(triggerAction(QStringLiteral("MnuRun(8)")));
+        ChangeDialog *d = changeDialog();
+        QVERIFY(d);
+        auto *path = d->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        const auto browse = [&] {
+            d->findChild<QPushButton *>(QStringLiteral("Command1(2)"))->click();
+            for (QWidget *w : platform::Forms::loaded()) {
+                if (auto *f = qobject_cast<FileDialog *>(w))
+                    return f;
+            }
+            return static_cast<FileDialog *>(nullptr);
+        };
+        // Cancel gives the keys back to the path box.
+        FileDialog *files = browse();
+        QVERIFY(files);
+        files->cancel();
+        flushEvents();
+        QTRY_COMPARE(QApplication::focusWidget(), path);
+        files = browse();
+        files->setDirectory(QStringLiteral("c:\\bin"));
+        QCOMPARE(files->fileNames(), (QStringList{"firefox-esr", "OLD.EXE"}));
+        files->clickFile(QStringLiteral("firefox-esr"));
+        files->ok();
+        flushEvents();
+        QVERIFY(DialogScript::shown().isEmpty());
+        QCOMPARE(path->text(), QStringLiteral("c:\\bin\\firefox-esr"));
+        QTRY_COMPARE(QApplication::focusWidget(), path);
+        d->ok();
+        flushEvents();
+        QVERIFY(!changeDialog());
+        QCOMPARE(GetIni(QStringLiteral("Paths"), QStringLiteral("Browser")), QStringLiteral("c:\\bin\\firefox-esr"));
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "<HTML>");
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        QVERIFY(triggerAction(QStringLiteral("MnuRun(6)")));
+        QCOMPARE(platform::ProgramStarts::commandLines(),
+                 QStringList{QStringLiteral("c:\\bin\\firefox-esr c:\\web\\a.htm")});
     }
 
     void deleteFileAsksFirst()
