@@ -1,5 +1,4 @@
 #include "app/bars.h"
-#include "core/messages.h"
 
 #include "app/bar_pictures.h"
 #include "app/main_window.h"
@@ -9,6 +8,7 @@
 #include "builders/lists.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "documents/document_services.h"

@@ -1,9 +1,9 @@
 #include "app/browser.h"
-#include "core/messages.h"
 
 #include "app/app_commands.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "documents/document_services.h"
@@ -17,8 +17,6 @@ using platform::Buttons;
 using platform::Icon;
 
 namespace {
-
-
 
 const QString kNoBrowser = QStringLiteral("The browser path has not been set.");
 const QString kSetBrowser = QStringLiteral("\n\nSet the browser path in the Run menu and try again.");

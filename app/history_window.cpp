@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "core/program.h"
 #include "documents/document_services.h"
+#include "documents/tool_window.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
@@ -48,7 +49,7 @@ HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent), m_list1(new QLi
     setObjectName(QStringLiteral("History"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A title and a close box, no minimize or maximize.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(ToolWindowFlags);
     platform::Forms::load(this);
     setWindowTitle(QStringLiteral("File History"));
     m_list1->setObjectName(QStringLiteral("List1"));

@@ -1,9 +1,9 @@
 #include "app/printing.h"
-#include "core/messages.h"
 
 #include "app/app_commands.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -131,7 +131,6 @@ QString PdfFileFor(const QString &path)
 } // namespace printing
 
 namespace {
-
 
 // Where the jobs of one command go.
 enum class Destination { Printer, Pdf, Nowhere };

@@ -1,8 +1,8 @@
 #include "app/start_form.h"
-#include "core/messages.h"
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "custom/startup_password.h"

@@ -1,9 +1,9 @@
 #include "app/tag_stripper.h"
-#include "core/messages.h"
 
 #include "app/app_commands.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/wait_form.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -53,8 +53,6 @@ Strip FindTags(const QString &text, int start, int end)
 } // namespace tags
 
 namespace {
-
-
 
 void stripSelection(TextBox *text)
 {

@@ -1,8 +1,8 @@
 #include "custom/custom_tags.h"
-#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "custom/custom_commands.h"
 #include "documents/document_services.h"
 #include "platform/file_system.h"
@@ -207,8 +207,7 @@ void CustomTagDialog::pressAdd()
     m_close->setText(withoutTrailingSpaces(m_close->text()));
     const QString entry = CustomTagEntry(m_start->text(), m_close->text());
     if (entry.isEmpty()) {
-        platform::messageBox(NotEnclosedMessage(), platform::Buttons::Ok, platform::Icon::Stop,
-                             MessageTitle);
+        platform::messageBox(NotEnclosedMessage(), platform::Buttons::Ok, platform::Icon::Stop, MessageTitle);
         return;
     }
     m_list->addItem(entry);

@@ -1,15 +1,15 @@
 #include "documents/bookmark_form.h"
-#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "documents/bookmarks.h"
-#include "documents/dialog_keys.h"
 #include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "documents/tool_window.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/run_error.h"
@@ -31,8 +31,6 @@ using platform::Icon;
 namespace {
 
 // A dialog with a title and a close box, no minimize or maximize.
-constexpr Qt::WindowFlags kDialogFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 void errorMessage(const QString &text)
 {
@@ -49,7 +47,7 @@ TextBox *requireText()
 
 } // namespace
 
-BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, kDialogFlags)
+BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
 {
     setObjectName(QStringLiteral("BookMark"));
     setWindowTitle(QStringLiteral("Bookmark"));
@@ -230,8 +228,7 @@ void BookMarkForm::closeEvent(QCloseEvent *event)
 
 void ShowBookMarkForm()
 {
-    if (QWidget *open = platform::Forms::findByCaption(QStringLiteral("Bookmark")))
-        open->close();
+    CloseEarlierToolWindow({QStringLiteral("Bookmark")});
     auto *form = new BookMarkForm(program().frame.mainForm);
     if (!form->load())
         return;

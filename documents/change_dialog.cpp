@@ -1,14 +1,15 @@
 #include "documents/change_dialog.h"
-#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/file_dialog.h"
+#include "documents/tool_window.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
@@ -149,7 +150,7 @@ ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLab
     setObjectName(QStringLiteral("ChangeDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A title and a close box, no minimize or maximize.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(ToolWindowFlags);
     setWindowTitle(QStringLiteral("Form1"));
     platform::Forms::load(this);
     for (int i = 0; i < 2; ++i) {

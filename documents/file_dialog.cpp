@@ -1,8 +1,8 @@
 #include "documents/file_dialog.h"
-#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "documents/document_commands.h"
@@ -36,7 +36,6 @@ using platform::RunError;
 
 namespace {
 
-
 const filedialog::FileType kHtml{QStringLiteral("HTML Files (*.htm)"), QStringLiteral("*.htm")};
 const filedialog::FileType kText{QStringLiteral("Text Files (*.txt)"), QStringLiteral("*.txt")};
 const filedialog::FileType kAll{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")};
@@ -48,7 +47,6 @@ Answer ask(const QString &text)
 {
     return platform::messageBox(text, Buttons::YesNo, Icon::Question, MessageTitle);
 }
-
 
 QString replaceQuestion(const QString &path)
 {
@@ -615,7 +613,7 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
     for (QWidget *w : platform::Forms::loaded()) {
         if (w->windowTitle().compare(path, Qt::CaseInsensitive) == 0) {
             Refuse(QStringLiteral("The file specification (") + path +
-                 QStringLiteral(") matches an open file.\n\nPlease try again."));
+                   QStringLiteral(") matches an open file.\n\nPlease try again."));
             return Outcome::StayOpen;
         }
     }
@@ -680,8 +678,8 @@ FileDialog::Outcome FileDialog::chooseImage()
                                               : (CurrentDocument() ? CurrentDocument()->windowTitle() : QString());
     if (!platform::isDrivePath(reference)) {
         Refuse(QStringLiteral("The file or project (") + reference +
-             QStringLiteral(
-                 ") has not been saved.\n\nTagsmith cant complete this function with an unsaved file or project."));
+               QStringLiteral(
+                   ") has not been saved.\n\nTagsmith cant complete this function with an unsaved file or project."));
         return Outcome::Close;
     }
     if (ask(QStringLiteral("Do you want Tagsmith to copy (") + source +

@@ -1,14 +1,14 @@
 #include "documents/find_form.h"
-#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
-#include "documents/dialog_keys.h"
 #include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "documents/tool_window.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
@@ -36,9 +36,6 @@ using platform::Icon;
 namespace {
 
 // A dialog with a title and a close box, no minimize or maximize.
-constexpr Qt::WindowFlags kDialogFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
 
 void notice(const QString &text, Icon icon)
 {
@@ -168,7 +165,7 @@ bool ReplaceInDocuments(const SearchOptions &options, bool allDocuments, bool ve
     return found;
 }
 
-FindForm::FindForm(QWidget *parent) : QWidget(parent, kDialogFlags)
+FindForm::FindForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
 {
     setObjectName(QStringLiteral("FindForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -326,7 +323,8 @@ void FindForm::replace(bool verify)
         ReplaceInDocuments(o, allDocuments(), verify);
     } catch (...) {
         platform::screen::restorePointer();
-        platform::messageBox(QStringLiteral("Cant complete search and replace."), Buttons::Ok, Icon::Stop, ErrorMessageTitle);
+        platform::messageBox(QStringLiteral("Cant complete search and replace."), Buttons::Ok, Icon::Stop,
+                             ErrorMessageTitle);
     }
     m_check.clear();
     close();
@@ -347,10 +345,7 @@ void FindForm::closeEvent(QCloseEvent *event)
 
 void ShowFindForm()
 {
-    if (QWidget *open = platform::Forms::findByCaption(QStringLiteral("Find")))
-        open->close();
-    if (QWidget *open = platform::Forms::findByCaption(QStringLiteral("Replace")))
-        open->close();
+    CloseEarlierToolWindow({QStringLiteral("Find"), QStringLiteral("Replace")});
     auto *form = new FindForm(program().frame.mainForm);
     form->show();
     form->activateWindow();

@@ -1,14 +1,15 @@
 #include "documents/merge_form.h"
-#include "core/messages.h"
 
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/wait_form.h"
 #include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "documents/tool_window.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -31,13 +32,10 @@ using platform::Icon;
 namespace {
 
 // A dialog with a title and a close box, no minimize or maximize.
-constexpr Qt::WindowFlags kDialogFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 const QString kTitle = QStringLiteral("Merge Files");
 const QString kStartPath = QStringLiteral("c:\\");
 enum { Browse, InsertLine, InsertAll, RemoveLine, Close };
-
 
 QString currentTitle()
 {
@@ -67,7 +65,7 @@ QStringList MergeLines(const QString &path)
     return lines;
 }
 
-MergeForm::MergeForm(QWidget *parent) : QWidget(parent, kDialogFlags)
+MergeForm::MergeForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
 {
     setObjectName(QStringLiteral("MergeForm"));
     setWindowTitle(kTitle);
@@ -295,8 +293,7 @@ void MergeForm::closeEvent(QCloseEvent *event)
 
 void ShowMergeForm()
 {
-    if (QWidget *open = platform::Forms::findByCaption(kTitle))
-        open->close();
+    CloseEarlierToolWindow({kTitle});
     auto *form = new MergeForm(program().frame.mainForm);
     form->show();
     form->activateWindow();
