@@ -610,8 +610,9 @@ void BuildBars(MainForm *main)
     layout->setContentsMargins(4, 0, 4, 0);
     frame.statLabel[0] = label(panel, QStringLiteral("StatLabel(0)"), QString());
     frame.statLabel[1] = label(panel, QStringLiteral("StatLabel(1)"), QString());
-    frame.statLabel[0]->setAccessibleName(QStringLiteral("Message"));
-    frame.statLabel[1]->setAccessibleName(QStringLiteral("Clock"));
+    // Read by their text, which the program sets: a fixed name would hide it.
+    frame.statLabel[0]->setAccessibleDescription(QStringLiteral("Message"));
+    frame.statLabel[1]->setAccessibleDescription(QStringLiteral("Clock"));
     frame.statLabel[0]->setFrameShape(QFrame::StyledPanel);
     frame.statLabel[1]->setFrameShape(QFrame::StyledPanel);
     frame.statLabel[0]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

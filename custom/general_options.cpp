@@ -379,7 +379,9 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     m_icon = new QLabel(notePanel);
     named(m_icon, QStringLiteral("Image1"), QStringLiteral("Page icon"));
     m_note = new QLabel(notePanel);
-    named(m_note, QStringLiteral("Label2"), QStringLiteral("Note"));
+    // Read by the note it shows for the page.
+    m_note->setObjectName(QStringLiteral("Label2"));
+    m_note->setAccessibleDescription(QStringLiteral("Note"));
     m_note->setWordWrap(true);
     m_note->setTextFormat(Qt::PlainText);
     auto *noteLayout = new QHBoxLayout(notePanel);

@@ -160,7 +160,8 @@ ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLab
         m_label1.append(l);
     }
     m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label2->setAccessibleName(QStringLiteral("From:"));
+    // Read by the source it shows.
+    m_label2->setAccessibleDescription(QStringLiteral("From:"));
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setAccessibleName(QStringLiteral("To:"));
     m_label1[1]->setBuddy(m_text1);

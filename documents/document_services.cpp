@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QAccessible>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -509,8 +510,13 @@ void SetProjectClosing(bool closing) { program().projectClosing = closing; }
 
 void SetStatusMessage(const QString &text)
 {
-    if (QLabel *label = program().frame.statLabel[0])
+    if (QLabel *label = program().frame.statLabel[0]) {
         label->setText(text);
+        // The label is read by its text: a screen reader hears the message
+        // as it appears.
+        QAccessibleEvent changed(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void SetToolBarEnabled(bool enabled)

@@ -246,7 +246,9 @@ FileDialog::FileDialog(QWidget *parent)
     named(m_text1, QStringLiteral("Text1"), QStringLiteral("File Names:"));
     named(m_file1, QStringLiteral("File1"), QStringLiteral("Files"));
     named(m_dir1, QStringLiteral("Dir1"), QStringLiteral("Directories:"));
-    named(m_pathLabel, QStringLiteral("PathLabel"), QStringLiteral("Current directory"));
+    // Read by the directory it shows.
+    m_pathLabel->setObjectName(QStringLiteral("PathLabel"));
+    m_pathLabel->setAccessibleDescription(QStringLiteral("Current directory"));
     named(m_combo1, QStringLiteral("Combo1"), QStringLiteral("List Files of Type:"));
     named(m_drive1, QStringLiteral("Drive1"), QStringLiteral("Drives:"));
     labels[0]->setBuddy(m_text1);

@@ -79,7 +79,11 @@ MergeForm::MergeForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
     for (int i = 0; i < 3; ++i) {
         m_label[i] = new QLabel(QLatin1String(labels[i]), m_frame);
         m_label[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-        m_label[i]->setAccessibleName(i == 1 ? QStringLiteral("Merge") : QLatin1String(labels[i]));
+        // The document's title is read as the label's text, which changes.
+        if (i == 1)
+            m_label[i]->setAccessibleDescription(QStringLiteral("Merge:"));
+        else
+            m_label[i]->setAccessibleName(QLatin1String(labels[i]));
     }
     m_label[1]->setText(currentTitle());
     m_text1 = new QLineEdit(m_frame);

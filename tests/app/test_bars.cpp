@@ -554,6 +554,24 @@ private Q_SLOTS:
         QCOMPARE(nameOf(QStringLiteral("Label1")), QStringLiteral("Block"));
     }
 
+    // The status bar's panels are read by the texts the program puts there
+    // (a fixed name would hide them from a screen reader).
+    void statusMessagesReachTheScreenReader()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        SetStatusMessage(QStringLiteral("Auto Saving File."));
+        QAccessibleInterface *message = QAccessible::queryAccessibleInterface(program().frame.statLabel[0].data());
+        QVERIFY(message);
+        QCOMPARE(message->text(QAccessible::Name), QStringLiteral("Auto Saving File."));
+        SetStatusMessage(QStringLiteral("Backup file saved as c:\\a.bak"));
+        QCOMPARE(message->text(QAccessible::Name), QStringLiteral("Backup file saved as c:\\a.bak"));
+        main->clockTick();
+        QAccessibleInterface *clock = QAccessible::queryAccessibleInterface(program().frame.statLabel[1].data());
+        QVERIFY(!clock->text(QAccessible::Name).isEmpty());
+        QCOMPARE(clock->text(QAccessible::Name), program().frame.statLabel[1]->text());
+    }
+
     void macroBar()
     {
         TestEnvironment env;

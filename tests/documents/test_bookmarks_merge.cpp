@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QAccessible>
 #include <QtTest>
 
 using platform::DialogScript;
@@ -258,6 +259,10 @@ private Q_SLOTS:
         QVERIFY(form);
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(control<QLabel>(form, QStringLiteral("Label1(1)"))->text(), QStringLiteral("c:\\a.htm"));
+        // A screen reader reads the title the label shows.
+        QCOMPARE(QAccessible::queryAccessibleInterface(control<QLabel>(form, QStringLiteral("Label1(1)")))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("c:\\a.htm"));
         auto *path = control<QLineEdit>(form, QStringLiteral("Text1"));
         QCOMPARE(path->text(), QStringLiteral("c:\\"));
         QCOMPARE(path->cursorPosition(), 3);
