@@ -1,5 +1,7 @@
 #include "app/bar_pictures.h"
 
+#include "core/spin_pictures.h"
+
 #include <QFont>
 #include <QHash>
 #include <QIconEngine>
@@ -104,17 +106,7 @@ public:
         p.drawLine(QPointF(c.x() - 3, c.y() - 1.5), QPointF(c.x() + 3, c.y() - 1.5));
         p.drawArc(QRectF(c.x() - 5, c.y() - 2, 10, 7), 200 * 16, 140 * 16);
     }
-    void arrow(bool up, QRectF r, QColor c = kInk)
-    {
-        QPolygonF t;
-        if (up)
-            t << QPointF(r.center().x(), r.top()) << QPointF(r.right(), r.bottom()) << QPointF(r.left(), r.bottom());
-        else
-            t << QPointF(r.left(), r.top()) << QPointF(r.right(), r.top()) << QPointF(r.center().x(), r.bottom());
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawPolygon(t);
-    }
+    void arrow(bool up, QRectF r, QColor c = kInk) { DrawArrow(p, up, r, c); }
 
     QPainter p;
 };

@@ -12,19 +12,23 @@ QIcon arrowPicture(bool up)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(1, 0.5, 8, 5);
+    DrawArrow(p, up, QRectF(1, 0.5, 8, 5), QColor(40, 40, 48));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void DrawArrow(QPainter &p, bool up, const QRectF &r, const QColor &color)
+{
     QPolygonF t;
     if (up)
         t << QPointF(r.center().x(), r.top()) << QPointF(r.right(), r.bottom()) << QPointF(r.left(), r.bottom());
     else
         t << QPointF(r.left(), r.top()) << QPointF(r.right(), r.top()) << QPointF(r.center().x(), r.bottom());
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 40, 48));
+    p.setBrush(color);
     p.drawPolygon(t);
-    return QIcon(pixmap);
 }
-
-} // namespace
 
 QIcon ArrowUpPicture()
 {
