@@ -51,9 +51,8 @@ if ! command -v Xvfb >/dev/null || ! command -v xev >/dev/null; then
   exit 0
 fi
 work=$(mktemp -d /tmp/tagsmith-bench.XXXXXX)
-n=90
-while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and names it once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 xev_pid=""
 app=""
@@ -66,8 +65,12 @@ finish() {
   return 0
 }
 trap finish EXIT
-export DISPLAY=:$n
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+if [[ ! -s $work/display ]]; then
+  echo 'start window to main window: the virtual display did not start'
+  exit 0
+fi
+export DISPLAY=:$(<"$work/display")
 
 # Times each map event as it arrives (microseconds since the epoch).
 stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
@@ -97,7 +100,7 @@ if [[ ${#gaps[@]} -eq 0 ]]; then
   echo 'start window to main window: no map events seen'
   exit 0
 fi
-sorted=$(printf '%s\n' "${gaps[@]}" | sort -n)
-printf 'start window to main window        %8.1f ms  (%.1f to %.1f ms over %d runs)\n' \
-  "$(bc -l <<<"$(median <<<"$sorted")/1000")" "$(bc -l <<<"$(head -n1 <<<"$sorted")/1000")" \
-  "$(bc -l <<<"$(tail -n1 <<<"$sorted")/1000")" "${#gaps[@]}"
+# Median, least and greatest gap in milliseconds.
+read -r mid least most < <(printf '%s\n' "${gaps[@]}" | sort -n | awk '{a[NR] = $1}
+  END {printf "%.1f %.1f %.1f\n", (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) / 1000, a[1] / 1000, a[NR] / 1000}')
+printf 'start window to main window        %8.1f ms  (%.1f to %.1f ms over %d runs)\n' "$mid" "$least" "$most" "${#gaps[@]}"
