@@ -48,23 +48,6 @@ QString yesNo(bool on)
     return on ? kYes : kNo;
 }
 
-// The font the options give a document's text; a font the desktop lacks
-// (such as "MS Sans Serif", the stored default) leaves the family at the
-// text box's own.
-void applyFont(TextBox *text, int size, const QString &name)
-{
-    QFont font = text->font();
-    if (size > 0)
-        font.setPointSize(size);
-    if (!name.isEmpty()) {
-        if (name != kStoredDefaultFont || QFontDatabase::hasFamily(name))
-            font.setFamily(name);
-        else
-            font.setFamily(QApplication::font(text).family());
-    }
-    text->setFont(font);
-}
-
 struct Bar {
     const QString &key;
     QWidget *bar;
@@ -130,7 +113,8 @@ QString PeriodChoice(int minutes)
 
 QString FontSizeChoice(int points)
 {
-    return points > 0 ? QString::number(points) : QStringLiteral("8");
+    // No size set: the size the documents really show.
+    return points > 0 ? QString::number(points) : QString::number(DocumentFont().pointSize());
 }
 
 QString FontChoice(const QString &fontName)
@@ -173,16 +157,20 @@ void ApplyGeneralChoices(const GeneralChoices &c)
     WriteIni(ini::Options, ini::AutoTime, c.autoTime);
     o.autoSavePeriod = LeadingNumber(c.autoTime);
 
+    // The documents change font only when the user chose another one: the
+    // font they show (a size set from the View menu too) is kept otherwise.
+    const GeneralChoices before = CurrentGeneralChoices();
+    const bool fontChosen = c.fontSize != before.fontSize || c.font != before.font;
     WriteIni(ini::Options, ini::Fontsize, c.fontSize);
     o.fontSize = LeadingNumber(c.fontSize);
     const QString font = StoredFontName(c.font);
     WriteIni(ini::Options, ini::Font, font);
     o.fontName = font;
-    for (TextForm *window : DocumentWindows()) {
+    for (TextForm *window : fontChosen ? DocumentWindows() : QList<TextForm *>()) {
         // A window that cannot take the font keeps its own.
         IgnoreErrors([&] {
             if (TextBox *text = window ? window->text1() : nullptr)
-                applyFont(text, o.fontSize, o.fontName);
+                text->setFont(DocumentFont());
         });
     }
 
@@ -411,6 +399,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     selectEntry(m_period, m_opened.autoTime);
     m_fontSize->addItems(FontSizes());
     selectEntry(m_fontSize, m_opened.fontSize);
+    // A size in use that the list does not offer still shows.
+    m_fontSize->setPlaceholderText(m_opened.fontSize);
     m_font->addItems(FontChoices(platform::screen::fonts()));
     selectEntry(m_font, m_opened.font);
     m_view[0]->setChecked(m_opened.buttonBar);
@@ -471,8 +461,7 @@ GeneralChoices GeneralOptionsDialog::readChoices() const
     // keeps what the options had.
     c.autoTime =
         m_period->currentIndex() >= 0 ? m_period->currentText() : QString::number(program().options.autoSavePeriod);
-    c.fontSize =
-        m_fontSize->currentIndex() >= 0 ? m_fontSize->currentText() : QString::number(program().options.fontSize);
+    c.fontSize = m_fontSize->currentIndex() >= 0 ? m_fontSize->currentText() : m_opened.fontSize;
     c.font = m_font->currentIndex() >= 0 ? m_font->currentText() : FontChoice(program().options.fontName);
     c.buttonBar = m_view[0]->isChecked();
     c.toolBar = m_view[1]->isChecked();

@@ -30,6 +30,19 @@ const QString kChanged = QStringLiteral("Changed");
 const QString kDefaultFontName = QStringLiteral("MS Sans Serif");
 } // namespace
 
+QFont DocumentFont()
+{
+    const SharedOptions &o = program().options;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (o.fontSize > 0)
+        font.setPointSize(o.fontSize);
+    // "MS Sans Serif" is how the options store the default font: keep ours
+    // unless the desktop really has that family.
+    if (!o.fontName.isEmpty() && (o.fontName != kDefaultFontName || QFontDatabase::hasFamily(o.fontName)))
+        font.setFamily(o.fontName);
+    return font;
+}
+
 TextForm::TextForm(QWidget *parent) : QMdiSubWindow(parent), m_text1(new TextBox(this))
 {
     setObjectName(QStringLiteral("TextForm"));
@@ -65,17 +78,7 @@ TextForm::TextForm(QWidget *parent) : QMdiSubWindow(parent), m_text1(new TextBox
     AddToRecentFiles();
     SetToolBarEnabled(true);
     setLoading();
-    IgnoreErrors([this] {
-        const SharedOptions &o = program().options;
-        QFont font = m_text1->font();
-        if (o.fontSize > 0)
-            font.setPointSize(o.fontSize);
-        // "MS Sans Serif" is how the options store the default font: keep ours
-        // unless the desktop really has that family.
-        if (!o.fontName.isEmpty() && (o.fontName != kDefaultFontName || QFontDatabase::hasFamily(o.fontName)))
-            font.setFamily(o.fontName);
-        m_text1->setFont(font);
-    });
+    IgnoreErrors([this] { m_text1->setFont(DocumentFont()); });
 }
 
 TextForm::~TextForm()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 #include <QMdiSubWindow>
 
 class TextBox;
@@ -8,6 +10,11 @@ class TextBox;
 // document area. Its title is the document's identity (a full path, a bare
 // project file name or "Untitled"); its tag "OnTop" marks the current
 // document; the tag of Text1 is the changed mark "Changed".
+// The font of every document's text: the desktop's fixed-pitch font, in the
+// options' size when one is set and in the options' font when one is set
+// ("MS Sans Serif", the stored default, only when the desktop has it).
+QFont DocumentFont();
+
 class TextForm : public QMdiSubWindow {
     Q_OBJECT
 

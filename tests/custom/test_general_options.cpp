@@ -87,10 +87,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("periodChoice");
         QTest::addColumn<QString>("sizeChoice");
         QTest::addColumn<QString>("fontChoice");
+        // With no size set, the size the documents show.
         QTest::newRow("nothing set") << 0 << 0 << ""
-                                     << "10"
-                                     << "8"
-                                     << "Default Font";
+                                     << "10" << QString::number(DocumentFont().pointSize()) << "Default Font";
         QTest::newRow("stored default font") << 25 << 24 << "MS Sans Serif"
                                              << "25"
                                              << "24"
@@ -157,6 +156,36 @@ private Q_SLOTS:
         QCOMPARE(windows.size(), 2);
         for (TextForm *w : windows)
             QCOMPARE(w->text1()->font().pointSize(), 20);
+        env.closeAllWindows();
+    }
+
+    // Close changes no document's font unless another one was chosen, and
+    // documents opened before and after show the same font.
+    void closeKeepsTheFontInUse()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        const QFont shown = CurrentText()->font();
+        QCOMPARE(shown, DocumentFont());
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        pressClose(d);
+        QVERIFY(!d);
+        NewDocument();
+        for (TextForm *w : DocumentWindows()) {
+            QCOMPARE(w->text1()->font().family(), shown.family());
+            QCOMPARE(w->text1()->font().pointSize(), shown.pointSize());
+        }
+        d = openDialog();
+        auto *sizes = control<QComboBox>(d, QStringLiteral("List1(1)"));
+        sizes->setCurrentIndex(sizes->findText(QStringLiteral("12")));
+        pressClose(d);
+        NewDocument();
+        QCOMPARE(DocumentWindows().size(), 3);
+        for (TextForm *w : DocumentWindows()) {
+            QCOMPARE(w->text1()->font().family(), shown.family());
+            QCOMPARE(w->text1()->font().pointSize(), 12);
+        }
         env.closeAllWindows();
     }
 
@@ -283,7 +312,11 @@ private Q_SLOTS:
         QVERIFY(!program().frame.buttonBar->isEnabled());
         QCOMPARE(d->currentPage(), 0);
         QCOMPARE(listText(d, 0), QStringLiteral("10"));
-        QCOMPARE(listText(d, 1), QStringLiteral("8"));
+        // The size the documents show, as an entry or, when the list does not
+        // offer it, as the list's placeholder.
+        auto *sizes = control<QComboBox>(d, QStringLiteral("List1(1)"));
+        QCOMPARE(sizes->currentIndex() >= 0 ? sizes->currentText() : sizes->placeholderText(),
+                 QString::number(DocumentFont().pointSize()));
         QCOMPARE(listText(d, 2), QStringLiteral("Default Font"));
         auto *fonts = control<QComboBox>(d, QStringLiteral("List1(2)"));
         QCOMPARE(fonts->itemText(0), QStringLiteral("Default Font"));
