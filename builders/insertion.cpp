@@ -242,7 +242,7 @@ void WrapSelection(TextBox *box, const QString &open, const QString &close)
 {
     if (!box)
         return;
-    if (box->room() < open.size() + close.size()) {
+    if (box->room() < box->savedLengthOf(QString(open + close))) {
         QApplication::beep();
         return;
     }

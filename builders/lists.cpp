@@ -194,7 +194,9 @@ void ListFromSelection(ListKind mode, const QString &picture)
         c.setPosition(end, QTextCursor::KeepAnchor);
         box->setTextCursor(c);
     }
-    const qsizetype added = open.size() + 2 + (lineBreaks + 1) * prefix.size() + 2 + close.size();
+    // Two new CR LF lines, and the prefix on every selected line.
+    const qint64 added = box->savedLengthOf(open) + 2 + qint64(lineBreaks + 1) * box->savedLengthOf(prefix) + 2 +
+                         box->savedLengthOf(close);
     if (added > box->room()) {
         // Near the length limit the keys are typed one by one and stop where
         // the text is full, as typing them by hand would.

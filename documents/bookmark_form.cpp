@@ -158,7 +158,7 @@ void BookMarkForm::add()
         TextBox *text = requireText();
         const QString comment = bookmarks::Comment(name);
         // Half a comment would be worse than none.
-        if (text->room() + text->selLength() < comment.size()) {
+        if (!text->fits(comment)) {
             platform::messageBox(QStringLiteral("The file (") + CurrentDocument()->windowTitle() +
                                      QStringLiteral(") is to big for Tagsmith."),
                                  Buttons::Ok, Icon::Stop, MessageTitle);

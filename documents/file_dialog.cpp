@@ -205,13 +205,15 @@ QStringList ListFiles(const QString &directory, const QString &patterns)
     return names;
 }
 
-QString ConvertedText(const QString &text)
+QString ConvertedText(const QString &text, platform::TextEncoding encoding)
 {
     const QString head = QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n");
     const QString tail = QStringLiteral("\r\n</BODY>\r\n</HTML>");
-    if (text.size() + head.size() + tail.size() > TextBox::MaxLength)
+    QString converted = head + text + tail;
+    // Measured as the page will be saved: every break of the text is CR LF now.
+    if (platform::encodedLength(converted, encoding) > TextBox::MaxLength)
         return QString();
-    return head + text + tail;
+    return converted;
 }
 
 } // namespace filedialog
@@ -571,7 +573,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
             m_convert = false;
             if (QWidget *button = program().frame.toolButtons.value(20))
                 platform::setTag(button, QString());
-            const QString converted = filedialog::ConvertedText(doc->text1()->text());
+            const QString converted = filedialog::ConvertedText(doc->text1()->text(), doc->text1()->encoding());
             if (converted.isEmpty()) {
                 closeNewWindow(doc);
                 SetStatusMessage(QString());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/dialog_mode.h"
+#include "platform/text_codec.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -56,9 +58,9 @@ QStringList ListFiles(const QString &directory, const QString &patterns);
 // Size limit of a file opened from the dialog.
 constexpr qint64 MaxOpenBytes = 63000;
 
-// The text a converted text file gets; false when the document cannot take
-// the frame (it would pass the text box's limit).
-QString ConvertedText(const QString &text);
+// The text a converted text file gets; empty when the document cannot take
+// the frame (the page would pass the text box's limit in its encoding).
+QString ConvertedText(const QString &text, platform::TextEncoding encoding = platform::TextEncoding::Utf8);
 
 } // namespace filedialog
 

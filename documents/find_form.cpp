@@ -86,6 +86,8 @@ template <typename T> T *named(QWidget *parent, T *widget, const QString &name, 
     return widget;
 }
 
+PageSize pageSize(const TextBox *box) { return {box->savedLength(), box->encoding()}; }
+
 } // namespace
 
 bool FindInDocuments(const SearchOptions &options, bool allDocuments)
@@ -126,14 +128,14 @@ bool ReplaceInDocuments(const SearchOptions &options, bool allDocuments, bool ve
         TextBox *box = doc->text1();
         const QString text = box->text();
         if (!verify) {
-            const ReplacePlan plan = PlanReplaceAll(text, options);
+            const ReplacePlan plan = PlanReplaceAll(text, options, TextBox::MaxLength, pageSize(box));
             found = found || plan.found;
             box->replacePieces(plan.pieces);
             if (plan.stoppedAtLimit)
                 tooBig(doc);
             continue;
         }
-        ReplaceScan scan(text, options);
+        ReplaceScan scan(text, options, TextBox::MaxLength, pageSize(box));
         while (scan.next()) {
             found = true;
             const int position = scan.position();

@@ -61,8 +61,10 @@ int FindFirstAccepted(const QString &text, const SearchOptions &options)
     }
 }
 
-ReplaceScan::ReplaceScan(const QString &text, const SearchOptions &options, int limit)
-    : m_text(text), m_options(options), m_limit(limit)
+ReplaceScan::ReplaceScan(const QString &text, const SearchOptions &options, int limit, std::optional<PageSize> page)
+    : m_text(text), m_options(options), m_limit(limit),
+      m_page(page ? *page : PageSize{int(platform::encodedLength(text, platform::TextEncoding::Utf8))}),
+      m_replacementBytes(platform::encodedLength(options.replacement, m_page.encoding))
 {
 }
 
@@ -107,8 +109,11 @@ bool ReplaceScan::next()
 
 bool ReplaceScan::fits() const
 {
-    const qsizetype length = m_text.size() + m_delta;
-    return length - m_options.term.size() + m_options.replacement.size() <= m_limit;
+    // The occurrence as it stands in the page: the term matched in any case
+    // may take other bytes than the term itself.
+    const qint64 replaced =
+        platform::encodedLength(QStringView(m_text).mid(m_occurrence, m_options.term.size()), m_page.encoding);
+    return m_page.saved + m_growth - replaced + m_replacementBytes <= m_limit;
 }
 
 void ReplaceScan::replace()
@@ -116,6 +121,8 @@ void ReplaceScan::replace()
     if (m_occurrence < 0)
         return;
     const int termLength = int(m_options.term.size());
+    m_growth += m_replacementBytes -
+                platform::encodedLength(QStringView(m_text).mid(m_occurrence, termLength), m_page.encoding);
     m_pieces.append({m_occurrence, termLength, m_options.replacement});
     m_delta += int(m_options.replacement.size()) - termLength;
     m_from = m_occurrence + termLength;
@@ -144,10 +151,10 @@ QString ReplaceScan::changedText() const
     return out;
 }
 
-ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit)
+ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit, std::optional<PageSize> page)
 {
     ReplacePlan plan;
-    ReplaceScan scan(text, options, limit);
+    ReplaceScan scan(text, options, limit, page);
     while (scan.next()) {
         if (!scan.fits()) {
             plan.stoppedAtLimit = true;

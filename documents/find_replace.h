@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The search rules of Find and Replace, on the program's text (CR LF line
 // breaks, 0-based offsets). The dialog reads its fields into a SearchOptions
 // and calls these; nothing here touches a window.
@@ -28,6 +30,14 @@ int FindOccurrence(const QString &text, const QString &term, int from, bool matc
 // of fewer than two characters is not searched.
 int FindFirstAccepted(const QString &text, const SearchOptions &options);
 
+// What the limit of a replacement counts: the page's size as saved and the
+// encoding that measures the texts replaced and put in. Without one, the text
+// itself measured in UTF-8.
+struct PageSize {
+    int saved = 0;
+    platform::TextEncoding encoding = platform::TextEncoding::Utf8;
+};
+
 // The replace loop over one text. next() moves to the following accepted
 // occurrence; the caller then replaces it or leaves it, and the search goes
 // on after the replacement or after the occurrence. The text itself is not
@@ -36,13 +46,14 @@ int FindFirstAccepted(const QString &text, const SearchOptions &options);
 // occurrence right after a replacement sees the replaced text before it.
 class ReplaceScan {
 public:
-    ReplaceScan(const QString &text, const SearchOptions &options, int limit = TextBox::MaxLength);
+    ReplaceScan(const QString &text, const SearchOptions &options, int limit = TextBox::MaxLength,
+                std::optional<PageSize> page = std::nullopt);
 
     bool next();
     // The occurrence in the original text and in the text as changed so far.
     int occurrence() const { return m_occurrence; }
     int position() const { return m_occurrence + m_delta; }
-    // False when replacing this occurrence would pass the limit.
+    // False when replacing this occurrence would take the page past the limit.
     bool fits() const;
     void replace();
     void leave();
@@ -58,6 +69,9 @@ private:
     QString m_text;
     SearchOptions m_options;
     int m_limit;
+    PageSize m_page;
+    qint64 m_replacementBytes = 0;
+    qint64 m_growth = 0; // bytes the replacements so far add to the page
     int m_from = 0;
     int m_occurrence = -1;
     int m_delta = 0;
@@ -66,14 +80,15 @@ private:
 };
 
 // Replace All on one text: the replacements to make, whether any accepted
-// occurrence was met, and whether the text would pass `limit` characters (the
+// occurrence was met, and whether the page would pass `limit` bytes (the
 // replacements stop before the one that would).
 struct ReplacePlan {
     QList<TextBox::Piece> pieces;
     bool found = false;
     bool stoppedAtLimit = false;
 };
-ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit = TextBox::MaxLength);
+ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit = TextBox::MaxLength,
+                           std::optional<PageSize> page = std::nullopt);
 
 // The question of a verified replace: the line around the occurrence, the
 // occurrence itself in brackets.

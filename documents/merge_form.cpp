@@ -241,7 +241,7 @@ void MergeForm::insertLine()
         return;
     TextBox *text = CurrentText();
     const QString line = item->text();
-    if (text->room() + text->selLength() < line.size()) {
+    if (!text->fits(line)) {
         Refuse(QStringLiteral("The file (") + currentTitle() + QStringLiteral(") is to big for Tagsmith."));
         return;
     }
@@ -257,16 +257,17 @@ void MergeForm::insertAll()
     // All the lines go in as one edit: each line followed by a line break,
     // as many whole lines as the document has room for.
     QString block;
-    int room = text->room() + text->selLength();
+    qint64 room = qint64(text->room()) + text->selectionSavedLength();
     bool full = false;
     for (int i = 0; i < m_list1->count(); ++i) {
         const QString line = m_list1->item(i)->text() + QStringLiteral("\r\n");
-        if (line.size() > room) {
+        const int bytes = text->savedLengthOf(line);
+        if (bytes > room) {
             full = true;
             break;
         }
         block += line;
-        room -= int(line.size());
+        room -= bytes;
     }
     // When not even the first line fits, the selection stays as it was.
     if (!block.isEmpty())

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -205,7 +206,65 @@ void TextBox::setSelLength(int length)
     setTextCursor(c);
 }
 
-int TextBox::room() const { return std::max(0, MaxLength - length()); }
+int TextBox::breakLength(BreakKind kind) const
+{
+    switch (kind) {
+    case CrLf: return 2;
+    case Lf:
+    case Cr: return 1;
+    case ParagraphSeparator: return int(platform::encodedLength(QStringView(&kParagraph, 1), m_encoding));
+    case FrameStart: return int(platform::encodedLength(QStringView(&kFrameStart, 1), m_encoding));
+    case FrameEnd: return int(platform::encodedLength(QStringView(&kFrameEnd, 1), m_encoding));
+    }
+    return 2;
+}
+
+int TextBox::savedLength() const
+{
+    if (m_pristine)
+        return int(m_original.size());
+    qint64 bytes = m_textBytes;
+    if (m_breakKind.size() == document()->blockCount() - 1) {
+        int lengths[FrameEnd + 1];
+        for (int k = CrLf; k <= FrameEnd; ++k)
+            lengths[k] = breakLength(BreakKind(k));
+        for (const BreakKind k : m_breakKind)
+            bytes += lengths[k];
+    } else {
+        bytes += 2 * qint64(document()->blockCount() - 1); // saved as CR LF
+    }
+    return int(std::min<qint64>(bytes, std::numeric_limits<int>::max()));
+}
+
+int TextBox::selectionSavedLength() const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return 0;
+    // The separators of the selection are its line breaks, each of its kind.
+    const QString selected = c.selectedText();
+    qint64 bytes = 0;
+    for (const QStringView line : QStringView(selected).split(kParagraph))
+        bytes += platform::encodedLength(line, m_encoding);
+    const auto first = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), c.selectionStart());
+    const auto last = std::lower_bound(first, m_breakPos.cend(), c.selectionEnd());
+    const bool consistent = m_breakKind.size() == m_breakPos.size();
+    for (auto it = first; it != last; ++it)
+        bytes += consistent ? breakLength(m_breakKind.at(it - m_breakPos.cbegin())) : 2;
+    return int(std::min<qint64>(bytes, std::numeric_limits<int>::max()));
+}
+
+int TextBox::savedLengthOf(QStringView text) const
+{
+    return int(std::min<qsizetype>(platform::encodedLength(text, m_encoding), std::numeric_limits<int>::max()));
+}
+
+int TextBox::room() const { return std::max(0, MaxLength - savedLength()); }
+
+bool TextBox::fits(QStringView text) const
+{
+    return qint64(savedLength()) - selectionSavedLength() + savedLengthOf(text) <= MaxLength;
+}
 
 QVector<quint8> TextBox::lineBreakKinds(int first, int count) const
 {
@@ -227,12 +286,26 @@ void TextBox::setLineBreakKinds(int first, const QVector<quint8> &kinds)
 int TextBox::setSelText(const QString &text)
 {
     QString insert = text;
-    const int available = room() + selLength();
-    if (insert.size() > available) {
-        insert.truncate(available);
-        // Never end inside a CR LF pair.
-        if (insert.endsWith(QLatin1Char('\r')))
-            insert.chop(1);
+    const qint64 available = qint64(MaxLength) - savedLength() + selectionSavedLength();
+    if (savedLengthOf(insert) > available) {
+        // The longest start that fits, never ending inside a CR LF pair or
+        // a surrogate pair.
+        qint64 bytes = 0;
+        qsizetype end = 0;
+        while (end < insert.size()) {
+            qsizetype step = 1;
+            if (insert.at(end).isHighSurrogate() && end + 1 < insert.size() && insert.at(end + 1).isLowSurrogate())
+                step = 2;
+            else if (insert.at(end) == QLatin1Char('\r') && end + 1 < insert.size() &&
+                     insert.at(end + 1) == QLatin1Char('\n'))
+                step = 2;
+            const qint64 next = savedLengthOf(QStringView(insert).mid(end, step));
+            if (bytes + next > available)
+                break;
+            bytes += next;
+            end += step;
+        }
+        insert.truncate(end);
     }
     const Split s = splitLines(insert);
     QTextCursor c = textCursor();
@@ -381,6 +454,7 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
         for (qsizetype i = 0; i < s.kinds.size(); ++i)
             m_breakKind[i] = BreakKind(s.kinds.at(i));
     }
+    recountLineBytes();
     m_original = keepOriginal ? original : QByteArray();
     m_pristine = keepOriginal;
     m_lastWasUndo = false;
@@ -420,8 +494,73 @@ void TextBox::onContentsChange(int position, int removed, int added)
 {
     if (m_assigning)
         return;
+    updateLineBytes(position, removed, added);
     updateBreaks(position, removed, added);
     applyUndoneKinds();
+}
+
+void TextBox::recountLineBytes()
+{
+    // The raw text in one piece, its lines between paragraph separators, is
+    // far cheaper than a string per line.
+    const QString raw = document()->toRawText();
+    m_lineBytes.clear();
+    m_lineBytes.reserve(document()->blockCount());
+    m_textBytes = 0;
+    for (const QStringView line : QStringView(raw).split(kParagraph)) {
+        const int bytes = savedLengthOf(line);
+        m_lineBytes.append(bytes);
+        m_textBytes += bytes;
+    }
+    if (m_lineBytes.size() == document()->blockCount())
+        return;
+    m_lineBytes.clear();
+    m_textBytes = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const int bytes = savedLengthOf(b.text());
+        m_lineBytes.append(bytes);
+        m_textBytes += bytes;
+    }
+}
+
+// Called before updateBreaks, while m_breakPos still describes the text as
+// it was: the lines the change touched are counted again, the others kept.
+void TextBox::updateLineBytes(int position, int removed, int added)
+{
+    const auto lo = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), position);
+    const auto hi = std::lower_bound(lo, m_breakPos.cend(), position + removed);
+    const qsizetype first = lo - m_breakPos.cbegin();
+    const qsizetype oldLines = (hi - lo) + 1;
+    const QTextBlock from = document()->findBlock(position);
+    QTextBlock to = document()->findBlock(std::min(position + added, document()->characterCount() - 1));
+    if (!to.isValid())
+        to = document()->lastBlock();
+    if (m_lineBytes.size() != m_breakPos.size() + 1 || !from.isValid() || from.blockNumber() != first ||
+        first + oldLines > m_lineBytes.size() || to.blockNumber() < first) {
+        recountLineBytes();
+        return;
+    }
+    QVector<int> fresh;
+    fresh.reserve(to.blockNumber() - first + 1);
+    for (QTextBlock b = from; b.isValid() && b.blockNumber() <= to.blockNumber(); b = b.next())
+        fresh.append(savedLengthOf(b.text()));
+    for (qsizetype i = first; i < first + oldLines; ++i)
+        m_textBytes -= m_lineBytes.at(i);
+    for (const int bytes : fresh)
+        m_textBytes += bytes;
+    if (fresh.size() == oldLines) {
+        // Typing within a line: the common case, in place.
+        std::copy(fresh.cbegin(), fresh.cend(), m_lineBytes.begin() + first);
+    } else {
+        QVector<int> lines;
+        lines.reserve(m_lineBytes.size() - oldLines + fresh.size());
+        lines += m_lineBytes.mid(0, first);
+        lines += fresh;
+        lines += m_lineBytes.mid(first + oldLines);
+        m_lineBytes = std::move(lines);
+    }
+    if (m_lineBytes.size() != document()->blockCount())
+        recountLineBytes();
 }
 
 void TextBox::updateBreaks(int position, int removed, int added)
@@ -481,8 +620,9 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    const int adds = enter ? 2 : (printable || event->key() == Qt::Key_Tab ? int(typed.size()) : 0);
-    if (adds > 0 && length() - selLength() + adds > MaxLength) {
+    // An Enter is a CR LF break.
+    const int adds = enter ? 2 : (printable || event->key() == Qt::Key_Tab ? savedLengthOf(typed) : 0);
+    if (adds > 0 && qint64(savedLength()) - selectionSavedLength() + adds > MaxLength) {
         // A macro typing past the room stops here rather than beeping on.
         platform::keys::stopSending();
         QApplication::beep();

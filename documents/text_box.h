@@ -13,7 +13,10 @@
 // widget holds. The box also keeps what it needs to give a file's bytes back
 // exactly: the encoding it was read with, the kind of every line break (CR LF,
 // LF, CR) and, until the first edit, the original bytes themselves. A line
-// break the editor adds is CR LF. Typing stops at 64000 characters.
+// break the editor adds is CR LF. The page holds at most 64000 bytes as it
+// will be saved (each line break counted by its own kind, each character in
+// the page's encoding), the bound for opening a page: typing and insertions
+// stop there.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -50,11 +53,22 @@ public:
     // Selects from selStart() for `length` characters.
     void setSelLength(int length);
     // Replaces the selection (an empty selection: inserts at the caret) and
-    // leaves the caret after the new text. Text past the 64000-character limit
-    // is dropped. Returns how many characters were inserted.
+    // leaves the caret after the new text. Text past the 64000-byte limit is
+    // dropped. Returns how many characters were inserted.
     int setSelText(const QString &text);
-    // Room left before the limit.
+
+    // Sizes in bytes of the page as saved (bytesForSave().size()), which the
+    // limit counts; offsets stay in characters of text().
+    int savedLength() const;
+    // Bytes the selection takes in the page.
+    int selectionSavedLength() const;
+    // Bytes a text of the program takes when it goes into the page (its
+    // CR LF pairs become CR LF breaks, its lone CR or LF breaks of their own).
+    int savedLengthOf(QStringView text) const;
+    // Bytes left before the limit.
     int room() const;
+    // Whether the text can replace the selection within the limit.
+    bool fits(QStringView text) const;
 
     // The kinds of `count` line breaks from break `first` on (break i ends
     // line i), and setting them again. An edit made as one block over many
@@ -100,6 +114,9 @@ private:
     void assign(const QString &programText, bool keepOriginal, const QByteArray &original);
     void useUnshapedFont();
     void onContentsChange(int position, int removed, int added);
+    void updateLineBytes(int position, int removed, int added);
+    void recountLineBytes();
+    int breakLength(BreakKind kind) const;
     void updateBreaks(int position, int removed, int added);
     void rebuildBreaks();
     // Adds to the edit's undo step the kinds of the breaks it took away and
@@ -112,6 +129,10 @@ private:
 
     QVector<int> m_breakPos;      // widget position of each paragraph separator
     QVector<BreakKind> m_breakKind; // what each separator stands for in the file
+    // The bytes of each line's text (without its break) in the page's
+    // encoding, and their sum: the saved size costs no pass over the text.
+    QVector<int> m_lineBytes;
+    qint64 m_textBytes = 0;
     // Kinds an undo or redo gives back, put in place by the change it makes.
     qsizetype m_undoneFirst = -1;
     QVector<BreakKind> m_undoneKinds;

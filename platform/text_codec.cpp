@@ -85,4 +85,35 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
     return out;
 }
 
+qsizetype encodedLength(QStringView text, TextEncoding encoding)
+{
+    qsizetype bytes = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            ++bytes;
+            continue;
+        }
+        char32_t c = u;
+        const bool pair = QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate();
+        if (pair) {
+            c = QChar::surrogateToUcs4(u, text[i + 1].unicode());
+            ++i;
+        }
+        if (encoding == TextEncoding::Utf8) {
+            // A surrogate without its partner is written as "?".
+            bytes += pair ? 4 : QChar::isSurrogate(u) ? 1 : u < 0x800 ? 2 : 3;
+        } else if (encode1252(c) >= 0) {
+            ++bytes;
+        } else {
+            int digits = 1;
+            for (char32_t rest = c / 10; rest > 0; rest /= 10)
+                ++digits;
+            bytes += 3 + digits; // "&#" digits ";"
+        }
+    }
+    return bytes;
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -16,5 +17,7 @@ QString decodeText(const QByteArray &bytes); // with the detected encoding
 // Characters the encoding cannot hold become HTML numeric character
 // references ("&#8364;"), which browsers show as the character itself.
 QByteArray encodeText(const QString &text, TextEncoding encoding);
+// encodeText(text, encoding).size(), without making the bytes.
+qsizetype encodedLength(QStringView text, TextEncoding encoding);
 
 } // namespace platform

@@ -435,6 +435,49 @@ private Q_SLOTS:
         QCOMPARE(DialogScript::shown().at(0).text, QStringLiteral("The file (c:\\big.htm) is to big for Tagsmith."));
     }
 
+    // The limit counts the page as saved: LF breaks are one byte, and a
+    // replacement of other bytes in the page's encoding counts those.
+    void replaceCountsThePageAsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("made");
+        const QByteArray lf = QByteArray("x\n").repeated(31995); // 63990 bytes
+        const QByteArray line(63995, 'x');
+        QTest::newRow("lf page") << lf << "yy" << false << 10;
+        QTest::newRow("lf page, verified") << lf << "yy" << true << 10;
+        QTest::newRow("two-byte characters") << line << QStringLiteral("\u00e9") << false << 5;
+        QTest::newRow("a reference in the code page")
+            << QByteArray(63990, '\xe9') + "xx" << QStringLiteral("\u03a9") << false << 1; // "&#937;"
+    }
+    void replaceCountsThePageAsSaved()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, replacement);
+        QFETCH(bool, verify);
+        QFETCH(int, made);
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openDocument(QStringLiteral("c:\\big.htm"), page);
+        FindForm *form = showDialog(QStringLiteral("Replace"));
+        fill(form, QStringLiteral("x"), replacement);
+        if (verify) {
+            for (int i = 0; i <= made; ++i)
+                DialogScript::answer(Answer::Yes);
+            form->runVerify();
+        } else {
+            form->runOk();
+        }
+        const QByteArray saved = doc->text1()->bytesForSave();
+        QCOMPARE(int(doc->text1()->text().count(replacement)), made);
+        QVERIFY2(saved.size() <= TextBox::MaxLength, qPrintable(QString::number(saved.size())));
+        QVERIFY(saved.size() > TextBox::MaxLength - 6);
+        QVERIFY(DialogScript::shown().size() >= 2);
+        QCOMPARE(DialogScript::shown().at(verify ? made + 1 : 0).text,
+                 QStringLiteral("The file (c:\\big.htm) is to big for Tagsmith."));
+    }
+
     void cancelClosesAndEnablesTheMainWindow()
     {
         TestEnvironment env;

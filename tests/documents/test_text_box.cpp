@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -257,6 +258,113 @@ private Q_SLOTS:
         QTest::keyClick(&box, Qt::Key_Backspace);
         QTest::keyClick(&box, Qt::Key_Return); // two characters do not fit in one
         QCOMPARE(box.length(), TextBox::MaxLength - 1);
+    }
+
+    // The limit counts the page as it will be saved: a break by the bytes of
+    // its own kind, a character by its bytes in the page's encoding. Every
+    // page that opens can be typed into up to the limit, and no typing takes
+    // it past what opens again.
+    void typingStopsAtTheSavedLimit_data()
+    {
+        // 1011 lines of 63 bytes with their break and a last one of 7: 63700
+        // bytes, which the program's offsets count as 64711 with LF breaks.
+        const auto lines = [](const QByteArray &brk) {
+            return (QByteArray(63 - brk.size(), 'a') + brk).repeated(1011) + QByteArray(7, 'a');
+        };
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("saved");
+        const QString x400(400, QLatin1Char('x'));
+        QTest::newRow("lf breaks") << lines("\n") << x400 << TextBox::MaxLength;
+        QTest::newRow("cr breaks") << lines("\r") << x400 << TextBox::MaxLength;
+        QTest::newRow("cr lf breaks") << lines("\r\n") << x400 << TextBox::MaxLength;
+        QTest::newRow("enter needs two bytes") << QByteArray(TextBox::MaxLength - 1, 'a') << QStringLiteral("\r")
+                                               << TextBox::MaxLength - 1;
+        QTest::newRow("utf-8 characters of two bytes")
+            << QByteArray("\xc3\xa9").repeated(31990) << QString(12, QChar(0xe9)) << TextBox::MaxLength;
+        QTest::newRow("a character the code page writes as a reference")
+            << QByteArray(63990, '\xe9') << QStringLiteral("\u03a9\u03a9a") << 63997; // "&#937;" is six bytes
+    }
+    void typingStopsAtTheSavedLimit()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, keys);
+        QFETCH(int, saved);
+        TextBox box;
+        box.loadBytes(page);
+        QCOMPARE(box.savedLength(), int(page.size()));
+        box.moveCursor(QTextCursor::End);
+        for (const QChar c : keys) {
+            if (c == QLatin1Char('\r')) {
+                QTest::keyClick(&box, Qt::Key_Return);
+            } else {
+                // QTest types ASCII only.
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(&box, &press);
+            }
+        }
+        const QByteArray bytes = box.bytesForSave();
+        QCOMPARE(int(bytes.size()), saved);
+        QCOMPARE(box.savedLength(), saved);
+        QVERIFY(bytes.startsWith(page));
+        QCOMPARE(box.room(), TextBox::MaxLength - saved);
+    }
+
+    void insertionsStopAtTheSavedLimit()
+    {
+        TextBox box;
+        QByteArray page = QByteArray("line\n").repeated(12798); // 63990 bytes
+        box.loadBytes(page);
+        QVERIFY(box.length() > TextBox::MaxLength); // offsets still count CR LF
+        box.moveCursor(QTextCursor::End);
+        QCOMPARE(box.setSelText(QStringLiteral("12345\r\n7890\r\n")), 10);
+        QCOMPARE(box.savedLength(), TextBox::MaxLength);
+        QVERIFY(box.bytesForSave().endsWith("line\n12345\r\n789"));
+        QVERIFY(!box.fits(QStringLiteral("a")));
+        // A selected LF break makes room for one byte, not two.
+        box.setSelStart(4);
+        box.setSelLength(2);
+        QCOMPARE(box.selectionSavedLength(), 1);
+        QVERIFY(box.fits(QStringLiteral("a")));
+        QVERIFY(!box.fits(QStringLiteral("ab")));
+        QCOMPARE(box.setSelText(QStringLiteral("\r\n")), 0);
+        QCOMPARE(box.setSelText(QStringLiteral("\n")), 1);
+        QCOMPARE(box.bytesForSave(), page + "12345\r\n789");
+    }
+
+    // The saved size is kept up to date edit by edit; it must never drift
+    // from the bytes a save writes.
+    void theSavedLengthFollowsEveryEdit()
+    {
+        TextBox box;
+        box.loadBytes("\xef\xbb\xbf" "caf\xc3\xa9\nb\xe2\x80\xa9" "c\rd\r\n\xf0\x9f\x98\x80\ne");
+        const auto check = [&box](const char *step) {
+            QVERIFY2(box.savedLength() == box.bytesForSave().size(), step);
+        };
+        check("loaded");
+        box.setSelStart(3);
+        box.setSelLength(9);
+        box.setSelText(QStringLiteral("\u00e9\n\r\nZ\u20ac"));
+        check("replaced over lines");
+        box.undo();
+        check("undone");
+        box.redo();
+        check("redone");
+        box.replacePieces({{0, 2, QStringLiteral("\u2029x")}, {6, 3, QString()}});
+        check("pieces");
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Home);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        check("typed");
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Delete);
+        check("emptied");
+        QCOMPARE(box.savedLength(), 0);
+        box.setText(QStringLiteral("a\rb\nc"));
+        check("set");
+        QCOMPARE(box.savedLength(), 5);
     }
 
     void undoAndRedoToggle()

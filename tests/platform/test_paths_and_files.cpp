@@ -279,6 +279,23 @@ private Q_SLOTS:
         QCOMPARE(encodeText(QString::fromUtf8("a\xe2\x80\x94\xf0\x9f\x98\x80\xe2\x98\x83"), TextEncoding::Windows1252),
                  QByteArray("a\x97&#128512;&#9731;"));
     }
+
+    // The text box measures its room with encodedLength: it must agree with
+    // the bytes a save writes, surrogates without partners included.
+    void encodedLengthIsTheLengthOfTheBytes()
+    {
+        const QString texts[] = {
+            QString(),
+            QStringLiteral("plain\r\n"),
+            QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xe2\x80\x94 \xef\xbb\xbf \xc2\x81"),
+            QString(QChar(0xD800)) + QLatin1Char('a') + QChar(0xDC00) + QChar(0xD83D),
+            QString(QChar(0xFFFF)) + QChar(0x2029) + QChar(0xFDD0) + QChar(0x9) + QChar(0),
+        };
+        for (const QString &text : texts) {
+            for (const TextEncoding e : {TextEncoding::Utf8, TextEncoding::Windows1252})
+                QCOMPARE(encodedLength(text, e), encodeText(text, e).size());
+        }
+    }
 };
 
 QTEST_MAIN(TestPathsAndFiles)
