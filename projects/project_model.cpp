@@ -7,6 +7,32 @@ QString MemberNameOf(const QString &line)
     return line.mid(line.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
+namespace {
+bool namesAFileThere(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+} // namespace
+
+ProjectLines ReadProjectLines(QStringList lines, const std::function<bool(const QString &)> &exists)
+{
+    ProjectLines read;
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        lines.first().remove(0, 1);
+    for (const QString &line : std::as_const(lines)) {
+        // A blank line (a final line break too many) names no member.
+        if (line.trimmed().isEmpty())
+            continue;
+        const QString name = MemberNameOf(line);
+        if (!namesAFileThere(name) || !exists(line))
+            read.missing.append(line);
+        else
+            read.members.append(name);
+    }
+    return read;
+}
+
 QByteArray ProjectFileBytes(const QString &directory, const QStringList &members)
 {
     QByteArray bytes;

@@ -4,11 +4,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The project file and member names as plain text, without windows.
 
 // A project file line names a member by the part after its last backslash;
 // the directory part is not used (members live in the project directory).
 QString MemberNameOf(const QString &line);
+
+// What the lines of a project file name: the members in order, and the lines
+// whose file is missing or that name no file of the project directory (a
+// name "..", "." or with a "/" would lead out of it), for their message.
+// Blank lines name nothing; a leading byte-order mark is not part of the
+// first line. `exists` tells whether a line's file is there.
+struct ProjectLines {
+    QStringList members;
+    QStringList missing;
+};
+ProjectLines ReadProjectLines(QStringList lines, const std::function<bool(const QString &)> &exists);
 
 // The project file: one line per member, the project directory joined with
 // the member's name, each ended by CR LF, no header.

@@ -139,23 +139,10 @@ void project::Open(const QString &path)
         fillList({});
         // The name first: the messages about missing members name the project.
         ShowProject({true, platform::dosFileName(path), QString()});
-        QStringList names;
-        QStringList lines = platform::fs::readLines(path, MaxDocumentLength);
-        // A byte order mark (from an editor that writes one) is not part of
-        // the first member's path.
-        if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
-            lines.first().remove(0, 1);
-        for (const QString &line : std::as_const(lines)) {
-            // A blank line (a final line break too many) names no member.
-            if (line.trimmed().isEmpty())
-                continue;
-            if (!FileExists(line)) {
-                Refuse(missingMemberMessage(line));
-                continue;
-            }
-            names.append(MemberNameOf(line));
-        }
-        fillList(names);
+        const ProjectLines read = ReadProjectLines(platform::fs::readLines(path, MaxDocumentLength), FileExists);
+        for (const QString &line : read.missing)
+            Refuse(missingMemberMessage(line));
+        fillList(read.members);
         setProjectLabels(platform::dosFileName(path), platform::dosDirectory(path));
     } catch (const platform::fs::FileTooBig &) {
         clearProject();

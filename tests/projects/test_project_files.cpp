@@ -23,6 +23,22 @@ class TestProjectFiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Even where every line's file seemed to exist, a member is a file of
+    // the project directory: no name leads out of it or names the folder.
+    void projectLinesNameOnlyFilesOfTheDirectory()
+    {
+        const QStringList lines = {QStringLiteral("\uFEFFc:\\web\\a.htm"), QStringLiteral("c:\\web\\"),
+                                   QStringLiteral("c:\\web\\.."), QStringLiteral("c:\\web\\."),
+                                   QStringLiteral("c:\\web\\x/../../etc"), QStringLiteral("  "),
+                                   QStringLiteral("c:\\other\\b.htm")};
+        const ProjectLines read = ReadProjectLines(lines, [](const QString &) { return true; });
+        QCOMPARE(read.members, (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm")}));
+        QCOMPARE(read.missing, lines.mid(1, 4));
+        const ProjectLines none = ReadProjectLines(lines, [](const QString &) { return false; });
+        QVERIFY(none.members.isEmpty());
+        QCOMPARE(none.missing.size(), 6);
+    }
+
     void nameChecks_data()
     {
         QTest::addColumn<QString>("name");
