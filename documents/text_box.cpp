@@ -259,11 +259,42 @@ int TextBox::savedLengthOf(QStringView text) const
     return int(std::min<qsizetype>(platform::encodedLength(text, m_encoding), std::numeric_limits<int>::max()));
 }
 
-int TextBox::room() const { return std::max(0, MaxLength - savedLength()); }
+bool TextBox::lineBreakEndsAt(int position) const
+{
+    if (position <= 0)
+        return false;
+    const auto it = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), position - 1);
+    if (it == m_breakPos.cend() || *it != position - 1)
+        return false;
+    if (m_breakKind.size() != m_breakPos.size())
+        return true; // saved as CR LF
+    const BreakKind kind = m_breakKind.at(it - m_breakPos.cbegin());
+    return kind == CrLf || kind == Lf || kind == Cr;
+}
+
+bool TextBox::endsWithLineBreak() const { return lineBreakEndsAt(document()->characterCount() - 1); }
+
+int TextBox::finalBreakAfter(QStringView insert) const
+{
+    const QTextCursor c = textCursor();
+    bool ends = false;
+    if (c.selectionEnd() < document()->characterCount() - 1)
+        ends = endsWithLineBreak();
+    else if (!insert.isEmpty())
+        ends = insert.back() == QLatin1Char('\r') || insert.back() == QLatin1Char('\n');
+    else
+        ends = lineBreakEndsAt(c.selectionStart());
+    return ends ? 0 : 2;
+}
+
+int TextBox::room() const
+{
+    return std::max(0, MaxLength - savedLength() - (endsWithLineBreak() ? 0 : 2));
+}
 
 bool TextBox::fits(QStringView text) const
 {
-    return qint64(savedLength()) - selectionSavedLength() + savedLengthOf(text) <= MaxLength;
+    return qint64(savedLength()) - selectionSavedLength() + savedLengthOf(text) + finalBreakAfter(text) <= MaxLength;
 }
 
 QVector<quint8> TextBox::lineBreakKinds(int first, int count) const
@@ -287,11 +318,12 @@ int TextBox::setSelText(const QString &text)
 {
     QString insert = text;
     const qint64 available = qint64(MaxLength) - savedLength() + selectionSavedLength();
-    if (savedLengthOf(insert) > available) {
-        // The longest start that fits, never ending inside a CR LF pair or
-        // a surrogate pair.
+    if (!fits(insert)) {
+        // The longest start that fits, the final CR LF of a save included,
+        // never ending inside a CR LF pair or a surrogate pair.
         qint64 bytes = 0;
         qsizetype end = 0;
+        qsizetype best = 0;
         while (end < insert.size()) {
             qsizetype step = 1;
             if (insert.at(end).isHighSurrogate() && end + 1 < insert.size() && insert.at(end + 1).isLowSurrogate())
@@ -304,8 +336,10 @@ int TextBox::setSelText(const QString &text)
                 break;
             bytes += next;
             end += step;
+            if (bytes + finalBreakAfter(QStringView(insert).left(end)) <= available)
+                best = end;
         }
-        insert.truncate(end);
+        insert.truncate(best);
     }
     const Split s = splitLines(insert);
     QTextCursor c = textCursor();
@@ -621,15 +655,15 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // An Enter is a CR LF break.
-    const int adds = enter ? 2 : (printable || event->key() == Qt::Key_Tab ? savedLengthOf(typed) : 0);
-    if (adds > 0 && qint64(savedLength()) - selectionSavedLength() + adds > MaxLength) {
+    const bool adds = enter || ((printable || event->key() == Qt::Key_Tab) && !typed.isEmpty());
+    if (adds && !fits(enter ? QStringLiteral("\r\n") : typed)) {
         // A macro typing past the room stops here rather than beeping on.
         platform::keys::stopSending();
         QApplication::beep();
         event->accept();
         return;
     }
-    if (adds > 0 || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+    if (adds || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         m_lastWasUndo = false;
     if (replaceOwnBreaksByKey(event, enter ? QStringLiteral("\r\n") : (printable || event->key() == Qt::Key_Tab ? typed : QString())))
         return;

@@ -15,8 +15,9 @@
 // LF, CR) and, until the first edit, the original bytes themselves. A line
 // break the editor adds is CR LF. The page holds at most 64000 bytes as it
 // will be saved (each line break counted by its own kind, each character in
-// the page's encoding), the bound for opening a page: typing and insertions
-// stop there.
+// the page's encoding, and the CR LF a save adds to a page that does not end
+// with a line break), the bound for opening a page: typing and insertions
+// stop there, so that a page saved always opens again.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -69,6 +70,9 @@ public:
     int room() const;
     // Whether the text can replace the selection within the limit.
     bool fits(QStringView text) const;
+    // Whether the page ends with a line break (CR LF, LF or CR): a save adds
+    // CR LF to one that does not.
+    bool endsWithLineBreak() const;
 
     // The kinds of `count` line breaks from break `first` on (break i ends
     // line i), and setting them again. An edit made as one block over many
@@ -117,6 +121,10 @@ private:
     void updateLineBytes(int position, int removed, int added);
     void recountLineBytes();
     int breakLength(BreakKind kind) const;
+    // Whether a file line break ends just before the widget position.
+    bool lineBreakEndsAt(int position) const;
+    // The bytes a save adds once the selection is replaced by `insert`.
+    int finalBreakAfter(QStringView insert) const;
     void updateBreaks(int position, int removed, int added);
     void rebuildBreaks();
     // Adds to the edit's undo step the kinds of the breaks it took away and

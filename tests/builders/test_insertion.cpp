@@ -148,24 +148,25 @@ private Q_SLOTS:
     {
         TextBox box;
         const QString full = QString(TextBox::MaxLength - 5, QLatin1Char('x'));
-        box.setText(QStringLiteral("head\r\n") + full.left(full.size() - 6));
+        // Ending with a line break: the save adds none.
+        box.setText(QStringLiteral("head\r\n") + full.left(full.size() - 8) + QStringLiteral("\r\n"));
         box.setSelStart(4);
         TypeKeys(&box, QStringLiteral("<TABLE>{Enter}<TR>{Home}{End}more"));
         QCOMPARE(box.length(), TextBox::MaxLength);
         QVERIFY(box.text().startsWith(QStringLiteral("head<TABL\r\n")));
-        QVERIFY(box.text().endsWith(full.left(full.size() - 6)));
+        QVERIFY(box.text().endsWith(full.left(full.size() - 8) + QStringLiteral("\r\n")));
     }
 
     void aHugeEnterCountFillsTheTextAndStops()
     {
         TextBox box;
-        box.setText(QStringLiteral("ab"));
+        box.setText(QStringLiteral("ab\r\n"));
         box.setSelStart(1);
         TypeKeys(&box, QStringLiteral("{Enter 2000000000}"));
         QVERIFY(box.length() <= TextBox::MaxLength);
         QVERIFY(box.length() > TextBox::MaxLength - 2);
         QVERIFY(box.text().startsWith(QStringLiteral("a\r\n\r\n")));
-        QVERIFY(box.text().endsWith(QStringLiteral("\r\nb")));
+        QVERIFY(box.text().endsWith(QStringLiteral("\r\nb\r\n")));
     }
 
     void replaceSelectionIsNeverInterpreted()

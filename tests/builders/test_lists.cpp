@@ -221,7 +221,8 @@ private Q_SLOTS:
     void listFromSelectionNearTheLimitLosesNothing()
     {
         TestEnvironment env;
-        const QString filler = QString(TextBox::MaxLength - 40, QLatin1Char('x'));
+        // Ending with a line break: the save adds none.
+        const QString filler = QString(TextBox::MaxLength - 42, QLatin1Char('x')) + QStringLiteral("\r\n");
         TextBox *box =
             openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo\r\nthree\r\n") + filler);
         select(box, 0, 16);
@@ -309,7 +310,8 @@ private Q_SLOTS:
         QFETCH(bool, nearTheLimit);
         TestEnvironment env;
         env.writeFile(QStringLiteral("d:\\b{1}.gif"), "GIF89a");
-        const QString filler = nearTheLimit ? QString(TextBox::MaxLength - 40, QLatin1Char('x')) : QString();
+        const QString filler =
+            nearTheLimit ? QString(TextBox::MaxLength - 42, QLatin1Char('x')) + QStringLiteral("\r\n") : QString();
         TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\n") + filler);
         select(box, 0, 3);
         ListFromSelection(ListKind::Bullet, QStringLiteral("b{1}.gif"));

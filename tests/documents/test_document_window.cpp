@@ -229,6 +229,36 @@ private Q_SLOTS:
         QCOMPARE(open(path)->text1()->bytesForSave(), saved);
     }
 
+    // Typed full and saved, a page opens again, whatever its line breaks and
+    // whether the save adds the last one.
+    void aPageTypedFullOpensAgainAfterTheSave_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lf breaks, none at the end") << QByteArray("<P>line</P>\n").repeated(5000) + "end";
+        QTest::newRow("cr breaks") << QByteArray("<P>line</P>\r").repeated(5000);
+        QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9\n").repeated(9000);
+    }
+    void aPageTypedFullOpensAgainAfterTheSave()
+    {
+        QFETCH(QByteArray, bytes);
+        TestEnvironment env;
+        const QString path = QStringLiteral("c:\\web\\a.htm");
+        env.writeFile(path, bytes);
+        env.startMainWindow();
+        TextForm *doc = open(path);
+        QVERIFY(doc);
+        doc->text1()->setSelStart(doc->text1()->length());
+        while (doc->text1()->setSelText(QStringLiteral("more text ")) > 0) {
+        }
+        QVERIFY(doc->text1()->bytesForSave().size() > TextBox::MaxLength - 12);
+        SaveCurrentDocument();
+        QVERIFY(env.readFile(path).size() <= TextBox::MaxLength);
+        doc->close();
+        flushEvents();
+        QVERIFY(open(path));
+        QVERIFY2(DialogScript::shown().isEmpty(), qPrintable(DialogScript::lastText()));
+    }
+
     void backupNames_data()
     {
         QTest::addColumn<QString>("path");

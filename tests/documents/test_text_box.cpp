@@ -230,7 +230,8 @@ private Q_SLOTS:
     void theLimitStopsInsertionWithoutDamage()
     {
         TextBox box;
-        box.setText(QString(TextBox::MaxLength - 3, QLatin1Char('a')));
+        // Ending with a line break, the page needs none from the save.
+        box.setText(QString(TextBox::MaxLength - 5, QLatin1Char('a')) + QStringLiteral("\r\n"));
         box.setSelStart(0);
         QCOMPARE(box.setSelText(QStringLiteral("12\r\n45")), 2);
         QCOMPARE(box.length(), TextBox::MaxLength - 1);
@@ -249,8 +250,8 @@ private Q_SLOTS:
     void typingStopsAtTheLimit()
     {
         TextBox box;
-        box.setText(QString(TextBox::MaxLength - 1, QLatin1Char('a')));
-        box.moveCursor(QTextCursor::End);
+        box.setText(QString(TextBox::MaxLength - 3, QLatin1Char('a')) + QStringLiteral("\r\n"));
+        box.setSelStart(TextBox::MaxLength - 3); // before the last line break
         QTest::keyClicks(&box, QStringLiteral("bc"));
         QCOMPARE(box.length(), TextBox::MaxLength);
         QTest::keyClick(&box, Qt::Key_Return);
@@ -266,24 +267,26 @@ private Q_SLOTS:
     // it past what opens again.
     void typingStopsAtTheSavedLimit_data()
     {
-        // 1011 lines of 63 bytes with their break and a last one of 7: 63700
+        // 1011 lines of 63 bytes with their break and 7 bytes more: 63700
         // bytes, which the program's offsets count as 64711 with LF breaks.
         const auto lines = [](const QByteArray &brk) {
             return (QByteArray(63 - brk.size(), 'a') + brk).repeated(1011) + QByteArray(7, 'a');
         };
         QTest::addColumn<QByteArray>("page");
-        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("keys"); // typed at the start of the page
         QTest::addColumn<int>("saved");
         const QString x400(400, QLatin1Char('x'));
-        QTest::newRow("lf breaks") << lines("\n") << x400 << TextBox::MaxLength;
-        QTest::newRow("cr breaks") << lines("\r") << x400 << TextBox::MaxLength;
-        QTest::newRow("cr lf breaks") << lines("\r\n") << x400 << TextBox::MaxLength;
-        QTest::newRow("enter needs two bytes") << QByteArray(TextBox::MaxLength - 1, 'a') << QStringLiteral("\r")
+        QTest::newRow("lf breaks") << lines("\n") + '\n' << x400 << TextBox::MaxLength;
+        QTest::newRow("cr breaks") << lines("\r") + '\r' << x400 << TextBox::MaxLength;
+        QTest::newRow("cr lf breaks") << lines("\r\n") + "\r\n" << x400 << TextBox::MaxLength;
+        // A save adds CR LF to a page without a line break at its end.
+        QTest::newRow("no line break at the end") << lines("\n") << x400 << TextBox::MaxLength - 2;
+        QTest::newRow("enter needs two bytes") << QByteArray(TextBox::MaxLength - 2, 'a') + '\n' << QStringLiteral("\r")
                                                << TextBox::MaxLength - 1;
         QTest::newRow("utf-8 characters of two bytes")
-            << QByteArray("\xc3\xa9").repeated(31990) << QString(12, QChar(0xe9)) << TextBox::MaxLength;
+            << QByteArray("\xc3\xa9").repeated(31990) + '\n' << QString(12, QChar(0xe9)) << TextBox::MaxLength - 1;
         QTest::newRow("a character the code page writes as a reference")
-            << QByteArray(63990, '\xe9') << QStringLiteral("\u03a9\u03a9a") << 63997; // "&#937;" is six bytes
+            << QByteArray(63990, '\xe9') + '\n' << QStringLiteral("\u03a9\u03a9a") << 63998; // "&#937;" is six bytes
     }
     void typingStopsAtTheSavedLimit()
     {
@@ -293,7 +296,7 @@ private Q_SLOTS:
         TextBox box;
         box.loadBytes(page);
         QCOMPARE(box.savedLength(), int(page.size()));
-        box.moveCursor(QTextCursor::End);
+        box.moveCursor(QTextCursor::Start);
         for (const QChar c : keys) {
             if (c == QLatin1Char('\r')) {
                 QTest::keyClick(&box, Qt::Key_Return);
@@ -306,8 +309,8 @@ private Q_SLOTS:
         const QByteArray bytes = box.bytesForSave();
         QCOMPARE(int(bytes.size()), saved);
         QCOMPARE(box.savedLength(), saved);
-        QVERIFY(bytes.startsWith(page));
-        QCOMPARE(box.room(), TextBox::MaxLength - saved);
+        QVERIFY(bytes.endsWith(page));
+        QCOMPARE(box.room(), TextBox::MaxLength - saved - (box.endsWithLineBreak() ? 0 : 2));
     }
 
     void insertionsStopAtTheSavedLimit()
@@ -317,10 +320,13 @@ private Q_SLOTS:
         box.loadBytes(page);
         QVERIFY(box.length() > TextBox::MaxLength); // offsets still count CR LF
         box.moveCursor(QTextCursor::End);
-        QCOMPARE(box.setSelText(QStringLiteral("12345\r\n7890\r\n")), 10);
-        QCOMPARE(box.savedLength(), TextBox::MaxLength);
-        QVERIFY(box.bytesForSave().endsWith("line\n12345\r\n789"));
+        // Ten bytes: the text may end the page with its line break, or stop
+        // two bytes short for the one a save adds; never half a CR LF.
+        QCOMPARE(box.setSelText(QStringLiteral("12345\r\n7890\r\n")), 8);
+        QVERIFY(box.bytesForSave().endsWith("line\n12345\r\n7"));
+        QCOMPARE(box.savedLength(), TextBox::MaxLength - 2);
         QVERIFY(!box.fits(QStringLiteral("a")));
+        QVERIFY(box.fits(QStringLiteral("a\n")));
         // A selected LF break makes room for one byte, not two.
         box.setSelStart(4);
         box.setSelLength(2);
@@ -329,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(!box.fits(QStringLiteral("ab")));
         QCOMPARE(box.setSelText(QStringLiteral("\r\n")), 0);
         QCOMPARE(box.setSelText(QStringLiteral("\n")), 1);
-        QCOMPARE(box.bytesForSave(), page + "12345\r\n789");
+        QCOMPARE(box.bytesForSave(), page + "12345\r\n7");
     }
 
     // The saved size is kept up to date edit by edit; it must never drift
