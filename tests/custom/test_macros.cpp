@@ -290,13 +290,15 @@ private Q_SLOTS:
     void aMacroStopsWhereTheRoomEnds()
     {
         TestEnvironment env;
-        TextBox *box = openDocument(env, QString(TextBox::MaxLength - 3, QLatin1Char('x')));
+        // Ending with a line break, the page needs none from the save.
+        TextBox *box = openDocument(env, QString(TextBox::MaxLength - 5, QLatin1Char('x')) + QStringLiteral("\r\n"));
+        box->setSelStart(TextBox::MaxLength - 5);
         env.writeFile(kMacros, "M|abcdef{Home}HOME\r\n");
         PlayMacro(QStringLiteral("M"));
         QCOMPARE(box->length(), TextBox::MaxLength);
-        QVERIFY(box->text().endsWith(QStringLiteral("xabc")));
+        QVERIFY(box->text().endsWith(QStringLiteral("xabc\r\n")));
         // Playback stopped at the first refused key: no caret move after it.
-        QCOMPARE(box->selStart(), TextBox::MaxLength);
+        QCOMPARE(box->selStart(), TextBox::MaxLength - 2);
         QVERIFY(DialogScript::shown().isEmpty());
     }
 

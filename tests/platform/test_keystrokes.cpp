@@ -302,12 +302,13 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         Frame f;
-        f.box->setText(QString(TextBox::MaxLength - 2, QLatin1Char('x')));
-        f.box->setSelStart(TextBox::MaxLength - 2);
+        // Ending with a line break, the page needs none from the save.
+        f.box->setText(QString(TextBox::MaxLength - 4, QLatin1Char('x')) + QStringLiteral("\r\n"));
+        f.box->setSelStart(TextBox::MaxLength - 4);
         QVERIFY(platform::keys::send(QStringLiteral("abcd{Home}Z")));
         QCOMPARE(f.box->length(), TextBox::MaxLength);
-        QVERIFY(f.box->text().endsWith(QStringLiteral("xab")));
-        QCOMPARE(f.box->selStart(), TextBox::MaxLength);
+        QVERIFY(f.box->text().endsWith(QStringLiteral("xab\r\n")));
+        QCOMPARE(f.box->selStart(), TextBox::MaxLength - 2);
         platform::keys::stopSending();
         QVERIFY(platform::keys::send(QStringLiteral("{BS}{BS}{Home}")));
         QCOMPARE(f.box->selStart(), 0);
