@@ -23,7 +23,9 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
+#include <QWindow>
+#include <QKeyEvent>
+#include <QApplication>
 
 #include <optional>
 
@@ -134,16 +136,9 @@ void addItems(QMenu *menu, const QString &array, const QJsonArray &items, MainFo
             a = menu->addSeparator();
         } else {
             a = menu->addAction(item.caption);
-            if (!item.shortcut.isEmpty()) {
-                // The menu shows the key; the main window answers it, after
-                // the item's rule has run on the state of that moment.
-                const QKeySequence keys(item.shortcut);
-                a->setShortcut(keys);
-                a->setShortcutContext(Qt::WidgetShortcut);
-                auto *shortcut = new QShortcut(keys, main);
-                shortcut->setObjectName(QStringLiteral("Shortcut:%1(%2)").arg(array).arg(index));
-                QObject::connect(shortcut, &QShortcut::activated, main, [array, index] { MenuShortcut(array, index); });
-            }
+            // The item's rule runs when its key is pressed (ShortcutStates).
+            if (!item.shortcut.isEmpty())
+                a->setShortcut(QKeySequence(item.shortcut));
             QObject::connect(a, &QAction::triggered, menu, [array, index] { RunMenuCommand(array, index); });
         }
         a->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
@@ -328,24 +323,75 @@ bool MenuItemEnabledNow(const QString &array, int index)
     return usableNow(array, index, MenuState::now());
 }
 
-void MenuShortcut(const QString &array, int index)
+bool MenuShortcut(const QString &array, int index)
 {
     const MenuState s = MenuState::now();
-    if (usableNow(array, index, s)) {
-        if (QAction *a = MenuItem(array, index))
-            a->trigger();
-        return;
-    }
+    if (usableNow(array, index, s))
+        return false;
+    // Not usable now: the key must not run it, whatever state it was left in.
+    if (QAction *a = MenuItem(array, index))
+        a->setEnabled(false);
     // Ctrl+S on a page that has no file yet names it first, as the button
     // bar's Save does: Save File is disabled there, Save File As is not.
     const int saveFile = 4;
     const int saveFileAs = 5;
     if (array == QLatin1String("MnuFile") && index == saveFile && s.untitled &&
         usableNow(array, saveFileAs, s)) {
-        if (QAction *a = MenuItem(array, saveFileAs))
+        if (QAction *a = MenuItem(array, saveFileAs)) {
             a->trigger();
+            return true;
+        }
     }
+    return false;
 }
+
+namespace {
+
+// Runs the rule of the item whose key is being pressed in the main window,
+// before the key reaches the item: the key then meets the item's state of
+// this moment, not the one its menu had when it was last opened.
+class ShortcutStates : public QObject {
+public:
+    explicit ShortcutStates(QWidget *main) : QObject(main), m_main(main) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !inMainWindow(watched))
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        const ItemTable &table = itemTable();
+        for (auto menu = table.cbegin(); menu != table.cend(); ++menu) {
+            for (auto item = menu->cbegin(); item != menu->cend(); ++item) {
+                if (item->shortcut.isEmpty() ||
+                    QKeySequence(item->shortcut).matches(pressed) != QKeySequence::ExactMatch)
+                    continue;
+                // Handled here (Save File As for Save File): the key goes on
+                // as a plain key press, and no item runs as well.
+                if (MenuShortcut(menu.key(), item.key())) {
+                    event->accept();
+                    return true;
+                }
+                return false;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool inMainWindow(QObject *watched) const
+    {
+        if (!m_main)
+            return false;
+        if (const auto *w = qobject_cast<QWidget *>(watched))
+            return w->window() == m_main;
+        return watched == static_cast<QObject *>(m_main->windowHandle());
+    }
+
+    QPointer<QWidget> m_main;
+};
+
+} // namespace
 
 void BuildMenus(MainForm *main)
 {
@@ -379,6 +425,7 @@ void BuildMenus(MainForm *main)
     for (const QPointer<QAction> &a : frame.recentFiles + frame.recentProjects)
         a->setVisible(false);
     IgnoreErrors([] { LoadUserToolItems(); });
+    new ShortcutStates(main);
 }
 
 QString MenuCommand(const QString &array, int index)

@@ -27,10 +27,11 @@ void MenuDropDown(const QString &menu);
 // enabled.
 bool MenuItemEnabledNow(const QString &array, int index);
 
-// The shortcut key of an item was pressed: the item runs when its rule, on
-// the state of this moment, enables it. Save File on a page without a file
-// (Ctrl+S) runs Save File As instead.
-void MenuShortcut(const QString &array, int index);
+// The shortcut key of an item is being pressed: runs its rule on the state
+// of this moment, so that the key runs the item only when that enables it.
+// Save File on a page without a file (Ctrl+S) runs Save File As instead;
+// true when it did so.
+bool MenuShortcut(const QString &array, int index);
 
 // Tools > User Tools items 2 to 11 from `Caption 2` ... `Caption 11`
 // (section Tools): visible with that caption, hidden when it is empty.

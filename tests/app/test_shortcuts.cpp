@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
 #include <functional>
@@ -263,6 +264,18 @@ private Q_SLOTS:
         QTest::keySequence(target, r.key);
         flushEvents();
         QVERIFY2(r.done(w), qPrintable(DialogScript::lastText()));
+        env.closeAllWindows();
+    }
+
+    // A key answers once, wherever the focus is in the main window: the
+    // menu bar keeps it after a menu was used with the keys.
+    void aKeyWithTheFocusOnTheMenuBar()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        main->menuBar()->setFocus();
+        QTest::keySequence(main->menuBar(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(DocumentWindows().size(), 1);
         env.closeAllWindows();
     }
 
