@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -63,6 +65,7 @@ MainForm::MainForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Tagsmith"));
     setAccessibleName(QStringLiteral("Tagsmith"));
     resize(1000, 720);
+    IgnoreErrors([this] { restorePlace(); });
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setAccessibleName(QStringLiteral("Documents"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -220,6 +223,38 @@ void MainForm::applyDocumentsOpenState()
         bar->show();
 }
 
+void MainForm::restorePlace()
+{
+    const auto number = [](const char *key) {
+        bool ok = false;
+        const int n = GetIni(ini::Window, QLatin1String(key)).toInt(&ok);
+        return ok ? n : -1;
+    };
+    const QRect place(number("Left"), number("Top"), number("Width"), number("Height"));
+    // A settings file without the section, or a place no screen shows any
+    // more, leaves the window where the desktop puts it.
+    bool onScreen = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->availableGeometry().intersects(place);
+    if (place.width() >= 200 && place.height() >= 150 && place.left() > -10000 && onScreen)
+        setGeometry(place);
+    if (GetIni(ini::Window, QStringLiteral("Maximized")) == QLatin1String("Yes"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainForm::storePlace()
+{
+    // The place of the normal window, also while it is maximized.
+    const QRect place = isMaximized() ? normalGeometry() : geometry();
+    if (place.isValid()) {
+        WriteIni(ini::Window, QStringLiteral("Left"), QString::number(place.left()));
+        WriteIni(ini::Window, QStringLiteral("Top"), QString::number(place.top()));
+        WriteIni(ini::Window, QStringLiteral("Width"), QString::number(place.width()));
+        WriteIni(ini::Window, QStringLiteral("Height"), QString::number(place.height()));
+    }
+    WriteIni(ini::Window, QStringLiteral("Maximized"), isMaximized() ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
 void MainForm::autoSaveTick()
 {
     const SharedOptions &o = program().options;
@@ -285,6 +320,7 @@ void MainForm::closeEvent(QCloseEvent *event)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_unloaded = true;
     IgnoreErrors([] { SaveRecentLists(); });
+    IgnoreErrors([this] { storePlace(); });
     for (QWidget *w : platform::Forms::loaded()) {
         if (w != this)
             w->deleteLater();

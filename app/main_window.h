@@ -41,6 +41,9 @@ private:
     enum class WindowState { Unknown, NoDocument, DocumentsOpen };
 
     void onSubWindowActivated(QMdiSubWindow *window);
+    // The window's place and size from the last run (section Window).
+    void restorePlace();
+    void storePlace();
     void housekeepingPass();
     void enterNoDocumentState();
     void applyDocumentsOpenState();

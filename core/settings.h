@@ -24,6 +24,9 @@ inline const QString Macro = QStringLiteral("Macro");
 inline const QString HeadFoot = QStringLiteral("HeadFoot");
 inline const QString Mail = QStringLiteral("Mail");
 inline const QString BodyTag = QStringLiteral("BodyTag");
+// The main window's place and size between runs: Left, Top, Width, Height
+// (pixels) and Maximized ("Yes" or "No").
+inline const QString Window = QStringLiteral("Window");
 
 inline const QString Backup = QStringLiteral("Backup");
 inline const QString Autosave = QStringLiteral("Autosave");

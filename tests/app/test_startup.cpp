@@ -261,6 +261,28 @@ private Q_SLOTS:
         QCOMPARE(ran, 1);
     }
 
+    // The main window opens where and as large as it was left; a settings
+    // file without the section opens it as before.
+    void theWindowKeepsItsPlace()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        const QSize first = main->size();
+        QCOMPARE(first, QSize(1000, 720));
+        main->setGeometry(QRect(40, 50, 1100, 760));
+        const QRect placed = main->geometry();
+        QVERIFY(main->close());
+        flushEvents();
+        QCOMPARE(GetIni(ini::Window, QStringLiteral("Width")), QString::number(placed.width()));
+        QCOMPARE(GetIni(ini::Window, QStringLiteral("Maximized")), QStringLiteral("No"));
+        env.closeAllWindows();
+        WriteIni(ini::Window, QStringLiteral("Maximized"), QStringLiteral("Yes"));
+        main = env.startMainWindow();
+        QCOMPARE(main->normalGeometry().size(), placed.size());
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        env.closeAllWindows();
+    }
+
     void housekeepingShowsTheToolBarWhenChecked()
     {
         TestEnvironment env;
