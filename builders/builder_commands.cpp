@@ -4,4 +4,7 @@ void registerBuilderCommands()
 {
     registerListForm();
     registerRuleForm();
+    registerBodyForm();
+    registerHeadForm();
+    registerFontForm();
 }

@@ -7,3 +7,6 @@ void registerBuilderCommands();
 // Each file's own share.
 void registerListForm();
 void registerRuleForm();
+void registerBodyForm();
+void registerHeadForm();
+void registerFontForm();

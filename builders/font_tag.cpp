@@ -1,0 +1,59 @@
+#include "builders/font_tag.h"
+
+#include "builders/insertion.h"
+#include "documents/text_box.h"
+
+#include <QApplication>
+#include <QSet>
+
+QStringList FontTagSizes()
+{
+    QStringList sizes;
+    for (int i = 1; i <= 7; ++i)
+        sizes.append(QString::number(i));
+    return sizes;
+}
+
+QStringList FontFaceNames(const QStringList &screenFonts)
+{
+    QStringList names;
+    QSet<QString> seen;
+    names.reserve(screenFonts.size());
+    for (const QString &font : screenFonts) {
+        QString name = font;
+        const qsizetype foundry = name.lastIndexOf(QLatin1String(" ["));
+        if (foundry > 0 && name.endsWith(QLatin1Char(']')))
+            name.truncate(foundry);
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        names.append(name);
+    }
+    return names;
+}
+
+QString FontOpeningTag(const FontFields &fields)
+{
+    const QString tag = QStringLiteral("<FONT SIZE=") + fields.size + QStringLiteral(" COLOR=\"") + fields.colour +
+                        QStringLiteral("\" FACE=\"") + fields.faces[0] + QLatin1Char(',') + fields.faces[1] +
+                        QLatin1Char(',') + fields.faces[2] + QLatin1Char(',') + fields.faces[3] + QStringLiteral("\">");
+    return tag.toUpper();
+}
+
+void InsertFontTag(TextBox *box, const QString &open)
+{
+    if (!box)
+        return;
+    if (box->room() < open.size() + FontClosingTag.size()) {
+        QApplication::beep();
+        return;
+    }
+    const int start = box->selStart();
+    const int selected = box->selLength();
+    SetCaret(box, start);
+    ReplaceSelection(box, open);
+    SetCaret(box, start + int(open.size()) + selected);
+    ReplaceSelection(box, FontClosingTag);
+    if (selected == 0)
+        TypeKeys(box, QStringLiteral("{Left 7}"));
+}
