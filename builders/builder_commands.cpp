@@ -7,4 +7,5 @@ void registerBuilderCommands()
     registerBodyForm();
     registerHeadForm();
     registerFontForm();
+    registerFormBuilder();
 }

@@ -10,3 +10,4 @@ void registerRuleForm();
 void registerBodyForm();
 void registerHeadForm();
 void registerFontForm();
+void registerFormBuilder();
