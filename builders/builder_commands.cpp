@@ -8,4 +8,5 @@ void registerBuilderCommands()
     registerHeadForm();
     registerFontForm();
     registerFormBuilder();
+    registerUrlForm();
 }

@@ -11,3 +11,4 @@ void registerBodyForm();
 void registerHeadForm();
 void registerFontForm();
 void registerFormBuilder();
+void registerUrlForm();

@@ -1,16 +1,19 @@
 #include "builders/builder_dialog.h"
 
+#include "builders/insertion.h"
 #include "core/command_names.h"
 #include "core/commands.h"
 #include "core/program.h"
 #include "core/spin_pictures.h"
 #include "documents/document_services.h"
+#include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
@@ -38,15 +41,24 @@ void BuilderDialog::showBuilder()
     // Placed before it shows, so it never appears elsewhere first.
     adjustSize();
     platform::screen::centre(this);
+    lock();
+    show();
+    raise();
+    activateWindow();
+}
+
+void BuilderDialog::lock()
+{
     DisableMainWindow();
     // A builder also keeps the documents from input (the merge dialog, by
     // contrast, lets the user change documents).
     if (QWidget *documents = program().frame.mdi)
         documents->setEnabled(false);
+    if (m_hasTarget) {
+        if (QWidget *owner = m_target.owner)
+            owner->setEnabled(false);
+    }
     m_locked = true;
-    show();
-    raise();
-    activateWindow();
 }
 
 void BuilderDialog::unlock()
@@ -54,6 +66,12 @@ void BuilderDialog::unlock()
     if (!m_locked)
         return;
     m_locked = false;
+    if (m_hasTarget) {
+        // The owner keeps the main window disabled until it closes.
+        if (QWidget *owner = m_target.owner)
+            owner->setEnabled(true);
+        return;
+    }
     EnableMainWindow();
     if (QWidget *documents = program().frame.mdi)
         documents->setEnabled(true);
@@ -61,6 +79,10 @@ void BuilderDialog::unlock()
 
 void BuilderDialog::done(int result)
 {
+    if (!m_closed) {
+        m_closed = true;
+        RunCommand([this] { closing(); });
+    }
     unlock();
     platform::Forms::forget(this);
     QDialog::done(result);
@@ -76,6 +98,45 @@ void BuilderDialog::insertAndClose(const std::function<void()> &insert)
         RunCommand(insert);
     }
     accept();
+}
+
+void BuilderDialog::runKeepingLock(const std::function<void()> &work)
+{
+    RunCommand(work);
+    // An error report enables the main window.
+    if (m_locked && !m_closed)
+        lock();
+}
+
+void BuilderDialog::insertElementAndClose(const QString &element)
+{
+    if (!m_hasTarget) {
+        // Typing an element that holds no keys and replacing the selection
+        // with it come to the same.
+        insertAndClose([element] { ReplaceSelection(element); });
+        return;
+    }
+    {
+        platform::screen::Hourglass busy;
+        unlock();
+        if (QWidget *owner = m_target.owner)
+            owner->activateWindow();
+        if (QLineEdit *editor = m_target.editor) {
+            editor->setFocus();
+            editor->insert(element);
+        }
+    }
+    accept();
+}
+
+QString BuilderDialog::selectionAtOpening() const
+{
+    if (m_hasTarget) {
+        const QLineEdit *editor = m_target.editor;
+        return editor ? editor->selectedText() : QString();
+    }
+    const TextBox *box = ActiveTextBox();
+    return box ? box->selText() : QString();
 }
 
 BuilderDialog::Spin BuilderDialog::makeSpin(QWidget *parent, const QString &upName, const QString &downName,

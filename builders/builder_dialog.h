@@ -1,15 +1,27 @@
 #pragma once
 
 #include <QDialog>
-
-class QGroupBox;
-class QLabel;
-class QToolButton;
+#include <QPointer>
 
 #include <functional>
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+// The text box of another dialog that a builder writes into instead of the
+// current document: the table template dialog opens the image and
+// hyperlink builders for its cell editor this way. While the builder is
+// open the owner is disabled and the main window stays disabled (the owner
+// keeps it so); OK enables the owner, gives the editor the focus and puts
+// the element there; however the builder closes, the owner is enabled again.
+struct BuilderTarget {
+    QPointer<QWidget> owner;
+    QPointer<QLineEdit> editor;
+    bool isSet() const { return !editor.isNull(); }
+};
 
 // The base of every builder dialog. It keeps the conventions they share, so
 // that a dialog's own code is only its fields and what they compose:
@@ -37,13 +49,36 @@ public:
     }
     void showBuilder();
 
+    // Makes the builder write into `target` instead of the document. Call it
+    // before showBuilder.
+    void setTarget(const BuilderTarget &target)
+    {
+        m_target = target;
+        m_hasTarget = true;
+    }
+    bool writesToCellEditor() const { return m_hasTarget; }
+
     // Runs `insert` on the current document with the insertion sequence, then
     // closes the dialog. Errors are reported and the dialog still closes.
     void insertAndClose(const std::function<void()> &insert);
+    // The same for an element that goes in exactly as given, in place of the
+    // selection: into the document, or into the target's editor.
+    void insertElementAndClose(const QString &element);
+    // The text selected where the element will go when the builder opened:
+    // the focused document text box (or the target's editor); empty when
+    // nothing is selected.
+    QString selectionAtOpening() const;
+    // Runs work of the open dialog (a preview, a browse): an error is
+    // reported and the dialog stays open with the main window still locked.
+    void runKeepingLock(const std::function<void()> &work);
 
     void done(int result) override;
 
 protected:
+    // Runs once however the dialog closes, before the main window (or the
+    // target's owner) is enabled again.
+    virtual void closing() {}
+
     // A pair of spin buttons named `upName` and `downName` (the up one first)
     // that call `up` and `down`.
     struct Spin {
@@ -68,7 +103,11 @@ protected:
     QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption);
 
 private:
+    void lock();
     void unlock();
 
     bool m_locked = false;
+    bool m_closed = false;
+    bool m_hasTarget = false;
+    BuilderTarget m_target;
 };

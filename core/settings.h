@@ -43,4 +43,5 @@ inline const QString Recovery = QStringLiteral("Recovery");
 inline const QString Browser = QStringLiteral("Browser");
 inline const QString LastDir = QStringLiteral("Last Dir");
 inline const QString Version = QStringLiteral("Version");
+inline const QString Address = QStringLiteral("Address");
 } // namespace ini
