@@ -176,6 +176,7 @@ FormBuilderForm::FormBuilderForm(FormPurpose purpose, QWidget *parent)
             g->addWidget(slot, i, 2);
             m_slots[size_t(i)] = slot;
         }
+        g->setColumnStretch(2, 1);
         QPushButton *clear = makeButton(page, QStringLiteral("Command2"), QStringLiteral("Clear"));
         connect(clear, &QPushButton::clicked, this, &FormBuilderForm::clearOrder);
         g->addWidget(clear, FormGroupCount, 2, Qt::AlignRight);
@@ -183,6 +184,10 @@ FormBuilderForm::FormBuilderForm(FormPurpose purpose, QWidget *parent)
 
     m_add = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Add to List"));
     m_add->setEnabled(false);
+    // Its column stays when it hides, so the pages never change their size.
+    QSizePolicy keep = m_add->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_add->setSizePolicy(keep);
     m_add->hide();
     connect(m_add, &QPushButton::clicked, this, &FormBuilderForm::addToList);
 

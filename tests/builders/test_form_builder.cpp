@@ -417,6 +417,39 @@ private Q_SLOTS:
         QCOMPARE(CurrentDialogMode(), DialogMode::Radio);
     }
 
+    // Every item of the Form submenu opens the dialog for its purpose.
+    void formItems_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("page");
+        QTest::newRow("wizard") << 0 << "Form Wizard" << 0;
+        QTest::newRow("form tag") << 2 << "Insert Form Tag" << 0;
+        QTest::newRow("check boxes") << 3 << "Insert Check Boxes" << 2;
+        QTest::newRow("radio buttons") << 4 << "Insert Radio Buttons" << 3;
+        QTest::newRow("text fields") << 5 << "Insert Text Input Fields" << 4;
+        QTest::newRow("text area") << 6 << "Insert Text Area" << 5;
+        QTest::newRow("selections") << 7 << "Insert Selections" << 6;
+    }
+    void formItems()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(int, page);
+        TestEnvironment env;
+        openDocument(env, QString());
+        FormBuilderForm *form = openFromMenu(index);
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(form->page(), page);
+        QCOMPARE(find<QStackedWidget>(form, QStringLiteral("Pages"))->currentIndex(), page);
+        QCOMPARE(find<QPushButton>(form, QStringLiteral("Command1"))->isVisible(), page >= 2);
+        QVERIFY(!program().frame.mdi->isEnabled());
+        form->reject();
+        flushEvents();
+        QVERIFY(program().frame.mdi->isEnabled());
+    }
+
     void formTagLeavesTheCaretOnItsEmptyLine()
     {
         TestEnvironment env;
@@ -477,6 +510,9 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::activeWindow(), form);
         auto *add = find<QPushButton>(form, QStringLiteral("Command1"));
         QVERIFY(!add->isVisible());
+        // The pages share one size: the dialog never jumps between them.
+        const QSize size = form->size();
+        const QPoint next = find<QWidget>(form, QStringLiteral("Button(1)"))->pos();
         const QList<QPair<int, QString>> firstFields = {{0, "Combo1"},   {2, "Text1(0)"}, {3, "Text1(4)"},
                                                         {4, "Text1(5)"}, {5, "Text1(9)"}, {6, "Text1(13)"},
                                                         {7, "Text1(15)"}};
@@ -484,6 +520,8 @@ private Q_SLOTS:
             press(form, QStringLiteral("Button(1)"));
             QCOMPARE(form->page(), page);
             QCOMPARE(add->isVisible(), page >= 2 && page <= 6);
+            QCOMPARE(form->size(), size);
+            QCOMPARE(find<QWidget>(form, QStringLiteral("Button(1)"))->pos(), next);
             for (const auto &[p, name] : firstFields) {
                 if (p == page)
                     QCOMPARE(QApplication::focusWidget()->objectName(), name);
