@@ -1,0 +1,230 @@
+#include "documents/html_highlighter.h"
+
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+QColor mix(const QColor &a, const QColor &b, double weightOfA)
+{
+    const QColor x = a.toRgb();
+    const QColor y = b.toRgb();
+    const auto blend = [weightOfA](double p, double q) { return p * weightOfA + q * (1 - weightOfA); };
+    return QColor::fromRgbF(float(blend(x.redF(), y.redF())), float(blend(x.greenF(), y.greenF())),
+                            float(blend(x.blueF(), y.blueF())));
+}
+
+// True when a colour must be lighter than `background` to stand out on it.
+bool onDark(const QColor &background)
+{
+    return ContrastRatio(Qt::white, background) > ContrastRatio(Qt::black, background);
+}
+
+// Moves the colour's lightness away from the background until the two
+// reach the ratio (or the colour is white or black).
+QColor readable(QColor c, const QColor &background, double ratio)
+{
+    const bool lighten = onDark(background);
+    float h = 0;
+    float s = 0;
+    float l = 0;
+    float a = 0;
+    c.toHsl().getHslF(&h, &s, &l, &a);
+    for (int step = 0; step < 60 && ContrastRatio(c, background) < ratio; ++step) {
+        l = lighten ? std::min(1.0f, l + 0.02f) : std::max(0.0f, l - 0.02f);
+        c = QColor::fromHslF(h, s, l);
+    }
+    return c;
+}
+
+constexpr double kTextContrast = 4.5;
+
+} // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+SyntaxColours SyntaxColoursFor(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const bool dark = onDark(base);
+    const auto tone = [&](float hue) {
+        return readable(QColor::fromHslF(hue, 0.75f, dark ? 0.70f : 0.38f), base, kTextContrast);
+    };
+    const QColor link = palette.color(QPalette::Active, QPalette::Link).toHsl();
+    const float linkHue = link.hslHueF() >= 0 && link.hslSaturationF() > 0.2f ? link.hslHueF() : 0.61f;
+
+    SyntaxColours c;
+    c.tag = tone(linkHue);
+    c.attributeName = tone(0.07f);
+    c.attributeValue = tone(0.36f);
+    c.reference = tone(0.83f);
+    c.declaration = tone(0.50f);
+    c.comment = readable(mix(text, base, 0.55), base, kTextContrast);
+    c.matchBackground = mix(palette.color(QPalette::Active, QPalette::Highlight), base, 0.22);
+    c.marginBackground = mix(text, base, 0.06);
+    c.lineNumber = readable(mix(text, c.marginBackground, 0.5), c.marginBackground, kTextContrast);
+    c.currentLineNumber = text;
+    return c;
+}
+
+HtmlHighlighter::HtmlHighlighter(QTextDocument *document, QObject *parent) : QObject(parent), m_document(document)
+{
+    // Connected after the text box's own tracking of the document, which so
+    // sees each edit before the colours follow it.
+    connect(document, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
+}
+
+void HtmlHighlighter::setColours(const SyntaxColours &colours)
+{
+    const QColor part[html::PartCount] = {colours.tag,       colours.tag,           colours.tag,
+                                          colours.tag,       colours.attributeName, colours.attributeValue,
+                                          colours.reference, colours.comment,       colours.declaration};
+    bool same = true;
+    for (int i = 0; i < html::PartCount; ++i) {
+        same = same && m_formats[i].foreground().color() == part[i];
+        m_formats[i] = QTextCharFormat();
+        m_formats[i].setForeground(part[i]);
+    }
+    // Brackets, names and punctuation share one format, so a tag is one
+    // range in the layout, not three.
+    for (int i = 1; i < 4; ++i)
+        m_formats[i] = m_formats[0];
+    if (m_enabled && !same)
+        restyleAll();
+}
+
+void HtmlHighlighter::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (enabled)
+        restyleAll();
+    else
+        clearAll();
+}
+
+void HtmlHighlighter::onContentsChange(int position, int /*removed*/, int added)
+{
+    if (!m_enabled || !m_document)
+        return;
+    // Inside the document's own change: the layout takes the new colours
+    // with the edit, and nothing is reported.
+    const auto [first, last] = restyle(m_document->findBlock(position), position + added);
+    if (first <= last)
+        m_document->markContentsDirty(first, last - first);
+}
+
+std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPosition)
+{
+    int first = INT_MAX;
+    int last = -1;
+    bool stateChanged = false;
+    for (QTextBlock b = from; b.isValid() && (b.position() <= lastPosition || stateChanged); b = b.next()) {
+        const int before = b.userState();
+        if (restyleBlock(b)) {
+            first = std::min(first, b.position());
+            last = b.position() + b.length();
+        }
+        stateChanged = b.userState() != before;
+    }
+    return {first, last};
+}
+
+bool HtmlHighlighter::restyleBlock(const QTextBlock &block)
+{
+    const QTextBlock previous = block.previous();
+    const html::LineState start = previous.isValid() ? std::max(0, previous.userState()) : html::TextState;
+    m_spans.clear();
+    const QString text = block.text();
+    QTextBlock(block).setUserState(html::scanLine(text, start, m_spans));
+
+    QTextLayout *layout = block.layout();
+    QList<QTextLayout::FormatRange> ranges;
+    ranges.reserve(m_spans.size());
+    for (const html::Span &s : std::as_const(m_spans)) {
+        const QTextCharFormat &format = m_formats[int(s.part)];
+        if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == s.start &&
+            ranges.last().format == format) {
+            ranges.last().length += s.length;
+            continue;
+        }
+        ranges.append({s.start, s.length, format});
+    }
+    // Text an input method is composing sits in the layout, not in the
+    // document: the colours after it move along, its own marks stay.
+    const int preeditStart = layout->preeditAreaPosition();
+    const int preeditLength = int(layout->preeditAreaText().size());
+    if (preeditLength > 0) {
+        for (QTextLayout::FormatRange &r : ranges) {
+            if (r.start >= preeditStart)
+                r.start += preeditLength;
+            else if (r.start + r.length > preeditStart)
+                r.length += preeditLength;
+        }
+        for (const QTextLayout::FormatRange &r : layout->formats()) {
+            if (r.start >= preeditStart && r.start + r.length <= preeditStart + preeditLength)
+                ranges.append(r);
+        }
+    }
+    if (layout->formats() == ranges)
+        return false;
+    layout->setFormats(ranges);
+    return true;
+}
+
+void HtmlHighlighter::restyleAll()
+{
+    if (!m_document)
+        return;
+    const auto [first, last] = restyle(m_document->begin(), m_document->characterCount());
+    if (first <= last)
+        m_document->markContentsDirty(first, last - first);
+}
+
+void HtmlHighlighter::clearAll()
+{
+    if (!m_document)
+        return;
+    int first = INT_MAX;
+    int last = -1;
+    for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+        b.setUserState(-1);
+        QTextLayout *layout = b.layout();
+        const QList<QTextLayout::FormatRange> formats = layout->formats();
+        if (formats.isEmpty())
+            continue;
+        // An input method's marks stay.
+        const int preeditStart = layout->preeditAreaPosition();
+        const int preeditEnd = preeditStart + int(layout->preeditAreaText().size());
+        QList<QTextLayout::FormatRange> kept;
+        for (const QTextLayout::FormatRange &r : formats) {
+            if (preeditEnd > preeditStart && r.start >= preeditStart && r.start + r.length <= preeditEnd)
+                kept.append(r);
+        }
+        layout->setFormats(kept);
+        first = std::min(first, b.position());
+        last = b.position() + b.length();
+    }
+    if (first <= last)
+        m_document->markContentsDirty(first, last - first);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "documents/html_syntax.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTextCharFormat>
+
+#include <array>
+
+class QPalette;
+class QTextBlock;
+class QTextDocument;
+
+// The colours of a page's markup, the line numbers and a matched tag pair,
+// made from a palette: the tag colour takes the palette's link hue, and
+// every colour is dark enough on a light base and light enough on a dark
+// one to read.
+struct SyntaxColours {
+    QColor tag; // brackets, names, "=" and "/"
+    QColor attributeName;
+    QColor attributeValue;
+    QColor reference;
+    QColor comment;
+    QColor declaration;
+    QColor matchBackground; // behind a matched tag pair
+    QColor lineNumber;
+    QColor currentLineNumber;
+    QColor marginBackground;
+};
+SyntaxColours SyntaxColoursFor(const QPalette &palette);
+
+// The contrast ratio of two colours (1 to 21), as the accessibility
+// guidelines reckon it.
+double ContrastRatio(const QColor &a, const QColor &b);
+
+// Colours a document's markup as it is edited. The colours live in the
+// text layout of each line only: the document's text, undo steps and
+// modified state never change, and the document reports no change of its
+// own (a text box that tracks every change sees only the user's edits).
+class HtmlHighlighter : public QObject {
+    Q_OBJECT
+
+public:
+    HtmlHighlighter(QTextDocument *document, QObject *parent);
+
+    void setColours(const SyntaxColours &colours);
+    // Colours the whole document, or takes every colour away.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
+
+private:
+    void onContentsChange(int position, int removed, int added);
+    // Recolours the blocks from `from` on: at least up to `last`, then on
+    // while a block ends in another state than it did. Returns the first and
+    // last positions whose colours changed (first > last: none).
+    std::pair<int, int> restyle(const QTextBlock &from, int lastPosition);
+    bool restyleBlock(const QTextBlock &block); // true when its colours changed
+    void restyleAll();
+    void clearAll();
+
+    QPointer<QTextDocument> m_document;
+    std::array<QTextCharFormat, html::PartCount> m_formats;
+    QList<html::Span> m_spans;
+    bool m_enabled = false;
+};

@@ -1,0 +1,397 @@
+#include "documents/html_syntax.h"
+
+#include <array>
+
+namespace html {
+
+namespace {
+
+enum Mode : int {
+    Text,
+    Comment,
+    Declaration,
+    InTag,
+    BeforeValue,
+    DoubleQuoted,
+    SingleQuoted,
+    RawText,
+};
+
+// Elements whose content is not markup: script and style hold their own
+// language, textarea and title plain text in which references still count.
+enum Raw : int { NoRaw, Script, Style, Textarea, Title };
+
+constexpr int kModeBits = 4;
+constexpr int kModeMask = (1 << kModeBits) - 1;
+
+bool isBlank(char16_t c)
+{
+    switch (c) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\f':
+    case u'\r':
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isHexDigit(char16_t c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A tag or attribute name runs to a blank, "/", ">" or "<" (and an attribute
+// name also to "=").
+bool endsName(char16_t c)
+{
+    return isBlank(c) || c == u'/' || c == u'>' || c == u'<';
+}
+
+const std::array<QStringView, 5> kRawNames = {QStringView(), u"script", u"style", u"textarea", u"title"};
+
+Raw rawElement(QStringView name)
+{
+    for (int r = Script; r <= Title; ++r) {
+        if (name.compare(kRawNames[r], Qt::CaseInsensitive) == 0)
+            return Raw(r);
+    }
+    return NoRaw;
+}
+
+class Scanner {
+public:
+    Scanner(QStringView s, LineState state, QList<Span> &out)
+        : m_s(s), m_n(int(s.size())), m_out(out), m_mode(state & kModeMask), m_raw(state >> kModeBits)
+    {
+        if (m_mode > RawText || m_raw > Title || (m_mode == RawText && m_raw == NoRaw))
+            m_mode = Text, m_raw = NoRaw;
+    }
+
+    LineState run()
+    {
+        while (m_i < m_n) {
+            switch (m_mode) {
+            case Text:
+                text();
+                break;
+            case Comment:
+                comment(m_i);
+                break;
+            case Declaration:
+                declaration(m_i);
+                break;
+            case InTag:
+                inTag();
+                break;
+            case BeforeValue:
+                beforeValue();
+                break;
+            case DoubleQuoted:
+                quoted(u'"', m_i);
+                break;
+            case SingleQuoted:
+                quoted(u'\'', m_i);
+                break;
+            case RawText:
+                rawText();
+                break;
+            }
+        }
+        return m_mode | (m_raw << kModeBits);
+    }
+
+private:
+    char16_t at(int i) const { return i < m_n ? m_s[i].unicode() : u' '; }
+
+    void emit(int from, int to, Part part)
+    {
+        if (to <= from)
+            return;
+        if (!m_out.isEmpty()) {
+            Span &last = m_out.last();
+            if (last.part == part && last.start + last.length == from) {
+                last.length += to - from;
+                return;
+            }
+        }
+        m_out.append({from, to - from, part});
+    }
+
+    int find(QStringView what, int from) const
+    {
+        const qsizetype k = m_s.indexOf(what, from);
+        return k < 0 ? -1 : int(k);
+    }
+
+    // A character reference at m_i ("&" seen): its end, or -1 when the "&"
+    // is plain text. Names need their ";", numbers may go without. (at()
+    // reads a blank past the end, so no test below runs off the line.)
+    int referenceEnd() const
+    {
+        int j = m_i + 1;
+        if (at(j) == u'#') {
+            ++j;
+            if ((at(j) == u'x' || at(j) == u'X') && isHexDigit(at(j + 1))) {
+                j += 2;
+                while (isHexDigit(at(j)))
+                    ++j;
+            } else if (isDigit(at(j))) {
+                while (isDigit(at(j)))
+                    ++j;
+            } else {
+                return -1;
+            }
+            return at(j) == u';' ? j + 1 : j;
+        }
+        if (!isLetter(at(j)))
+            return -1;
+        while (isLetter(at(j)) || isDigit(at(j)))
+            ++j;
+        return at(j) == u';' ? j + 1 : -1;
+    }
+
+    void text()
+    {
+        while (m_i < m_n) {
+            const char16_t c = m_s[m_i].unicode();
+            if (c == u'<' && markupStart())
+                return;
+            if (c == u'&') {
+                const int end = referenceEnd();
+                if (end > 0) {
+                    emit(m_i, end, Part::Reference);
+                    m_i = end;
+                    continue;
+                }
+            }
+            ++m_i;
+        }
+    }
+
+    // At a "<" of text: true when it opens markup (the mode has changed).
+    bool markupStart()
+    {
+        const char16_t next = at(m_i + 1);
+        if (next == u'!' || next == u'?') {
+            if (next == u'!' && at(m_i + 2) == u'-' && at(m_i + 3) == u'-') {
+                m_mode = Comment;
+                // "<!-->" and "<!--->" are whole comments too.
+                comment(m_i, m_i + 2);
+            } else {
+                m_mode = Declaration;
+                declaration(m_i, m_i + 2);
+            }
+            return true;
+        }
+        const bool end = next == u'/';
+        const int nameStart = m_i + (end ? 2 : 1);
+        if (!isLetter(at(nameStart)))
+            return false;
+        emit(m_i, nameStart, Part::TagStart);
+        int j = nameStart;
+        while (j < m_n && !endsName(m_s[j].unicode()))
+            ++j;
+        emit(nameStart, j, Part::TagName);
+        m_raw = end ? NoRaw : rawElement(m_s.mid(nameStart, j - nameStart));
+        m_mode = InTag;
+        m_i = j;
+        return true;
+    }
+
+    void comment(int from, int searchFrom = -1)
+    {
+        const int k = find(u"-->", searchFrom < 0 ? from : searchFrom);
+        if (k < 0) {
+            emit(from, m_n, Part::Comment);
+            m_i = m_n;
+            return;
+        }
+        emit(from, k + 3, Part::Comment);
+        m_i = k + 3;
+        m_mode = Text;
+    }
+
+    // <!...> and <?...> end at ">", or give way to the next "<".
+    void declaration(int from, int searchFrom = -1)
+    {
+        int j = searchFrom < 0 ? from : searchFrom;
+        while (j < m_n && m_s[j] != u'>' && m_s[j] != u'<')
+            ++j;
+        if (j == m_n) {
+            emit(from, m_n, Part::Declaration);
+            m_i = m_n;
+            return;
+        }
+        const bool closed = m_s[j] == u'>';
+        emit(from, closed ? j + 1 : j, Part::Declaration);
+        m_i = closed ? j + 1 : j;
+        m_mode = Text;
+    }
+
+    void inTag()
+    {
+        while (m_i < m_n) {
+            const char16_t c = m_s[m_i].unicode();
+            if (isBlank(c)) {
+                ++m_i;
+            } else if (c == u'>') {
+                emit(m_i, m_i + 1, Part::TagEnd);
+                ++m_i;
+                m_mode = m_raw == NoRaw ? Text : RawText;
+                return;
+            } else if (c == u'/') {
+                if (at(m_i + 1) == u'>') {
+                    emit(m_i, m_i + 2, Part::TagEnd);
+                    m_i += 2;
+                    m_mode = Text;
+                    m_raw = NoRaw;
+                    return;
+                }
+                emit(m_i, m_i + 1, Part::Punctuation);
+                ++m_i;
+            } else if (c == u'<') {
+                // A tag left open: the next one begins here.
+                m_mode = Text;
+                m_raw = NoRaw;
+                return;
+            } else if (c == u'=') {
+                emit(m_i, m_i + 1, Part::Punctuation);
+                ++m_i;
+                m_mode = BeforeValue;
+                return;
+            } else {
+                int j = m_i + 1;
+                while (j < m_n && !endsName(m_s[j].unicode()) && m_s[j] != u'=')
+                    ++j;
+                emit(m_i, j, Part::AttributeName);
+                m_i = j;
+            }
+        }
+    }
+
+    void beforeValue()
+    {
+        while (m_i < m_n && isBlank(m_s[m_i].unicode()))
+            ++m_i;
+        if (m_i == m_n)
+            return;
+        const char16_t c = m_s[m_i].unicode();
+        if (c == u'"' || c == u'\'') {
+            m_mode = c == u'"' ? DoubleQuoted : SingleQuoted;
+            const int from = m_i++;
+            quoted(c, from);
+            return;
+        }
+        m_mode = InTag;
+        if (c == u'>' || c == u'<')
+            return;
+        int from = m_i;
+        while (m_i < m_n && !isBlank(m_s[m_i].unicode()) && m_s[m_i] != u'>' && m_s[m_i] != u'<') {
+            if (m_s[m_i] == u'&')
+                from = valueReference(from);
+            else
+                ++m_i;
+        }
+        emit(from, m_i, Part::AttributeValue);
+    }
+
+    // A reference inside a value (at m_i): the value so far, then the
+    // reference. Returns where the value goes on.
+    int valueReference(int from)
+    {
+        const int end = referenceEnd();
+        if (end < 0) {
+            ++m_i;
+            return from;
+        }
+        emit(from, m_i, Part::AttributeValue);
+        emit(m_i, end, Part::Reference);
+        m_i = end;
+        return end;
+    }
+
+    void quoted(char16_t quote, int from)
+    {
+        while (m_i < m_n) {
+            const char16_t c = m_s[m_i].unicode();
+            if (c == quote) {
+                ++m_i;
+                emit(from, m_i, Part::AttributeValue);
+                m_mode = InTag;
+                return;
+            }
+            if (c == u'&')
+                from = valueReference(from);
+            else
+                ++m_i;
+        }
+        emit(from, m_n, Part::AttributeValue);
+    }
+
+    // The content of script, style, textarea and title, up to its end tag.
+    void rawText()
+    {
+        const QStringView name = kRawNames[m_raw];
+        const bool references = m_raw == Textarea || m_raw == Title;
+        while (m_i < m_n) {
+            const char16_t c = m_s[m_i].unicode();
+            if (c == u'<' && at(m_i + 1) == u'/' && m_i + 2 + name.size() <= m_n &&
+                m_s.mid(m_i + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
+                (endsName(at(m_i + 2 + int(name.size()))))) {
+                m_mode = Text;
+                m_raw = NoRaw;
+                return;
+            }
+            if (references && c == u'&') {
+                const int end = referenceEnd();
+                if (end > 0) {
+                    emit(m_i, end, Part::Reference);
+                    m_i = end;
+                    continue;
+                }
+            }
+            ++m_i;
+        }
+    }
+
+    QStringView m_s;
+    int m_n;
+    QList<Span> &m_out;
+    int m_mode;
+    int m_raw;
+    int m_i = 0;
+};
+
+} // namespace
+
+LineState scanLine(QStringView line, LineState state, QList<Span> &spans)
+{
+    return Scanner(line, state, spans).run();
+}
+
+bool isEmptyElement(QStringView name)
+{
+    static constexpr QStringView kEmpty[] = {
+        u"area",  u"base",    u"basefont", u"bgsound", u"br",   u"col",   u"embed",  u"frame",  u"hr",    u"img",
+        u"input", u"isindex", u"keygen",   u"link",    u"meta", u"param", u"source", u"spacer", u"track", u"wbr"};
+    for (QStringView e : kEmpty) {
+        if (name.compare(e, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace html

@@ -1,0 +1,159 @@
+#include "documents/tag_matcher.h"
+
+#include "documents/html_syntax.h"
+
+#include <QList>
+
+namespace {
+
+struct Tag {
+    TagRange range;
+    QStringView name;
+    bool isEnd = false;
+    bool selfClosing = false;
+};
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2029) || c == QChar(0x2028);
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Walks the tags of a text in order, line by line.
+class TagWalker {
+public:
+    explicit TagWalker(QStringView text) : m_text(text) {}
+
+    // The next tag, or false at the end of the text.
+    bool next(Tag &tag)
+    {
+        for (;;) {
+            while (m_span < m_spans.size()) {
+                const html::Span &s = m_spans.at(m_span++);
+                const int start = m_lineStart + s.start;
+                switch (s.part) {
+                case html::Part::TagStart:
+                    if (m_open) {
+                        // Left open: it ends where the next one starts.
+                        m_open = false;
+                        m_current.range.end = start;
+                        tag = m_current;
+                        --m_span;
+                        return true;
+                    }
+                    m_open = true;
+                    m_current = Tag();
+                    m_current.range.start = start;
+                    m_current.isEnd = s.length == 2;
+                    break;
+                case html::Part::TagName:
+                    if (m_open && m_current.name.isNull())
+                        m_current.name = m_text.mid(start, s.length);
+                    break;
+                case html::Part::TagEnd:
+                    if (m_open) {
+                        m_open = false;
+                        m_current.range.end = start + s.length;
+                        m_current.selfClosing = s.length == 2;
+                        tag = m_current;
+                        return true;
+                    }
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (!nextLine()) {
+                if (!m_open)
+                    return false;
+                m_open = false;
+                m_current.range.end = int(m_text.size());
+                tag = m_current;
+                return true;
+            }
+        }
+    }
+
+private:
+    bool nextLine()
+    {
+        const int n = int(m_text.size());
+        if (m_lineEnd >= n)
+            return false;
+        m_lineStart = m_lineEnd < 0 ? 0 : m_lineEnd + 1;
+        int end = m_lineStart;
+        while (end < n && !isLineBreak(m_text[end]))
+            ++end;
+        m_lineEnd = end;
+        m_spans.clear();
+        m_span = 0;
+        m_state = html::scanLine(m_text.mid(m_lineStart, end - m_lineStart), m_state, m_spans);
+        return true;
+    }
+
+    QStringView m_text;
+    QList<html::Span> m_spans;
+    qsizetype m_span = 0;
+    int m_lineStart = 0;
+    int m_lineEnd = -1;
+    html::LineState m_state = html::TextState;
+    bool m_open = false;
+    Tag m_current;
+};
+
+bool pairs(const Tag &t)
+{
+    return !t.selfClosing && !t.name.isEmpty() && !html::isEmptyElement(t.name);
+}
+
+} // namespace
+
+TagPair MatchTag(QStringView text, int caret)
+{
+    TagPair result;
+    TagWalker walker(text);
+    QList<Tag> before; // the tags before the caret's, for an end tag
+    Tag tag;
+    while (walker.next(tag)) {
+        if (tag.range.start >= caret)
+            return result;
+        if (caret <= tag.range.end)
+            break;
+        before.append(tag);
+    }
+    if (!tag.range.isValid() || tag.range.start >= caret || caret > tag.range.end)
+        return result;
+    result.tag = tag.range;
+    if (!pairs(tag))
+        return result;
+
+    int depth = 1;
+    if (tag.isEnd) {
+        for (qsizetype i = before.size() - 1; i >= 0; --i) {
+            const Tag &t = before.at(i);
+            if (!pairs(t) || !sameName(t.name, tag.name))
+                continue;
+            depth += t.isEnd ? 1 : -1;
+            if (depth == 0) {
+                result.match = t.range;
+                break;
+            }
+        }
+        return result;
+    }
+    Tag t;
+    while (walker.next(t)) {
+        if (!pairs(t) || !sameName(t.name, tag.name))
+            continue;
+        depth += t.isEnd ? -1 : 1;
+        if (depth == 0) {
+            result.match = t.range;
+            break;
+        }
+    }
+    return result;
+}

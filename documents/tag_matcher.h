@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringView>
+
+// The tag the caret is in and the tag that pairs with it: the end tag that
+// closes a start tag, or the start tag an end tag closes. Tags pair by name
+// (letter case aside), counting the same name's tags nested between them;
+// tags inside comments, declarations and the content of script and style do
+// not count.
+struct TagRange {
+    int start = -1; // the "<"
+    int end = -1;   // after the ">" (or where an unclosed tag gives way)
+    bool isValid() const { return start >= 0; }
+    friend bool operator==(const TagRange &, const TagRange &) = default;
+};
+
+struct TagPair {
+    TagRange tag;   // the tag around the caret
+    TagRange match; // its partner; invalid when it has none
+};
+
+// `caret` is inside a tag from just after its "<" to just after its ">".
+// Line breaks in `text` may be any of CR, LF or the paragraph separator.
+// An empty element (<br>), a tag written <x/> and a tag without a partner
+// give no match. The work stops at the partner, so a nearby pair is cheap.
+TagPair MatchTag(QStringView text, int caret);

@@ -1,0 +1,371 @@
+#include "documents/html_highlighter.h"
+#include "documents/html_syntax.h"
+#include "documents/tag_matcher.h"
+
+#include <QElapsedTimer>
+#include <QPalette>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QtTest>
+
+using html::Part;
+
+namespace {
+
+// One letter per UTF-16 unit for what the scanner made of it: '<' a tag's
+// opening, '>' its close, '=' punctuation, 'n' a tag name, 'a' an attribute
+// name, 'v' a value, 'r' a reference, 'c' a comment, 'd' a declaration, '.'
+// text. Line breaks stay line breaks.
+QChar letter(Part p)
+{
+    switch (p) {
+    case Part::TagStart:
+        return u'<';
+    case Part::TagEnd:
+        return u'>';
+    case Part::Punctuation:
+        return u'=';
+    case Part::TagName:
+        return u'n';
+    case Part::AttributeName:
+        return u'a';
+    case Part::AttributeValue:
+        return u'v';
+    case Part::Reference:
+        return u'r';
+    case Part::Comment:
+        return u'c';
+    case Part::Declaration:
+        return u'd';
+    }
+    return u'?';
+}
+
+// Spans in order, inside their line, none empty.
+bool paint(QString &mask, const QList<html::Span> &spans, int offset, int lineEnd)
+{
+    int previousEnd = offset;
+    for (const html::Span &s : spans) {
+        const int start = offset + s.start;
+        if (s.length <= 0 || start < previousEnd || start + s.length > lineEnd)
+            return false;
+        for (int i = start; i < start + s.length; ++i)
+            mask[i] = letter(s.part);
+        previousEnd = start + s.length;
+    }
+    return true;
+}
+
+QString blankMask(const QString &text)
+{
+    QString mask(text.size(), u'.');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            mask[i] = u'\n';
+    }
+    return mask;
+}
+
+// Scanned the way the document's colours are: line by line.
+QString lineMask(const QString &text)
+{
+    QString mask = blankMask(text);
+    html::LineState state = html::TextState;
+    int offset = 0;
+    for (const QString &line : text.split(u'\n')) {
+        QList<html::Span> spans;
+        state = html::scanLine(line, state, spans);
+        if (!paint(mask, spans, offset, offset + int(line.size())))
+            return QStringLiteral("bad spans");
+        offset += int(line.size()) + 1;
+    }
+    return mask;
+}
+
+// Scanned in one piece, line breaks and all (a line break inside a comment
+// or a value shows as a line break all the same).
+QString wholeMask(const QString &text)
+{
+    QString mask = blankMask(text);
+    QList<html::Span> spans;
+    html::scanLine(text, html::TextState, spans);
+    if (!paint(mask, spans, 0, int(text.size())))
+        return QStringLiteral("bad spans");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            mask[i] = u'\n';
+    }
+    return mask;
+}
+
+// "<b|>x</b>": the text without the bar, and the caret where it was.
+std::pair<QString, int> withCaret(QString text)
+{
+    const int caret = int(text.indexOf(u'|'));
+    text.remove(caret, 1);
+    return {text, caret};
+}
+
+// The text with brackets round the tag and its partner when it has one.
+QString bracketed(const QString &text, const TagPair &pair)
+{
+    if (!pair.match.isValid())
+        return text;
+    QString out = text;
+    const TagRange first = pair.tag.start < pair.match.start ? pair.tag : pair.match;
+    const TagRange second = pair.tag.start < pair.match.start ? pair.match : pair.tag;
+    out.insert(second.end, u']');
+    out.insert(second.start, u'[');
+    out.insert(first.end, u']');
+    out.insert(first.start, u'[');
+    return out;
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    p.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    p.setColor(QPalette::Link, QColor(0x2a, 0x82, 0xda));
+    return p;
+}
+
+QPalette lightPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    p.setColor(QPalette::Link, QColor(0x00, 0x00, 0xff));
+    return p;
+}
+
+} // namespace
+
+class TestHtmlSyntax : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void colouring_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mask");
+        QTest::newRow("plain text") << "Just words."
+                                    << "...........";
+        QTest::newRow("start tag with attributes") << R"(<A HREF="menu.htm" TARGET=_top>)"
+                                                   << "<n.aaaa=vvvvvvvvvv.aaaaaa=vvvv>";
+        QTest::newRow("end tag") << "x</A>"
+                                 << ".<<n>";
+        QTest::newRow("written closed") << "<BR/>"
+                                        << "<nn>>";
+        QTest::newRow("single quotes") << "<H1 ALIGN='center'>"
+                                       << "<nn.aaaaa=vvvvvvvv>";
+        QTest::newRow("blanks round the equals sign") << "<P ALIGN = left >"
+                                                      << "<n.aaaaa.=.vvvv.>";
+        QTest::newRow("references") << "caf&eacute; &#169; &#xA9; &#39 AT&T & x"
+                                    << "...rrrrrrrr.rrrrrr.rrrrrr.rrrr.........";
+        QTest::newRow("a reference in a value") << R"(<A HREF="?a=1&amp;b=2">)"
+                                                << "<n.aaaa=vvvvvrrrrrvvvv>";
+        QTest::newRow("comment") << "a<!-- c -->b"
+                                 << ".cccccccccc.";
+        QTest::newRow("comment over lines") << "<!-- one\ntwo -->x"
+                                            << "cccccccc\nccccccc.";
+        QTest::newRow("bookmark") << "<!--BOOKMARK=Top-->"
+                                  << "ccccccccccccccccccc";
+        QTest::newRow("empty comments") << "<!-->x<!--->y"
+                                        << "ccccc.cccccc.";
+        QTest::newRow("markup inside a comment") << "<!-- <B>x</B> -->"
+                                                 << "ccccccccccccccccc";
+        QTest::newRow("doctype") << R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2//EN">)" << QString(49, u'd');
+        QTest::newRow("processing instruction") << R"(<?xml version="1.0"?>)" << QString(21, u'd');
+        QTest::newRow("no markup") << "a < b, 1<2, </ x, <>"
+                                   << "....................";
+        QTest::newRow("a tag left open ends at the next") << "<A HREF=x <B>bold"
+                                                          << "<n.aaaa=v.<n>....";
+        QTest::newRow("an open quote runs to the end") << "<A HREF=\"x>text\n</A>\nmore"
+                                                       << "<n.aaaa=vvvvvvv\nvvvv\nvvvv";
+        QTest::newRow("an open comment runs to the end") << "<!-- open\n<B>x</B>"
+                                                         << "ccccccccc\ncccccccc";
+        QTest::newRow("a tag over lines") << "<IMG\n  SRC=\"a.gif\"\n  ALT='x'>"
+                                          << "<nnn\n..aaa=vvvvvvv\n..aaa=vvv>";
+        QTest::newRow("a value on the next line") << "<A HREF=\n\"x\">"
+                                                  << "<n.aaaa=\nvvv>";
+        QTest::newRow("script") << R"(<SCRIPT>if (a<b) x="</b>";</SCRIPT>)"
+                                << "<nnnnnn>..................<<nnnnnn>";
+        QTest::newRow("script over lines") << "<script>\nif (a<b)\n</ScRiPt >x"
+                                           << "<nnnnnn>\n........\n<<nnnnnn.>.";
+        QTest::newRow("style") << "<style>p{a:b}</style><b>"
+                               << "<nnnnn>......<<nnnnn><n>";
+        QTest::newRow("a script written closed") << "<script/><b>"
+                                                 << "<nnnnnn>><n>";
+        QTest::newRow("title keeps references, not tags") << "<TITLE>A&amp;B <b></TITLE>"
+                                                          << "<nnnnn>.rrrrr.....<<nnnnn>";
+        QTest::newRow("NUL characters") << QStringLiteral("<A#B x=\"#\">#&amp;").replace(u'#', QChar(0))
+                                        << "<nnn.a=vvv>.rrrrr";
+        QTest::newRow("outside the basic plane")
+            << QStringLiteral("<A TITLE=\"\U0001F600\">\U0001F600&amp;</A>") << "<n.aaaaa=vvvv>..rrrrr<<n>";
+    }
+    void colouring()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, mask);
+        QCOMPARE(lineMask(text), mask);
+        QCOMPARE(wholeMask(text), mask);
+    }
+
+    // Line by line and in one piece agree on any text, and the scan always
+    // ends: random markup fragments, unbalanced on purpose.
+    void linesAndOnePieceAgreeOnAnyText()
+    {
+        const QStringList pieces = {
+            QStringLiteral("<"),   QStringLiteral(">"),  QStringLiteral("</"),     QStringLiteral("<!--"),
+            QStringLiteral("-->"), QStringLiteral("<!"), QStringLiteral("\""),     QStringLiteral("'"),
+            QStringLiteral("="),   QStringLiteral("/"),  QStringLiteral("&"),      QStringLiteral("&amp;"),
+            QStringLiteral("&#"),  QStringLiteral("9"),  QStringLiteral(";"),      QStringLiteral("a"),
+            QStringLiteral(" "),   QStringLiteral("\n"), QStringLiteral("script"), QStringLiteral("title"),
+            QStringLiteral("-"),   QStringLiteral("?"),  QStringLiteral("x")};
+        QRandomGenerator random(15);
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int count = int(random.bounded(1, 40));
+            for (int i = 0; i < count; ++i)
+                text += pieces.at(random.bounded(int(pieces.size())));
+            const QString lines = lineMask(text);
+            QVERIFY2(lines != QLatin1String("bad spans"), qPrintable(text));
+            QVERIFY2(lines == wholeMask(text), qPrintable(text));
+        }
+    }
+
+    void aPageOfOneLongLine()
+    {
+        QString line;
+        while (line.size() < 64000)
+            line += QStringLiteral(R"(<TD CLASS="c">caf&eacute;</TD>)");
+        line.truncate(64000);
+        QElapsedTimer clock;
+        clock.start();
+        QList<html::Span> spans;
+        html::scanLine(line, html::TextState, spans);
+        QVERIFY(spans.size() > 10000);
+        const auto [tag, match] = MatchTag(line, 30001);
+        QVERIFY(tag.isValid());
+        QVERIFY(match.isValid());
+        // Far below anything that would look like a freeze, even on a loaded
+        // machine.
+        QVERIFY(clock.elapsed() < 2000);
+    }
+
+    void tagMatching_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("start tag") << "<b|>x</b>"
+                                   << "[<b>]x[</b>]";
+        QTest::newRow("end tag") << "<b>x</b|>"
+                                 << "[<b>]x[</b>]";
+        QTest::newRow("just inside the end tag") << "<b>x<|/b>"
+                                                 << "[<b>]x[</b>]";
+        QTest::newRow("just after the close") << "<b>|x</b>"
+                                              << "[<b>]x[</b>]";
+        QTest::newRow("before the tag") << "|<b>x</b>"
+                                        << "<b>x</b>";
+        QTest::newRow("in the text") << "<b>x|y</b>"
+                                     << "<b>xy</b>";
+        QTest::newRow("nested, outer") << "<div|><div></div></div>"
+                                       << "[<div>]<div></div>[</div>]";
+        QTest::newRow("nested, inner end") << "<div><div></di|v></div>"
+                                           << "<div>[<div>][</div>]</div>";
+        QTest::newRow("letter case") << "<B|>x</b>"
+                                     << "[<B>]x[</b>]";
+        QTest::newRow("caret in a value") << R"(<a href="x|">y</a>)"
+                                          << R"([<a href="x">]y[</a>])";
+        QTest::newRow("over lines") << "<table\n border=1|>\n<tr></tr>\n</table>"
+                                    << "[<table\n border=1>]\n<tr></tr>\n[</table>]";
+        QTest::newRow("CR LF breaks") << "<b>\r\nx\r\n</b|>"
+                                      << "[<b>]\r\nx\r\n[</b>]";
+        QTest::newRow("empty element") << "<b|r>x</br>"
+                                       << "<br>x</br>";
+        QTest::newRow("written closed") << "<p|/>x</p>"
+                                        << "<p/>x</p>";
+        QTest::newRow("no partner") << "<li|>a<li>b</ul>"
+                                    << "<li>a<li>b</ul>";
+        QTest::newRow("tags in comments do not count") << "<b|>x<!-- </b> --></b>"
+                                                       << "[<b>]x<!-- </b> -->[</b>]";
+        QTest::newRow("caret in a comment") << "<!-- <b|> --></b>"
+                                            << "<!-- <b> --></b>";
+        QTest::newRow("script content does not count") << "<p|><script>if(a<p)</p></script></p>"
+                                                       << "[<p>]<script>if(a<p)</p></script>[</p>]";
+        QTest::newRow("a tag left open") << "<b| <i>x</i></b>"
+                                         << "[<b ]<i>x</i>[</b>]";
+        QTest::newRow("open at the end of the page") << "<b>x<b|"
+                                                     << "<b>x<b";
+        QTest::newRow("end tag without a start") << "x</b|>"
+                                                 << "x</b>";
+    }
+    void tagMatching()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const auto [plain, caret] = withCaret(text);
+        QCOMPARE(bracketed(plain, MatchTag(plain, caret)), expected);
+        // The text box holds its line breaks as paragraph separators.
+        QString widget = plain;
+        widget.replace(u'\n', QChar(0x2029));
+        QString widgetExpected = expected;
+        widgetExpected.replace(u'\n', QChar(0x2029));
+        QCOMPARE(bracketed(widget, MatchTag(widget, caret)), widgetExpected);
+    }
+
+    void theTagAroundTheCaretIsReportedAlone()
+    {
+        const TagPair pair = MatchTag(u"x<br>y", 3);
+        QCOMPARE(pair.tag, (TagRange{1, 5}));
+        QVERIFY(!pair.match.isValid());
+    }
+
+    void theColoursReadOnLightAndDark_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << lightPalette();
+        QTest::newRow("dark") << darkPalette();
+        QPalette yellowLinks = lightPalette();
+        yellowLinks.setColor(QPalette::Link, QColor(0xff, 0xff, 0x00));
+        QTest::newRow("a pale link colour") << yellowLinks;
+    }
+    void theColoursReadOnLightAndDark()
+    {
+        QFETCH(QPalette, palette);
+        const SyntaxColours c = SyntaxColoursFor(palette);
+        const QColor base = palette.color(QPalette::Base);
+        const QList<QColor> markup = {c.tag, c.attributeName, c.attributeValue, c.reference, c.comment, c.declaration};
+        for (const QColor &colour : markup) {
+            QVERIFY2(ContrastRatio(colour, base) >= 4.5, qPrintable(colour.name()));
+            // A matched tag stays legible on its mark.
+            QVERIFY2(ContrastRatio(colour, c.matchBackground) >= 3.0, qPrintable(colour.name()));
+        }
+        for (qsizetype i = 0; i < markup.size(); ++i) {
+            for (qsizetype j = i + 1; j < markup.size(); ++j)
+                QVERIFY2(markup[i] != markup[j], qPrintable(markup[i].name()));
+        }
+        QVERIFY(ContrastRatio(c.lineNumber, c.marginBackground) >= 4.5);
+        QVERIFY(ContrastRatio(c.currentLineNumber, c.marginBackground) >= 4.5);
+        QVERIFY(c.marginBackground != base);
+        QVERIFY(c.matchBackground != base);
+    }
+
+    void theTagColourTakesTheLinkHue()
+    {
+        QPalette red = lightPalette();
+        red.setColor(QPalette::Link, QColor(0xc0, 0x00, 0x00));
+        const int hue = SyntaxColoursFor(red).tag.hslHue();
+        QVERIFY2(hue < 10 || hue > 350, qPrintable(QString::number(hue)));
+        QVERIFY(std::abs(SyntaxColoursFor(lightPalette()).tag.hslHue() - 240) < 10);
+    }
+};
+
+QTEST_MAIN(TestHtmlSyntax)
+#include "test_html_syntax.moc"
