@@ -112,6 +112,9 @@ void MainForm::load()
         o.backup = GetIni(ini::Options, ini::Backup);
         o.fontSize = LeadingNumber(GetIni(ini::Options, ini::Fontsize));
         o.fontName = GetIni(ini::Options, ini::Font);
+        // Settings written before these options existed have neither key.
+        o.highlight = GetIni(ini::Options, ini::Highlight) != QLatin1String("No");
+        o.lineNumbers = GetIni(ini::Options, ini::LineNumbers) != QLatin1String("No");
     });
     IgnoreErrors([] {
         MainFrame &f = program().frame;

@@ -25,6 +25,8 @@ struct SharedOptions {
     QString backup;         // Backup
     int fontSize = 0;       // Fontsize; applied only when above 0
     QString fontName;       // Font; applied only when not empty
+    bool highlight = true;   // Highlight: markup coloured, tags matched; only "No" switches it off
+    bool lineNumbers = true; // LineNumbers: the line-number margin; only "No" hides it
 };
 
 // A close that waits for a Save As dialog: what to close once it has saved.

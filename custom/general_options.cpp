@@ -141,6 +141,8 @@ GeneralChoices CurrentGeneralChoices()
     c.buttonBar = barShown(all[0]);
     c.toolBar = barShown(all[1]);
     c.statusBar = barShown(all[2]);
+    c.highlight = o.highlight;
+    c.lineNumbers = o.lineNumbers;
     return c;
 }
 
@@ -166,6 +168,16 @@ void ApplyGeneralChoices(const GeneralChoices &c)
     const QString font = StoredFontName(c.font);
     WriteIni(ini::Options, ini::Font, font);
     o.fontName = font;
+    o.highlight = c.highlight;
+    WriteIni(ini::Options, ini::Highlight, yesNo(c.highlight));
+    o.lineNumbers = c.lineNumbers;
+    WriteIni(ini::Options, ini::LineNumbers, yesNo(c.lineNumbers));
+    for (TextForm *window : DocumentWindows()) {
+        if (window) {
+            window->setHighlighting(o.highlight);
+            window->setLineNumbers(o.lineNumbers);
+        }
+    }
     for (TextForm *window : fontChosen ? DocumentWindows() : QList<TextForm *>()) {
         // A window that cannot take the font keeps its own.
         IgnoreErrors([&] {
@@ -297,12 +309,14 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     {
         auto *grid = new QGridLayout(view);
         const QString texts[] = {QStringLiteral("Show Button Bar"), QStringLiteral("Show Tool Bar"),
-                                 QStringLiteral("Show Status Bar")};
-        for (int i = 0; i < 3; ++i) {
+                                 QStringLiteral("Show Status Bar"), QStringLiteral("Highlight HTML"),
+                                 QStringLiteral("Show Line Numbers")};
+        for (int i = 0; i < 5; ++i) {
             auto *box = new QCheckBox(texts[i], view);
             named(box, QStringLiteral("Check3(%1)").arg(i), texts[i]);
             m_view.append(box);
-            grid->addWidget(box, i, 0, 1, 2);
+            // The bars in the first column, the text's own view beside them.
+            grid->addWidget(box, i % 3, i / 3 == 0 ? 0 : 2, 1, i / 3 == 0 ? 2 : 1);
         }
         auto *fontLabel = new QLabel(QStringLiteral("Font"), view);
         named(fontLabel, QStringLiteral("Label4(0)"), fontLabel->text());
@@ -406,6 +420,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     m_view[0]->setChecked(m_opened.buttonBar);
     m_view[1]->setChecked(m_opened.toolBar);
     m_view[2]->setChecked(m_opened.statusBar);
+    m_view[3]->setChecked(m_opened.highlight);
+    m_view[4]->setChecked(m_opened.lineNumbers);
     m_save[0]->setChecked(m_opened.backup);
     m_save[1]->setChecked(m_opened.autoSave);
     m_save[2]->setChecked(m_opened.autoBrowser);
@@ -466,6 +482,8 @@ GeneralChoices GeneralOptionsDialog::readChoices() const
     c.buttonBar = m_view[0]->isChecked();
     c.toolBar = m_view[1]->isChecked();
     c.statusBar = m_view[2]->isChecked();
+    c.highlight = m_view[3]->isChecked();
+    c.lineNumbers = m_view[4]->isChecked();
     return c;
 }
 

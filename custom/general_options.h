@@ -41,13 +41,15 @@ struct GeneralChoices {
     bool buttonBar = true;
     bool toolBar = true;
     bool statusBar = true;
+    bool highlight = true;   // markup coloured, tags matched
+    bool lineNumbers = true;
 };
 
 // The choices matching the shared options and the bars as they are now.
 GeneralChoices CurrentGeneralChoices();
 // Writes every option to the settings file, updates the shared options,
-// gives the font to the text of each open document and shows or hides the
-// bars with their View items.
+// gives the font and the view of the text (colours, line numbers) to each
+// open document and shows or hides the bars with their View items.
 void ApplyGeneralChoices(const GeneralChoices &choices);
 
 // A new password typed in the field (trailing blanks do not count): after
@@ -96,7 +98,7 @@ private:
     QLabel *m_note;
     QStackedWidget *m_pages;
     QList<QCheckBox *> m_save; // Check1(0..2)
-    QList<QCheckBox *> m_view; // Check3(0..2)
+    QList<QCheckBox *> m_view; // Check3(0..4)
     QComboBox *m_period;       // List1(0)
     QComboBox *m_fontSize;     // List1(1)
     QComboBox *m_font;         // List1(2)

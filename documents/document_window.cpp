@@ -3,6 +3,9 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_services.h"
+#include "documents/html_highlighter.h"
+#include "documents/line_number_margin.h"
+#include "documents/tag_matcher.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -19,6 +22,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTimer>
 
 using platform::setTag;
@@ -43,7 +47,9 @@ QFont DocumentFont()
     return font;
 }
 
-TextForm::TextForm(QWidget *parent) : QMdiSubWindow(parent), m_text1(new TextBox(this))
+TextForm::TextForm(QWidget *parent)
+    : QMdiSubWindow(parent), m_text1(new TextBox(this)),
+      m_highlighter(new HtmlHighlighter(m_text1->document(), this)), m_lineNumbers(new LineNumberMargin(m_text1))
 {
     setObjectName(QStringLiteral("TextForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -63,7 +69,12 @@ TextForm::TextForm(QWidget *parent) : QMdiSubWindow(parent), m_text1(new TextBox
     m_text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_text1->viewport()->setMouseTracking(true);
     m_text1->viewport()->installEventFilter(this);
+    m_text1->installEventFilter(this);
     connect(m_text1, &TextBox::change, this, &TextForm::onTextChange);
+    connect(m_text1, &QPlainTextEdit::cursorPositionChanged, this, &TextForm::showMatchingTag);
+    applyColours();
+    setHighlighting(program().options.highlight);
+    setLineNumbers(program().options.lineNumbers);
     // A screen reader names the text by its document.
     connect(this, &QWidget::windowTitleChanged, m_text1, &QWidget::setAccessibleName);
     platform::Forms::load(this);
@@ -176,10 +187,52 @@ void TextForm::SelectInProjectList()
     setTag(frame.timer1, QString());
 }
 
+void TextForm::setHighlighting(bool on)
+{
+    m_highlighter->setEnabled(on);
+    showMatchingTag();
+}
+
+bool TextForm::isHighlighting() const { return m_highlighter->isEnabled(); }
+
+void TextForm::setLineNumbers(bool on) { m_lineNumbers->setShown(on); }
+
+void TextForm::applyColours()
+{
+    const SyntaxColours colours = SyntaxColoursFor(m_text1->palette());
+    m_highlighter->setColours(colours);
+    m_lineNumbers->setColours(colours.marginBackground, colours.lineNumber, colours.currentLineNumber);
+    m_matchBackground = colours.matchBackground;
+    m_text1->setExtraSelections({});
+    showMatchingTag();
+}
+
+void TextForm::showMatchingTag()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    if (m_highlighter->isEnabled()) {
+        const TagPair pair = MatchTag(m_text1->document()->toRawText(), m_text1->textCursor().position());
+        if (pair.match.isValid()) {
+            QTextCharFormat format;
+            format.setBackground(m_matchBackground);
+            for (const TagRange &r : {pair.tag, pair.match}) {
+                QTextCursor c(m_text1->document());
+                c.setPosition(r.start);
+                c.setPosition(r.end, QTextCursor::KeepAnchor);
+                marks.append({c, format});
+            }
+        }
+    }
+    if (!marks.isEmpty() || !m_text1->extraSelections().isEmpty())
+        m_text1->setExtraSelections(marks);
+}
+
 bool TextForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_text1->viewport() && event->type() == QEvent::MouseMove)
         ShowFileInfo();
+    if (watched == m_text1 && event->type() == QEvent::PaletteChange)
+        applyColours();
     return QMdiSubWindow::eventFilter(watched, event);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
-
 #include <QMdiSubWindow>
 
+class HtmlHighlighter;
+class LineNumberMargin;
 class TextBox;
 
 // `TextForm`: the window of one open document, a child of the main window's
@@ -39,16 +41,28 @@ public:
     void ShowFileInfo();
     void SelectInProjectList();
 
+    // The view options: markup colours with the matching of tags, and the
+    // line numbers. They change how the text looks, never the text.
+    void setHighlighting(bool on);
+    bool isHighlighting() const;
+    void setLineNumbers(bool on);
+    LineNumberMargin *lineNumbers() const { return m_lineNumbers; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onTextChange();
+    void applyColours();
+    void showMatchingTag();
     bool closeRequest(); // true: the window may close
     void unload();
 
     TextBox *m_text1;
+    HtmlHighlighter *m_highlighter;
+    LineNumberMargin *m_lineNumbers;
+    QColor m_matchBackground;
     bool m_loading = false;
     bool m_unloaded = false;
 };

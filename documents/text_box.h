@@ -100,6 +100,9 @@ public:
     // command was an undo.
     void undoOrRedo();
 
+    // Keeps `width` pixels at the left of the text (the line numbers).
+    void setLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
+
 Q_SIGNALS:
     // The text changed (`Text1_Change`), by typing or by the program.
     void change();

@@ -7,6 +7,7 @@
 #include "custom/startup_password.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/line_number_margin.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -189,6 +190,70 @@ private Q_SLOTS:
         env.closeAllWindows();
     }
 
+    // The text's view options reach every open document at once, and a new
+    // document takes them too.
+    void theViewOfTheTextReachesEveryOpenDocument()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        NewDocument();
+        GeneralChoices c = CurrentGeneralChoices();
+        QVERIFY(c.highlight);
+        QVERIFY(c.lineNumbers);
+        c.highlight = false;
+        c.lineNumbers = false;
+        ApplyGeneralChoices(c);
+        QCOMPARE(option(ini::Highlight), QStringLiteral("No"));
+        QCOMPARE(option(ini::LineNumbers), QStringLiteral("No"));
+        NewDocument();
+        const QList<TextForm *> windows = DocumentWindows();
+        QCOMPARE(windows.size(), 3);
+        for (TextForm *w : windows) {
+            QVERIFY(!w->isHighlighting());
+            QVERIFY(!w->lineNumbers()->isShown());
+        }
+        c.lineNumbers = true;
+        ApplyGeneralChoices(c);
+        QCOMPARE(option(ini::LineNumbers), QStringLiteral("Yes"));
+        for (TextForm *w : windows) {
+            QVERIFY(!w->isHighlighting());
+            QVERIFY(w->lineNumbers()->isShown());
+        }
+        env.closeAllWindows();
+    }
+
+    // Settings of the old program have neither key: both views are on.
+    // Only "No" switches one off, as for the bars.
+    void theViewOfTheTextAtStartUp_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": no key at all
+        QTest::addColumn<bool>("on");
+        QTest::newRow("missing") << "-" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("Yes") << "Yes" << true;
+        QTest::newRow("No") << "No" << false;
+        QTest::newRow("Off") << "Off" << true;
+    }
+    void theViewOfTheTextAtStartUp()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nBackup=Yes\r\n");
+        if (stored != QLatin1String("-")) {
+            WriteIni(ini::Options, ini::Highlight, stored);
+            WriteIni(ini::Options, ini::LineNumbers, stored);
+        }
+        env.startMainWindow();
+        QCOMPARE(program().options.highlight, on);
+        QCOMPARE(program().options.lineNumbers, on);
+        NewDocument();
+        QCOMPARE(CurrentDocument()->isHighlighting(), on);
+        QCOMPARE(CurrentDocument()->lineNumbers()->isShown(), on);
+        env.closeAllWindows();
+    }
+
     void hidingTheToolBarUnchecksItsViewItem()
     {
         TestEnvironment env;
@@ -336,6 +401,31 @@ private Q_SLOTS:
         d = openDialog();
         QCOMPARE(listText(d, 2), QStringLiteral("Default Font"));
         QCOMPARE(listText(d, 0), QStringLiteral("10"));
+        d->close();
+        flushEvents();
+        env.closeAllWindows();
+    }
+
+    void theViewPageHoldsTheTextsViewOptions()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        auto *colours = control<QCheckBox>(d, QStringLiteral("Check3(3)"));
+        auto *numbers = control<QCheckBox>(d, QStringLiteral("Check3(4)"));
+        QCOMPARE(colours->text(), QStringLiteral("Highlight HTML"));
+        QCOMPARE(numbers->accessibleName(), QStringLiteral("Show Line Numbers"));
+        QVERIFY(colours->isChecked());
+        QVERIFY(numbers->isChecked());
+        colours->setChecked(false);
+        pressClose(d);
+        QVERIFY(!d);
+        QCOMPARE(option(ini::Highlight), QStringLiteral("No"));
+        QCOMPARE(option(ini::LineNumbers), QStringLiteral("Yes"));
+        QVERIFY(!CurrentDocument()->isHighlighting());
+        d = openDialog();
+        QVERIFY(!control<QCheckBox>(d, QStringLiteral("Check3(3)"))->isChecked());
         d->close();
         flushEvents();
         env.closeAllWindows();

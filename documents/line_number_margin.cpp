@@ -1,0 +1,122 @@
+#include "documents/line_number_margin.h"
+
+#include "documents/text_box.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+constexpr int kPadding = 4; // pixels either side of the digits
+} // namespace
+
+LineNumberMargin::LineNumberMargin(TextBox *text) : QWidget(text), m_text(text)
+{
+    setObjectName(QStringLiteral("LineNumbers"));
+    setAccessibleName(QStringLiteral("Line Numbers"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+    connect(text, &QPlainTextEdit::blockCountChanged, this, &LineNumberMargin::updateWidth);
+    connect(text, &QPlainTextEdit::updateRequest, this, &LineNumberMargin::onUpdateRequest);
+    // The caret's number stands out.
+    connect(text, &QPlainTextEdit::cursorPositionChanged, this, qOverload<>(&QWidget::update));
+    text->installEventFilter(this);
+    text->viewport()->installEventFilter(this);
+}
+
+void LineNumberMargin::setColours(const QColor &background, const QColor &number, const QColor &current)
+{
+    m_background = background;
+    m_number = number;
+    m_current = current;
+    update();
+}
+
+void LineNumberMargin::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    updateWidth();
+    setVisible(shown);
+}
+
+int LineNumberMargin::marginWidth() const
+{
+    int digits = 1;
+    for (int n = std::max(1, m_text->document()->blockCount()); n >= 10; n /= 10)
+        ++digits;
+    return 2 * kPadding + std::max(2, digits) * QFontMetrics(m_text->font()).horizontalAdvance(QLatin1Char('9'));
+}
+
+void LineNumberMargin::updateWidth()
+{
+    const int width = m_shown ? marginWidth() : 0;
+    if (width != m_width) {
+        m_width = width;
+        m_text->setLeftMargin(width);
+    }
+    place();
+}
+
+void LineNumberMargin::place()
+{
+    // Beside the text area, above the horizontal scroll bar.
+    const QRect area = m_text->viewport()->geometry();
+    setGeometry(area.left() - m_width, area.top(), m_width, area.height());
+}
+
+void LineNumberMargin::onUpdateRequest(const QRect &rect, int dy)
+{
+    if (!m_shown)
+        return;
+    if (dy != 0)
+        scroll(0, dy);
+    else
+        update(0, rect.y(), width(), rect.height());
+}
+
+bool LineNumberMargin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text) {
+        if (event->type() == QEvent::FontChange)
+            updateWidth();
+    } else if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QList<LineNumberMargin::Number> LineNumberMargin::visibleNumbers() const
+{
+    QList<Number> numbers;
+    const int bottom = m_text->viewport()->height();
+    for (QTextBlock b = m_text->cursorForPosition(QPoint(0, 0)).block(); b.isValid(); b = b.next()) {
+        if (!b.isVisible())
+            continue;
+        const int top = m_text->cursorRect(QTextCursor(b)).top();
+        if (top >= bottom)
+            break;
+        numbers.append({b.blockNumber() + 1, top});
+    }
+    return numbers;
+}
+
+void LineNumberMargin::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), m_background);
+    painter.setFont(m_text->font());
+    const int rowHeight = QFontMetrics(m_text->font()).height();
+    const int caretLine = m_text->textCursor().blockNumber() + 1;
+    for (const Number &n : visibleNumbers()) {
+        if (n.top + rowHeight < event->rect().top() || n.top > event->rect().bottom())
+            continue;
+        painter.setPen(n.line == caretLine ? m_current : m_number);
+        painter.drawText(QRect(0, n.top, width() - kPadding, rowHeight), Qt::AlignRight | Qt::AlignTop,
+                         QString::number(n.line));
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class TextBox;
+
+// The numbers of a document's lines, in a margin at the left of its text.
+// They are drawn in the text's own font, beside the first row of each line,
+// and follow scrolling, wrapping, edits and changes of the font; the number
+// of the caret's line stands out.
+class LineNumberMargin : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LineNumberMargin(TextBox *text);
+
+    void setColours(const QColor &background, const QColor &number, const QColor &current);
+    // Shows the margin and makes room for it, or takes both away.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
+
+    // A line number in sight and the top of its first row, in the margin's
+    // coordinates (the same as the text area's).
+    struct Number {
+        int line = 0; // 1 for the first line
+        int top = 0;
+    };
+    QList<Number> visibleNumbers() const;
+    // The width the numbers take: room for the digits of the last line
+    // (at least two) and a little space either side.
+    int marginWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateWidth();
+    void place();
+    void onUpdateRequest(const QRect &rect, int dy);
+
+    TextBox *m_text; // the parent
+    QColor m_background;
+    QColor m_number;
+    QColor m_current;
+    bool m_shown = false;
+    int m_width = 0;
+};

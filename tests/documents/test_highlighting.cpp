@@ -1,0 +1,332 @@
+#include "app/main_window.h"
+#include "core/program.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/line_number_margin.h"
+#include "documents/text_box.h"
+#include "tests/support/test_environment.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+// A latin-1 page with every kind of line break, a comment over lines, tags
+// and references, filled up to a little below the 64000-character room.
+QByteArray mixedPage()
+{
+    QByteArray bytes = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n"
+                       "<HTML>\r<HEAD><TITLE>Caf\xe9 &amp; more</TITLE></HEAD>\r\n"
+                       "<!-- a comment\nover lines -->\r"
+                       "<BODY BGCOLOR=\"#FFFFFF\">\n";
+    for (int row = 0; bytes.size() < 63900; ++row) {
+        const char *breaks[] = {"\r", "\r\n", "\n"};
+        bytes += "<TR><TD CLASS=\"c\">cell " + QByteArray::number(row) + " &copy;</TD></TR>" + breaks[row % 3];
+    }
+    bytes += "</BODY>\n</HTML>";
+    return bytes;
+}
+
+TextForm *openPage(TestEnvironment &env, const QByteArray &bytes)
+{
+    env.writeFile(QStringLiteral("c:\\page.htm"), bytes);
+    OpenDocumentFile(QStringLiteral("c:\\page.htm"));
+    return CurrentDocument();
+}
+
+int colouredLines(const TextBox *text)
+{
+    int n = 0;
+    for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next())
+        n += b.layout()->formats().isEmpty() ? 0 : 1;
+    return n;
+}
+
+// Everything a user or a file could tell apart.
+QString state(TextForm *doc, int changes)
+{
+    const TextBox *t = doc->text1();
+    return QStringList{QString::fromLatin1(t->bytesForSave().toBase64()),
+                       t->text().right(80),
+                       QString::number(t->selStart()),
+                       QString::number(t->selLength()),
+                       QString::number(t->room()),
+                       doc->isChanged() ? QStringLiteral("changed") : QStringLiteral("unchanged"),
+                       QString::number(t->document()->availableUndoSteps()),
+                       QString::number(t->document()->availableRedoSteps()),
+                       QString::number(t->document()->isModified()),
+                       QGuiApplication::clipboard()->text().left(200),
+                       QString::number(changes)}
+        .join(u'|');
+}
+
+using Step = std::function<void(TextBox *)>;
+
+// Typed as key presses, letter by letter (any letter, not only ASCII).
+void type(TextBox *t, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(t, &press);
+        QCoreApplication::sendEvent(t, &release);
+    }
+}
+
+void keys(TextBox *t, const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> &list)
+{
+    for (const auto &[key, modifiers] : list)
+        QTest::keyClick(t, key, modifiers);
+}
+
+// The same edits on the same page, with the view options as given: the
+// state after each.
+QStringList edit(bool on)
+{
+    TestEnvironment env;
+    env.startMainWindow();
+    program().options.highlight = on;
+    program().options.lineNumbers = on;
+    const QByteArray bytes = mixedPage();
+    TextForm *doc = openPage(env, bytes);
+    TextBox *t = doc->text1();
+    t->setFocus();
+    QGuiApplication::clipboard()->clear();
+    int changes = 0;
+    QObject::connect(t, &TextBox::change, t, [&changes] { ++changes; });
+    if (on != (colouredLines(t) > 1000) || on != doc->lineNumbers()->isShown())
+        return {QStringLiteral("the options were not followed")};
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const QList<Step> steps = {
+        [](TextBox *) {},
+        // Switching the view back and forth alone.
+        [doc, on](TextBox *) {
+            doc->setHighlighting(!on);
+            doc->setLineNumbers(!on);
+            doc->setHighlighting(on);
+            doc->setLineNumbers(on);
+        },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_End, none}});
+        },
+        [](TextBox *t) { type(t, QStringLiteral("<b class=\"x\">caf\u00e9 &amp;</b>")); },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_Return, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}});
+        },
+        // Into the comment's LF and the CR after it.
+        [&](TextBox *t) {
+            t->setSelStart(int(t->text().indexOf(QLatin1String("comment"))) + 7);
+            keys(t, {{Qt::Key_Delete, none}, {Qt::Key_End, none}, {Qt::Key_Delete, none}});
+        },
+        // A comment opened by hand recolours the rest of the page.
+        [](TextBox *t) { type(t, QStringLiteral("<!--")); },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_Home, none},
+                     {Qt::Key_Down, Qt::ShiftModifier},
+                     {Qt::Key_Down, Qt::ShiftModifier},
+                     {Qt::Key_C, Qt::ControlModifier}});
+        },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_X, Qt::ControlModifier}});
+        },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_V, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}});
+        },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_Z, Qt::ControlModifier}});
+        },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_Z, Qt::ControlModifier}});
+        },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Up, none}, {Qt::Key_Right, none}});
+        },
+        // Up against the room: the last keys are refused alike.
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_End, Qt::ControlModifier}});
+            type(t, QString(t->room() + 5, u'<'));
+        },
+        [&](TextBox *t) {
+            keys(t, {{Qt::Key_Backspace, none}, {Qt::Key_Return, none}, {Qt::Key_Return, none}});
+        },
+    };
+    QStringList trace;
+    for (const Step &step : steps) {
+        step(t);
+        trace.append(state(doc, changes));
+    }
+    SaveCurrentDocument();
+    trace.append(QString::fromLatin1(env.readFile(QStringLiteral("c:\\page.htm")).toBase64()));
+    doc->setChanged(false);
+    return trace;
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    return p;
+}
+
+} // namespace
+
+class TestHighlighting : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The colours and the line numbers are display only: typing, line
+    // breaks of every kind, the clipboard, undo, the room and the saved
+    // bytes come out the same with them and without them.
+    void colouringChangesNothingButTheLook()
+    {
+        const QStringList on = edit(true);
+        const QStringList off = edit(false);
+        QCOMPARE(on.size(), 16);
+        for (qsizetype i = 0; i < on.size(); ++i)
+            QVERIFY2(on[i] == off[i], qPrintable(QStringLiteral("step %1").arg(i)));
+    }
+
+    // Switching the options or the palette on a page just opened leaves it
+    // unchanged, with the very bytes it was read from.
+    void switchingTheViewLeavesAnOpenPageAlone()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        const QByteArray bytes("<P>caf\xe9</P>\n<!-- x\r-->\r\n<B>\xa0</B>");
+        TextForm *doc = openPage(env, bytes);
+        TextBox *t = doc->text1();
+        int changes = 0;
+        connect(t, &TextBox::change, t, [&changes] { ++changes; });
+        QVERIFY(colouredLines(t) > 0);
+        doc->setHighlighting(false);
+        QCOMPARE(colouredLines(t), 0);
+        doc->setLineNumbers(false);
+        doc->setHighlighting(true);
+        doc->setLineNumbers(true);
+        t->setPalette(darkPalette());
+        flushEvents();
+        QCOMPARE(changes, 0);
+        QVERIFY(!doc->isChanged());
+        QCOMPARE(t->document()->availableUndoSteps(), 0);
+        QCOMPARE(t->bytesForSave(), bytes);
+        // The line breaks keep their kinds through an edit and its undo.
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_X);
+        QTest::keyClick(t, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(t->bytesForSave(), bytes);
+        doc->setChanged(false);
+    }
+
+    void aPaletteChangeRecolours()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openPage(env, "<B>x</B>");
+        TextBox *t = doc->text1();
+        const QColor light = t->document()->begin().layout()->formats().first().format.foreground().color();
+        t->setPalette(darkPalette());
+        const QColor dark = t->document()->begin().layout()->formats().first().format.foreground().color();
+        QVERIFY(dark.lightnessF() > light.lightnessF());
+    }
+
+    void theTagAtTheCaretShowsItsPartner()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openPage(env, "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
+        TextBox *t = doc->text1();
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(t, Qt::Key_Down);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(t, Qt::Key_Right);
+        auto marked = [t] {
+            QStringList texts;
+            for (const QTextEdit::ExtraSelection &s : t->extraSelections())
+                texts.append(s.cursor.selectedText());
+            return texts;
+        };
+        QCOMPARE(marked(), (QStringList{QStringLiteral("<TD>"), QStringLiteral("</TD>")}));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(t, Qt::Key_Right); // after the x, just before "</TD>"
+        QVERIFY(marked().isEmpty());
+        QTest::keyClick(t, Qt::Key_End);
+        QCOMPARE(marked(), (QStringList{QStringLiteral("</TR>"), QStringLiteral("<TR>")}));
+        QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(marked(), (QStringList{QStringLiteral("</TABLE>"), QStringLiteral("<TABLE>")}));
+        doc->setHighlighting(false);
+        QVERIFY(marked().isEmpty());
+        QTest::keyClick(t, Qt::Key_Left);
+        QVERIFY(marked().isEmpty());
+    }
+
+    void lineNumbersFollowScrollingWrappingAndTheFont()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QByteArray bytes;
+        for (int i = 1; i <= 1200; ++i)
+            bytes += "<P>line " + QByteArray::number(i) + "</P>\r\n";
+        TextForm *doc = openPage(env, bytes);
+        TextBox *t = doc->text1();
+        LineNumberMargin *margin = doc->lineNumbers();
+        QVERIFY(margin->isVisible());
+        QCOMPARE(margin->objectName(), QStringLiteral("LineNumbers"));
+        // Four digits' room, and the text starts after it.
+        const int wide = margin->marginWidth();
+        QCOMPARE(margin->width(), wide);
+        QCOMPARE(t->viewport()->x(), margin->geometry().right() + 1);
+        QCOMPARE(margin->visibleNumbers().first().line, 1);
+
+        t->verticalScrollBar()->setValue(500);
+        QList<LineNumberMargin::Number> shown = margin->visibleNumbers();
+        QCOMPARE(shown.first().line, 501);
+        QVERIFY(shown.size() > 2);
+        const QTextBlock second = t->document()->findBlockByNumber(shown[1].line - 1);
+        QCOMPARE(shown[1].top, t->cursorRect(QTextCursor(second)).top());
+
+        QFont bigger = t->font();
+        bigger.setPointSize(bigger.pointSize() + 8);
+        t->setFont(bigger);
+        QVERIFY(margin->marginWidth() > wide);
+        QCOMPARE(margin->width(), margin->marginWidth());
+        QCOMPARE(t->viewport()->x(), margin->geometry().right() + 1);
+
+        // A line wrapped over rows keeps one number.
+        t->setSelStart(0);
+        t->setSelText(QString(400, u'x'));
+        t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        t->verticalScrollBar()->setValue(0);
+        shown = margin->visibleNumbers();
+        QCOMPARE(shown[0].line, 1);
+        QCOMPARE(shown[1].line, 2);
+        QVERIFY(shown[1].top - shown[0].top > 2 * QFontMetrics(bigger).height());
+
+        const int left = t->viewport()->x();
+        doc->setLineNumbers(false);
+        QVERIFY(!margin->isVisible());
+        QCOMPARE(t->viewport()->x(), left - margin->marginWidth());
+        doc->setChanged(false);
+    }
+
+    void fewLinesTakeTwoDigits()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        TextForm *doc = openPage(env, "<P>\r\n</P>");
+        const int digit = QFontMetrics(doc->text1()->font()).horizontalAdvance(QLatin1Char('9'));
+        const int twoDigits = doc->lineNumbers()->marginWidth();
+        doc->text1()->setSelText(QString(120, u'\n'));
+        QCOMPARE(doc->lineNumbers()->marginWidth(), twoDigits + digit);
+        doc->setChanged(false);
+    }
+};
+
+QTEST_MAIN(TestHighlighting)
+#include "test_highlighting.moc"
