@@ -9,4 +9,7 @@ void registerBuilderCommands()
     registerFontForm();
     registerFormBuilder();
     registerUrlForm();
+    registerImageForm();
+    registerBulletForm();
+    registerTableForm();
 }

@@ -12,3 +12,6 @@ void registerHeadForm();
 void registerFontForm();
 void registerFormBuilder();
 void registerUrlForm();
+void registerImageForm();
+void registerBulletForm();
+void registerTableForm();

@@ -483,6 +483,9 @@ void FileDialog::ok()
         if (okByMode(fullPath) == Outcome::Close)
             finish();
     });
+    // An error report enables the main window; the dialog is still up.
+    if (!m_finished && isVisible())
+        DisableMainWindow();
 }
 
 FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)

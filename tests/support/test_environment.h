@@ -56,8 +56,5 @@ void flushEvents();
 // Building one takes it off this list; a registration that is lost or a
 // command name mistyped in the menu tree fails the menu and bar tests.
 inline const QStringList kNotBuiltYet = {
-    QStringLiteral("BulletForm"),
-    QStringLiteral("CustomTable"),
-    QStringLiteral("ImageForm"),
     QStringLiteral("TableTemplate"),
 };

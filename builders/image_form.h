@@ -1,0 +1,52 @@
+#pragma once
+
+#include "builders/builder_dialog.h"
+#include "builders/images.h"
+
+#include <array>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+// `ImageForm`: the image builder in its three variants. Each opening starts
+// with empty fields and no option chosen; only the URL outlives it, in the
+// URL list, however the dialog closes.
+class ImageForm : public BuilderDialog {
+    Q_OBJECT
+
+public:
+    explicit ImageForm(ImageVariant variant, const BuilderTarget &target = {}, QWidget *parent = nullptr);
+
+    ImageVariant variant() const { return m_variant; }
+    ImageFields fields() const;
+    // The text that was selected when the dialog opened.
+    QString savedSelection() const { return m_selection; }
+
+    // The controls' handlers (tests drive them too).
+    void stepSpin(ImageSpin spin, bool up);
+    void browse();
+    void pressOk();
+
+protected:
+    void closing() override;
+
+private:
+    ImageVariant m_variant;
+    QString m_selection;
+    std::array<QString, ImageSpinCount> m_spins;
+    std::array<QLabel *, ImageSpinCount> m_spinLabels{};
+    QLineEdit *m_file;
+    QLineEdit *m_alt;
+    QButtonGroup *m_clear;
+    QButtonGroup *m_align;
+    QComboBox *m_url;
+};
+
+// Insert > Image..., HyperLink Image..., Thumb Nail Image... and their tool
+// buttons: the variant from the flag on tool button 7, which this clears.
+void ShowImageForm();
+// The same for another dialog's editor (the table template's cell editor).
+ImageForm *ShowImageForm(ImageVariant variant, const BuilderTarget &target);
