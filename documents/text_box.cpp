@@ -489,6 +489,7 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
             m_breakKind[i] = BreakKind(s.kinds.at(i));
     }
     recountLineBytes();
+    m_shadow = document()->toRawText() + kParagraph;
     m_original = keepOriginal ? original : QByteArray();
     m_pristine = keepOriginal;
     m_lastWasUndo = false;
@@ -528,9 +529,46 @@ void TextBox::onContentsChange(int position, int removed, int added)
 {
     if (m_assigning)
         return;
+    trimUnchanged(position, removed, added);
     updateLineBytes(position, removed, added);
     updateBreaks(position, removed, added);
     applyUndoneKinds();
+}
+
+void TextBox::trimUnchanged(int &position, int &removed, int &added)
+{
+    // The widget reports a change of format (its own, when a line is split
+    // or joined next to it) as the characters removed and put back, and may
+    // count the final separator in: the kinds of breaks that did not change
+    // must not be taken for new ones.
+    const int count = document()->characterCount();
+    if (position < 0 || removed < 0 || added < 0 || position + removed > m_shadow.size() ||
+        m_shadow.size() - removed + added != count) {
+        m_shadow = document()->toRawText() + kParagraph;
+        return;
+    }
+    QTextCursor c(document());
+    c.setPosition(position);
+    c.setPosition(std::min(position + added, count - 1), QTextCursor::KeepAnchor);
+    QString now = c.selectedText();
+    if (position + added == count)
+        now += kParagraph; // the final separator, which no cursor selects
+    if (now.size() != added) {
+        m_shadow = document()->toRawText() + kParagraph;
+        return;
+    }
+    const QStringView before = QStringView(m_shadow).mid(position, removed);
+    int prefix = 0;
+    while (prefix < removed && prefix < added && before[prefix] == now.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < removed - prefix && suffix < added - prefix &&
+           before[removed - 1 - suffix] == now.at(added - 1 - suffix))
+        ++suffix;
+    m_shadow.replace(position, removed, now);
+    position += prefix;
+    removed -= prefix + suffix;
+    added -= prefix + suffix;
 }
 
 void TextBox::recountLineBytes()

@@ -121,6 +121,7 @@ private:
     void assign(const QString &programText, bool keepOriginal, const QByteArray &original);
     void useUnshapedFont();
     void onContentsChange(int position, int removed, int added);
+    void trimUnchanged(int &position, int &removed, int &added);
     void updateLineBytes(int position, int removed, int added);
     void recountLineBytes();
     int breakLength(BreakKind kind) const;
@@ -144,6 +145,9 @@ private:
     // encoding, and their sum: the saved size costs no pass over the text.
     QVector<int> m_lineBytes;
     qint64 m_textBytes = 0;
+    // The widget's characters as they are (the final separator included),
+    // to tell which of those a reported change really replaced.
+    QString m_shadow;
     // Kinds an undo or redo gives back, put in place by the change it makes.
     qsizetype m_undoneFirst = -1;
     QVector<BreakKind> m_undoneKinds;

@@ -338,6 +338,34 @@ private Q_SLOTS:
         QCOMPARE(box.bytesForSave(), page + "12345\r\n7");
     }
 
+    // Enter at the start of a line makes the widget report the break before
+    // it as removed and put back (a change of format only): that break keeps
+    // its kind, and undo gives the page back.
+    void enterNextToALineBreakKeepsItsKind_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::newRow("after an empty first line") << QByteArray("\n>x\n") << 2 << QByteArray("\n\r\n>x\n");
+        QTest::newRow("at the start of a line") << QByteArray("a\nb\rc") << 3 << QByteArray("a\n\r\nb\rc");
+        QTest::newRow("at the end of a line") << QByteArray("a\nb\rc") << 1 << QByteArray("a\r\n\nb\rc");
+        QTest::newRow("at the start of an empty first line") << QByteArray("\n>x\n") << 0 << QByteArray("\r\n\n>x\n");
+        QTest::newRow("at the start of an empty line") << QByteArray("a\r\r\nb") << 3 << QByteArray("a\r\r\n\r\nb");
+    }
+    void enterNextToALineBreakKeepsItsKind()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(int, caret);
+        QFETCH(QByteArray, typed);
+        TextBox box;
+        box.loadBytes(page);
+        box.setSelStart(caret);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.bytesForSave(), typed);
+        box.undo();
+        QCOMPARE(box.bytesForSave(), page);
+    }
+
     // The saved size is kept up to date edit by edit; it must never drift
     // from the bytes a save writes.
     void theSavedLengthFollowsEveryEdit()
