@@ -29,7 +29,20 @@ build() {
   elif [[ ${#extra[@]} -gt 0 ]]; then
     cmake -S "$top" -B "$build_dir" "${extra[@]}" >/dev/null
   fi
-  cmake --build "$build_dir" --parallel "$(nproc)"
+  cmake --build "$build_dir" --parallel "$(nproc)" ${build_target:+--target "$build_target"}
+}
+
+# The checked build (scripts/run-tests --sanitize, scripts/run-fuzz): clang,
+# every target with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# fuzzers, in a folder of its own. Call before build, passing it
+# "${sanitize_options[@]}".
+use_sanitized_build() {
+  build_dir=${TAGSMITH_SANITIZE_DIR:-$top/build-sanitize}
+  sanitize_options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAGSMITH_SANITIZE=ON -DTAGSMITH_FUZZ=ON)
+  # Any finding ends the run with a report. Leaks are not looked for: Qt and
+  # fontconfig keep allocations for the life of the process.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 }
 
 runtime_dir() {
