@@ -160,7 +160,9 @@ bool HtmlHighlighter::restyleBlock(const QTextBlock &block)
 
     QTextLayout *layout = block.layout();
     QList<QTextLayout::FormatRange> ranges;
-    ranges.reserve(m_spans.size());
+    // The scan still carries a long line's state on to the next lines.
+    if (text.size() > HtmlHighlighter::LongestColouredLine)
+        m_spans.clear();
     for (const html::Span &s : std::as_const(m_spans)) {
         const QTextCharFormat &format = m_formats[int(s.part)];
         if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == s.start &&
@@ -188,6 +190,8 @@ bool HtmlHighlighter::restyleBlock(const QTextBlock &block)
     }
     if (layout->formats() == ranges)
         return false;
+    // The layout keeps the list as it is given: no room to spare.
+    ranges.squeeze();
     layout->setFormats(ranges);
     return true;
 }

@@ -44,6 +44,11 @@ class HtmlHighlighter : public QObject {
     Q_OBJECT
 
 public:
+    // Longer lines keep the text colour: the layout splits a line at each
+    // colour change, and a line of thousands of tags, laid out again for
+    // every key typed into it, would make typing lag.
+    static constexpr int LongestColouredLine = 10000;
+
     HtmlHighlighter(QTextDocument *document, QObject *parent);
 
     void setColours(const SyntaxColours &colours);

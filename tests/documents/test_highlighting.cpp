@@ -2,6 +2,7 @@
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/html_highlighter.h"
 #include "documents/line_number_margin.h"
 #include "documents/text_box.h"
 #include "tests/support/test_environment.h"
@@ -220,6 +221,31 @@ private Q_SLOTS:
         QTest::keyClick(t, Qt::Key_X);
         QTest::keyClick(t, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(t->bytesForSave(), bytes);
+        doc->setChanged(false);
+    }
+
+    // A line too long to colour still passes its state on: here the
+    // comment it opens.
+    void aVeryLongLineKeepsTheTextColour()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QByteArray line;
+        while (line.size() < 63900)
+            line += "<TD CLASS=\"c\">caf&eacute;</TD>";
+        TextForm *doc = openPage(env, line + "<!-- open\r\nstill -->x<B>");
+        const QTextBlock first = doc->text1()->document()->begin();
+        QVERIFY(first.length() > HtmlHighlighter::LongestColouredLine);
+        QVERIFY(first.layout()->formats().isEmpty());
+        const QList<QTextLayout::FormatRange> second = first.next().layout()->formats();
+        QCOMPARE(second.size(), 2);
+        QCOMPARE(second[0].start, 0);
+        QCOMPARE(second[0].length, 9); // "still -->"
+        QCOMPARE(second[1].start, 10); // "<B>"
+        QVERIFY(second[0].format.foreground() != second[1].format.foreground());
+        doc->text1()->setSelStart(10);
+        doc->text1()->setSelText(QStringLiteral("<"));
+        QVERIFY(first.layout()->formats().isEmpty());
         doc->setChanged(false);
     }
 
