@@ -1,0 +1,189 @@
+// The cost of the markup colours, the matching tag and the line numbers:
+// each figure with them off (view:0) and on (view:1), on a 64000-character
+// page of many lines and on one that is a single line.
+
+#include "app/main_window.h"
+#include "bench/bench_support.h"
+#include "core/program.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/text_box.h"
+#include "platform/file_system.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMdiArea>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+// A hand-written page: a head, a comment, a long table with attributes and
+// references, 64000 bytes in lines of about 70.
+QByteArray page()
+{
+    QByteArray bytes = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML>\r\n<HEAD>\r\n"
+                       "<TITLE>Caf\xe9 prices &amp; more</TITLE>\r\n<!-- Written by hand,\r\n"
+                       "     checked in three browsers -->\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\">\r\n"
+                       "<TABLE BORDER=1 WIDTH=\"90%\">\r\n";
+    for (int row = 0; bytes.size() < 64000; ++row) {
+        bytes += "<TR><TD ALIGN=\"left\"><A HREF=\"item" + QByteArray::number(row) + ".htm\">Item " +
+                 QByteArray::number(row) + "</A></TD><TD>&copy; caf&eacute;</TD></TR>\r\n";
+    }
+    bytes.truncate(64000);
+    return bytes;
+}
+
+QByteArray oneLine()
+{
+    QByteArray bytes;
+    while (bytes.size() < 64000)
+        bytes += "<TD CLASS=\"c\">caf&eacute;</TD>";
+    bytes.truncate(64000);
+    return bytes;
+}
+
+void setView(bool on)
+{
+    program().options.highlight = on;
+    program().options.lineNumbers = on;
+}
+
+// Until the window has painted what it shows.
+void paint(TextForm *doc)
+{
+    doc->text1()->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+void open(benchmark::State &state, const QByteArray &bytes)
+{
+    BenchEnvironment env;
+    setView(state.range(0) != 0);
+    MainForm main;
+    main.resize(1024, 768);
+    main.show();
+    platform::fs::writeAll(QStringLiteral("c:\\page.htm"), bytes);
+    for (auto _ : state) {
+        OpenDocumentFile(QStringLiteral("c:\\page.htm"));
+        TextForm *doc = CurrentDocument();
+        paint(doc);
+        state.PauseTiming();
+        doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenPage(benchmark::State &state)
+{
+    open(state, page());
+}
+BENCHMARK(BM_OpenPage)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenOneLinePage(benchmark::State &state)
+{
+    open(state, oneLine());
+}
+BENCHMARK(BM_OpenOneLinePage)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 200 keys typed into the middle of the page as key events, each timed from
+// the press to the end of the paint it brings. The figures are the median
+// and the worst of the 200.
+void type(benchmark::State &state, const QByteArray &bytes)
+{
+    BenchEnvironment env;
+    setView(state.range(0) != 0);
+    MainForm main;
+    main.resize(1024, 768);
+    main.show();
+    main.activateWindow();
+    platform::fs::writeAll(QStringLiteral("c:\\page.htm"), bytes);
+    OpenDocumentFile(QStringLiteral("c:\\page.htm"));
+    TextForm *doc = CurrentDocument();
+    doc->showMaximized();
+    TextBox *text = doc->text1();
+    text->setFocus();
+    text->setSelStart(text->length() / 2);
+    text->centerCursor();
+    paint(doc);
+    const QString typed = QStringLiteral("<b class=\"x\">caf&eacute;</b> ");
+    std::vector<double> ms;
+    for (auto _ : state) {
+        ms.clear();
+        for (int i = 0; i < 200; ++i) {
+            const QString key = typed.mid(i % typed.size(), 1);
+            QElapsedTimer clock;
+            clock.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(text, &press);
+            QApplication::sendEvent(text, &release);
+            paint(doc);
+            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        state.PauseTiming();
+        // Back to the page as it was, for the next round.
+        text->setSelStart(text->length() / 2 - 200);
+        text->setSelLength(0);
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    doc->setChanged(false);
+}
+
+void BM_TypeIntoPage(benchmark::State &state)
+{
+    type(state, page());
+}
+BENCHMARK(BM_TypeIntoPage)->ArgName("view")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_TypeIntoOneLinePage(benchmark::State &state)
+{
+    type(state, oneLine());
+}
+BENCHMARK(BM_TypeIntoOneLinePage)->ArgName("view")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The heap ten open pages take, each shown and painted once: the figure is
+// per page.
+void BM_MemoryPerPage(benchmark::State &state)
+{
+    BenchEnvironment env;
+    setView(state.range(0) != 0);
+    MainForm main;
+    main.resize(1024, 768);
+    main.show();
+    const QByteArray bytes = page();
+    for (int i = 0; i < 10; ++i)
+        platform::fs::writeAll(QStringLiteral("c:\\page%1.htm").arg(i), bytes);
+    double perPage = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < 10; ++i) {
+            OpenDocumentFile(QStringLiteral("c:\\page%1.htm").arg(i));
+            paint(CurrentDocument());
+        }
+        const size_t after = mallinfo2().uordblks;
+        perPage = double(after - before) / 10 / (1024 * 1024);
+        state.PauseTiming();
+        for (TextForm *doc : DocumentWindows())
+            doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["MB_per_page"] = perPage;
+}
+BENCHMARK(BM_MemoryPerPage)->ArgName("view")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+TAGSMITH_BENCH_MAIN()
