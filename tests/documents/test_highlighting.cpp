@@ -255,10 +255,23 @@ private Q_SLOTS:
         env.startMainWindow();
         TextForm *doc = openPage(env, "<B>x</B>");
         TextBox *t = doc->text1();
-        const QColor light = t->document()->begin().layout()->formats().first().format.foreground().color();
+        const auto tagColour = [t] {
+            return t->document()->begin().layout()->formats().first().format.foreground().color();
+        };
+        const QColor light = tagColour();
+        // The desktop switching to a dark theme.
+        const QPalette desktop = QApplication::palette();
+        QPalette dark = desktop;
+        dark.setColor(QPalette::Base, darkPalette().color(QPalette::Base));
+        dark.setColor(QPalette::Text, darkPalette().color(QPalette::Text));
+        QApplication::setPalette(dark);
+        flushEvents();
+        QVERIFY(tagColour().lightnessF() > light.lightnessF());
+        QApplication::setPalette(desktop);
+        flushEvents();
+        QCOMPARE(tagColour(), light);
         t->setPalette(darkPalette());
-        const QColor dark = t->document()->begin().layout()->formats().first().format.foreground().color();
-        QVERIFY(dark.lightnessF() > light.lightnessF());
+        QVERIFY(tagColour().lightnessF() > light.lightnessF());
     }
 
     void theTagAtTheCaretShowsItsPartner()
