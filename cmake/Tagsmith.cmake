@@ -1,4 +1,9 @@
 set(TAGSMITH_WARNINGS -Wall -Wextra -Werror)
+# The checked build (clang) warns about things gcc does not: it reports them
+# without stopping, and the normal build stays the gate for warnings.
+if(TAGSMITH_SANITIZE OR TAGSMITH_FUZZ)
+  set(TAGSMITH_WARNINGS -Wall -Wextra)
+endif()
 
 # tagsmith_library(folder SEES lower folders... LINKS libraries...): a static
 # library of every .cpp and .h in the folder (new files are picked up without
