@@ -66,7 +66,7 @@ TableForm::TableForm(QWidget *parent)
 {
     platform::screen::Hourglass busy;
     int frames = 0;
-    auto nextFrame = [this, &frames](QWidget *parent, const QString &caption) {
+    auto nextFrame = [&frames](QWidget *parent, const QString &caption) {
         return makeFrame(parent, QStringLiteral("Frame1(%1)").arg(frames++), caption);
     };
     int buttons = 0;
