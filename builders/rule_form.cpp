@@ -89,9 +89,8 @@ RuleForm::RuleForm(QWidget *parent)
     m_shape->setAccessibleName(QStringLiteral("Example"));
     m_shape->setFrameShape(QFrame::Box);
     m_shape->setAutoFillBackground(true);
-    QPalette shade = m_shape->palette();
-    shade.setColor(QPalette::Window, shade.color(QPalette::Mid));
-    m_shape->setPalette(shade);
+    // A role, not a copied colour, so that the example follows a palette change.
+    m_shape->setBackgroundRole(QPalette::Mid);
     (new QVBoxLayout(exampleFrame))->addWidget(m_example);
 
     QPushButton *ok = makeButton(this, QStringLiteral("Button(0)"), QStringLiteral("OK"));

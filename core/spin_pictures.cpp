@@ -1,19 +1,16 @@
 #include "core/spin_pictures.h"
 
+#include "core/palette_pictures.h"
+
 #include <QPainter>
-#include <QPixmap>
 #include <QPolygonF>
 
 namespace {
 
 QIcon arrowPicture(bool up)
 {
-    QPixmap pixmap(10, 6);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    DrawArrow(p, up, QRectF(1, 0.5, 8, 5), QColor(40, 40, 48));
-    return QIcon(pixmap);
+    return PalettePicture(
+        QSize(10, 6), [up](QPainter &p, const PictureInk &ink) { DrawArrow(p, up, QRectF(1, 0.5, 8, 5), ink.ink); });
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 
 class QPainter;
 
-// `ArrowUp` and `ArrowDown`: the pictures of every spin button, drawn once.
+// `ArrowUp` and `ArrowDown`: the pictures of every spin button, in the
+// palette's text colour (see PalettePicture).
 QIcon ArrowUpPicture();
 QIcon ArrowDownPicture();
 

@@ -11,6 +11,7 @@
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "tests/support/palette_support.h"
 #include "tests/support/test_environment.h"
 
 #include <QAccessible>
@@ -63,6 +64,20 @@ void showProjectBar()
 {
     ShowProject({true, QStringLiteral("site.tsp"), QStringLiteral("c:\\site")});
 }
+
+// Counts the paints of a widget.
+class Paints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -676,6 +691,54 @@ private Q_SLOTS:
             ++checked;
         }
         QCOMPARE(checked, 11 + 21 + 16);
+    }
+
+    // Our own pictures draw their lines in the palette's colours: on a light
+    // and on a dark desktop the live ones stand out from the bar and the
+    // disabled ones stay faint, and a switch at run time repaints the bars
+    // with pictures drawn anew.
+    void picturesFollowTheDesktopPalette()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        NewDocument();
+        main->housekeepingTick();
+        flushEvents();
+        // Pictures no desktop theme offers: rule, table, a macro key, the
+        // macro list and the macro bar switch.
+        const QStringList names = {QStringLiteral("ToolButton(5)"), QStringLiteral("ToolButton(12)"),
+                                   QStringLiteral("MacroButton(0)"), QStringLiteral("MacroButton(15)"),
+                                   QStringLiteral("MacroBarButton")};
+        QList<QToolButton *> buttons;
+        QList<QImage> lightLook;
+        for (const QString &name : names) {
+            auto *b = main->findChild<QToolButton *>(name);
+            QVERIFY2(b, qPrintable(name));
+            buttons.append(b);
+            lightLook.append(b->icon().pixmap(20, 20).toImage());
+        }
+        QVERIFY(buttons.first()->isVisible());
+        Paints paints;
+        buttons.first()->installEventFilter(&paints);
+        for (const bool dark : {false, true}) {
+            paints.count = 0;
+            const ApplicationPaletteScope palette(dark ? DarkDesktopPalette() : QApplication::palette());
+            flushEvents();
+            const QColor bar = QApplication::palette().color(QPalette::Window);
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                const QIcon icon = buttons.at(i)->icon();
+                const QString what = names.at(i) + (dark ? QStringLiteral(" dark") : QStringLiteral(" light"));
+                const double live = StrongestContrast(icon.pixmap(20, 20), bar);
+                const double disabled = StrongestContrast(icon.pixmap(20, 20, QIcon::Disabled), bar);
+                QVERIFY2(live >= 4.5, qPrintable(what + QStringLiteral(" live %1").arg(live)));
+                QVERIFY2(disabled * 2 <= live, qPrintable(what + QStringLiteral(" disabled %1").arg(disabled)));
+                QVERIFY2((icon.pixmap(20, 20).toImage() != lightLook.at(i)) == dark, qPrintable(what));
+            }
+            if (dark)
+                QTRY_VERIFY(paints.count > 0);
+        }
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            QCOMPARE(buttons.at(i)->icon().pixmap(20, 20).toImage(), lightLook.at(i));
     }
 };
 

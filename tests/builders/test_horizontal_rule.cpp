@@ -9,8 +9,10 @@
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "tests/support/palette_support.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +307,33 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(image->text(), QStringLiteral("a.gif"));
         QVERIFY(!program().frame.mdi->isEnabled());
+        form->reject();
+        flushEvents();
+    }
+
+    // On a dark desktop, and after a switch to one while the dialog is open,
+    // the spin arrows are drawn in the palette's text colour, their disabled
+    // look stays faint, and the example rule takes the new shade.
+    void theDialogFollowsTheDesktopPalette()
+    {
+        TestEnvironment env;
+        openDocument(env, QString());
+        QPointer<RuleForm> form = openRuleForm();
+        auto *up = find<QToolButton>(form, QStringLiteral("ArrowButton(0)"));
+        auto *shape = find<QFrame>(form, QStringLiteral("Shape1"));
+        const QImage lightArrow = up->icon().pixmap(10, 6).toImage();
+        for (const bool dark : {false, true}) {
+            const ApplicationPaletteScope palette(dark ? DarkDesktopPalette() : QApplication::palette());
+            flushEvents();
+            const QColor window = QApplication::palette().color(QPalette::Window);
+            const double live = StrongestContrast(up->icon().pixmap(10, 6), window);
+            const double disabled = StrongestContrast(up->icon().pixmap(10, 6, QIcon::Disabled), window);
+            QVERIFY2(live >= 4.5, qPrintable(QString::number(live)));
+            QVERIFY2(disabled * 2 <= live, qPrintable(QString::number(disabled)));
+            QCOMPARE(up->icon().pixmap(10, 6).toImage() != lightArrow, dark);
+            QCOMPARE(shape->palette().color(shape->backgroundRole()), QApplication::palette().color(QPalette::Mid));
+        }
+        QCOMPARE(up->icon().pixmap(10, 6).toImage(), lightArrow);
         form->reject();
         flushEvents();
     }
