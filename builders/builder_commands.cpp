@@ -12,4 +12,5 @@ void registerBuilderCommands()
     registerImageForm();
     registerBulletForm();
     registerTableForm();
+    registerTableTemplateForm();
 }

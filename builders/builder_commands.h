@@ -15,3 +15,4 @@ void registerUrlForm();
 void registerImageForm();
 void registerBulletForm();
 void registerTableForm();
+void registerTableTemplateForm();

@@ -55,6 +55,4 @@ void flushEvents();
 // The commands the menu tree and the bars name that no feature offers yet.
 // Building one takes it off this list; a registration that is lost or a
 // command name mistyped in the menu tree fails the menu and bar tests.
-inline const QStringList kNotBuiltYet = {
-    QStringLiteral("TableTemplate"),
-};
+inline const QStringList kNotBuiltYet = {};
