@@ -199,7 +199,9 @@ void MainForm::housekeepingPass()
                 }
             }
         }
-        const QWidget *active = QApplication::activeWindow();
+        // A message raised over the file dialog leaves the file dialog the
+        // active window.
+        const QWidget *active = platform::Forms::active();
         const bool fileDialogUp = active && active != this &&
                                   (active->windowTitle() == QLatin1String("Open File") ||
                                    active->windowTitle() == QLatin1String("Open Project"));

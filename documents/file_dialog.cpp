@@ -806,9 +806,13 @@ bool FileDialog::eventFilter(QObject *watched, QEvent *event)
 void FileDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && !m_finished) {
+        // Only another window of the program takes the activation away: a
+        // message over the dialog, or the user turning to another program,
+        // leaves the main window locked while the dialog is still up.
+        const QWidget *now = platform::Forms::active();
         if (isActiveWindow())
             DisableMainWindow();
-        else if (visibleOpeners().isEmpty())
+        else if (now && now != this && visibleOpeners().isEmpty())
             EnableMainWindow();
     }
     QDialog::changeEvent(event);

@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -57,6 +58,16 @@ bool Forms::unload(QWidget *window)
     if (!window->testAttribute(Qt::WA_DeleteOnClose))
         window->deleteLater();
     return true;
+}
+
+QWidget *Forms::active()
+{
+    const QList<QWidget *> windows = loaded();
+    for (QWidget *w = QApplication::activeWindow(); w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (windows.contains(w))
+            return w;
+    }
+    return nullptr;
 }
 
 QWidget *Forms::findByCaption(const QString &caption)

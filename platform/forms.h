@@ -25,6 +25,10 @@ public:
     static bool unload(QWidget *window);
     // The first loaded window with this exact caption, or null.
     static QWidget *findByCaption(const QString &caption);
+    // The loaded window the user is working in. A message or input box is
+    // not a window of the program's own: it stands for the window it was
+    // raised over. Null while another program is active.
+    static QWidget *active();
 };
 
 // The small string tags that windows and controls carry ("OnTop", "Changed",

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -756,6 +757,39 @@ private Q_SLOTS:
         QMenu *file = program().frame.menus.value(QStringLiteral("MenuFile"));
         QVERIFY(!file->isEnabled());
         merge->close();
+        flushEvents();
+        QVERIFY(file->isEnabled());
+    }
+
+    // A message over the file dialog is no reason to give the main window
+    // its menus back, and with no document open the housekeeping tick keeps
+    // the document menus hidden under it.
+    void aMessageOverTheDialogKeepsTheMainWindowLocked()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        FileDialog *d = openDialog(QStringLiteral("OpenFile"));
+        QVERIFY(d);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QMenu *file = program().frame.menus.value(QStringLiteral("MenuFile"));
+        QMenu *edit = program().frame.menus.value(QStringLiteral("MenuEdit"));
+        QVERIFY(!file->isEnabled());
+
+        auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tagsmith Message"), cantBeUsed("x"),
+                                    QMessageBox::Ok, d);
+        box->show();
+        box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        main->housekeepingTick();
+        flushEvents();
+        QVERIFY(!file->isEnabled());
+        QVERIFY(!edit->menuAction()->isVisible());
+        delete box;
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QVERIFY(!file->isEnabled());
+        d->cancel();
         flushEvents();
         QVERIFY(file->isEnabled());
     }
