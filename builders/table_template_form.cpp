@@ -306,8 +306,10 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     m_value->setObjectName(QStringLiteral("Label1(4)"));
     m_value->setAccessibleName(QStringLiteral("Value"));
     m_value->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(m_valueFrame))->addWidget(m_value);
-    m_valueFrame->setFixedSize(60, 48);
+    auto *valueBox = new QVBoxLayout(m_valueFrame);
+    valueBox->setContentsMargins(4, 2, 4, 4);
+    valueBox->addWidget(m_value);
+    m_valueFrame->setFixedSize(m_valueFrame->sizeHint().expandedTo(QSize(60, 0)));
     m_valueFrame->hide();
     m_valueTimer = new QTimer(this);
     m_valueTimer->setObjectName(QStringLiteral("Timer1"));
