@@ -1,6 +1,8 @@
 #include "platform/message_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -56,6 +58,22 @@ protected:
     }
 };
 
+// A short message ("Search complete.") makes a box narrower than its title,
+// which the window manager then cuts ("Tags... age"). The box is kept wide
+// enough for the title and the frame's buttons beside it.
+void keepTitleVisible(QMessageBox &box, const QString &title)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int frameButtons = 4 * QFontMetrics(bold).height() * 3 / 2;
+    const int wide = QFontMetrics(bold).horizontalAdvance(title) + frameButtons;
+    grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 Answer DialogScript::defaultAnswer(Buttons buttons)
@@ -105,6 +123,7 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
         break;
     }
     box.setAccessibleName(title);
+    keepTitleVisible(box, title);
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;

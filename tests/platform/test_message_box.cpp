@@ -59,6 +59,30 @@ private Q_SLOTS:
         QCOMPARE(stillShown, stays);
         QCOMPARE(int(got), answer);
     }
+
+    // A one-line message is no reason to cut the box's title: the box leaves
+    // room for it and for the frame's icon and three buttons, each about a
+    // line high.
+    void theBoxIsAsWideAsItsTitle()
+    {
+        const QString title = QStringLiteral("Tagsmith Message");
+        int width = 0;
+        int titleWidth = 0;
+        QTimer::singleShot(0, qApp, [&width, &titleWidth, &title] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QFont bold = box->font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+            width = box->width();
+            box->accept();
+        });
+        messageBox(QStringLiteral("Search complete."), Buttons::Ok, Icon::Information, title);
+        QVERIFY(titleWidth > 0);
+        QVERIFY2(width >= titleWidth + 4 * QFontMetrics(QApplication::font()).height(),
+                 qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
+    }
 };
 
 QTEST_MAIN(TestMessageBox)
