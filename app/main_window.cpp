@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -87,7 +88,9 @@ MainForm::MainForm(QWidget *parent)
     m_autoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
     m_autoSaveTimer->setInterval(60000);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
+    // First shown ten seconds after start-up, then at each new minute.
     m_timer1->setInterval(10000);
+    m_timer1->setTimerType(Qt::PreciseTimer);
     connect(m_timer2, &QTimer::timeout, this, &MainForm::housekeepingTick);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &MainForm::autoSaveTick);
     connect(m_timer1, &QTimer::timeout, this, &MainForm::clockTick);
@@ -150,6 +153,7 @@ void MainForm::load()
     m_timer2->start();
     m_autoSaveTimer->start();
     m_timer1->start();
+    qApp->installEventFilter(this);
 }
 
 void MainForm::housekeepingTick()
@@ -162,8 +166,16 @@ void MainForm::housekeepingTick()
         const QWidget *nowActive = QApplication::activeWindow();
         const bool anyHidden =
             std::any_of(loaded.cbegin(), loaded.cend(), [this](const QWidget *w) { return w != this && w->isHidden(); });
-        if (!anyHidden && loaded == m_tickWindows && nowActive == m_tickActive)
+        if (!anyHidden && loaded == m_tickWindows && nowActive == m_tickActive) {
+            // Nothing to wake up for every second either: the timer rests
+            // until a window shows, hides or is activated, or the user acts
+            // (eventFilter).
+            if (m_timer2->isActive()) {
+                m_timer2->stop();
+                m_housekeepingRests = true;
+            }
             return;
+        }
         housekeepingPass();
         m_tickWindows = platform::Forms::loaded();
         m_tickActive = QApplication::activeWindow();
@@ -289,8 +301,35 @@ void MainForm::autoSaveTick()
 
 void MainForm::clockTick()
 {
+    const QDateTime now = platform::clock::now();
     if (QLabel *label = program().frame.statLabel[1])
-        label->setText(ClockText(platform::clock::now()));
+        label->setText(ClockText(now));
+    // The clock shows minutes: the next tick comes just after the next one
+    // begins, not every ten seconds for the same text.
+    const QTime t = now.time();
+    const int toNextMinute = 60000 - (t.second() * 1000 + t.msec());
+    m_timer1->setInterval(toNextMinute + ClockLateMs);
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_housekeepingRests) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Close:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            m_housekeepingRests = false;
+            m_timer2->start();
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainForm::onSubWindowActivated(QMdiSubWindow *window)

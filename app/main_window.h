@@ -22,6 +22,9 @@ public:
     // no-document state and the start-up file. Runs once, when it is shown.
     void load();
 
+    // How long after a minute begins the clock shows it.
+    static constexpr int ClockLateMs = 50;
+
     // Timer jobs; tests call them directly.
     void housekeepingTick();
     void autoSaveTick();
@@ -35,6 +38,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Which of its two states the housekeeping tick last put the window in.
@@ -56,6 +60,9 @@ private:
     int m_autoSaveMinutes = 0;
     bool m_unloaded = false;
     WindowState m_windowState = WindowState::Unknown;
+    // The housekeeping timer stopped after a tick found nothing changed; the
+    // next event that can change the windows starts it again.
+    bool m_housekeepingRests = false;
     // What the last tick found: the loaded windows and the active one.
     QList<QWidget *> m_tickWindows;
     QPointer<QWidget> m_tickActive;

@@ -261,6 +261,31 @@ private Q_SLOTS:
         QCOMPARE(ran, 1);
     }
 
+    // The running timer rests once a tick has found nothing changed, and a
+    // change of the windows wakes it: closing the last document and opening
+    // one still switch the states a tick later.
+    void theHousekeepingTimerRestsUntilTheWindowsChange()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        QTimer *timer = main->housekeepingTimer();
+        timer->setInterval(100);
+        timer->start();
+        NewDocument();
+        QTRY_VERIFY(menuShown("MenuEdit"));
+        QTRY_VERIFY(!timer->isActive());
+        CurrentDocument()->close();
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY(!menuShown("MenuEdit"));
+        QTRY_VERIFY(!timer->isActive());
+        // A key press wakes it too: the command it runs may load a window.
+        QTest::keyClick(main, Qt::Key_Shift);
+        QVERIFY(timer->isActive());
+        NewDocument();
+        QTRY_VERIFY(menuShown("MenuEdit"));
+        QTRY_VERIFY(!timer->isActive());
+    }
+
     // The main window opens where and as large as it was left; a settings
     // file without the section opens it as before.
     void theWindowKeepsItsPlace()
@@ -452,6 +477,30 @@ private Q_SLOTS:
         platform::clock::setFixed(QDateTime(QDate(1996, 12, 21), QTime(15, 5)));
         main->clockTick();
         QCOMPARE(program().frame.statLabel[1]->text(), QStringLiteral("3:05PM Saturday December 21st 1996"));
+    }
+
+    // The clock shows minutes: first ten seconds after start-up, then each
+    // tick aims the next one just after the next minute begins.
+    void theClockTicksAtEachNewMinute()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        QTimer *timer = main->clockTimer();
+        QCOMPARE(timer->interval(), 10000);
+        const QDate day(1996, 12, 21);
+        platform::clock::setFixed(QDateTime(day, QTime(15, 5, 40, 250)));
+        main->clockTick();
+        QCOMPARE(timer->interval(), 19750 + MainForm::ClockLateMs);
+        platform::clock::setFixed(QDateTime(day, QTime(15, 6, 0, MainForm::ClockLateMs)));
+        main->clockTick();
+        QCOMPARE(program().frame.statLabel[1]->text(), QStringLiteral("3:06PM Saturday December 21st 1996"));
+        QCOMPARE(timer->interval(), 60000);
+        // A tick that comes a little early shows the old minute once more and
+        // comes back just after the new one.
+        platform::clock::setFixed(QDateTime(day, QTime(15, 6, 59, 990)));
+        main->clockTick();
+        QCOMPARE(program().frame.statLabel[1]->text(), QStringLiteral("3:06PM Saturday December 21st 1996"));
+        QCOMPARE(timer->interval(), 10 + MainForm::ClockLateMs);
     }
 };
 

@@ -5,8 +5,10 @@
 #include "documents/html_highlighter.h"
 #include "documents/line_number_margin.h"
 #include "documents/text_box.h"
+#include "platform/caret_blink.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -175,6 +177,20 @@ QPalette darkPalette()
     return p;
 }
 
+// Counts the paints of a widget.
+class Paints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestHighlighting : public QObject {
@@ -272,6 +288,48 @@ private Q_SLOTS:
         QCOMPARE(tagColour(), light);
         t->setPalette(darkPalette());
         QVERIFY(tagColour().lightnessF() > light.lightnessF());
+    }
+
+    // With the colours, a matched tag pair and the line numbers on, a
+    // document window left alone stops repainting once the caret rests: the
+    // margin follows the text box's repaints, and those stop with the
+    // blinking. The next key brings the blinking back.
+    void anIdleDocumentWindowStopsRepainting()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        program().options.highlight = true;
+        program().options.lineNumbers = true;
+        TextForm *doc = openPage(env, "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
+        TextBox *t = doc->text1();
+        QVERIFY(doc->lineNumbers()->isShown());
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(t, Qt::Key_Down);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(t, Qt::Key_Right);
+        QCOMPARE(t->extraSelections().size(), 2);
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(300);
+        Paints text;
+        Paints margin;
+        t->viewport()->installEventFilter(&text);
+        doc->lineNumbers()->installEventFilter(&margin);
+        {
+            const CaretBlinkLimit limit(500);
+            QTRY_VERIFY(text.count >= 2 && margin.count >= 2);
+            QTRY_VERIFY(!limit.blinking());
+            QTest::qWait(50);
+            text.count = margin.count = 0;
+            QTest::qWait(700);
+            QCOMPARE(text.count, 0);
+            QCOMPARE(margin.count, 0);
+            QTest::keyClick(t, Qt::Key_Right);
+            QVERIFY(limit.blinking());
+            text.count = 0;
+            QTRY_VERIFY(text.count >= 2);
+        }
+        QApplication::setCursorFlashTime(flashTime);
     }
 
     void theTagAtTheCaretShowsItsPartner()
