@@ -407,13 +407,8 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     m_cellOk->setEnabled(false);
     connect(m_cellOk, &QPushButton::clicked, this, &TableTemplateForm::pressCellOk);
     connect(m_text, &QLineEdit::returnPressed, this, &TableTemplateForm::pressCellOk);
-    connect(m_text, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_cellOk->setEnabled(text.size() > 1);
-        // An element from the image or hyperlink builder may be longer than
-        // a typed text; the limit for typing returns once it fits again.
-        if (text.size() <= kCellTextLength && m_text->maxLength() != kCellTextLength)
-            m_text->setMaxLength(kCellTextLength);
-    });
+    connect(m_text, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_cellOk->setEnabled(text.size() > 1); });
     auto *editorRow = new QHBoxLayout(m_editor);
     editorRow->setContentsMargins(6, 6, 6, 6);
     editorRow->addWidget(m_contentType);
@@ -463,6 +458,9 @@ void TableTemplateForm::chooseTemplate(int index)
     const QString name = TableTemplates()[size_t(index)].name;
     m_grid->setTitle(name);
     m_grid->setAccessibleName(name);
+    // An open editor follows its cell to the cell's new place.
+    if (m_current >= 0 && m_editor->isVisible())
+        placeEditor();
 }
 
 void TableTemplateForm::showCell(int cell)
@@ -503,6 +501,15 @@ void TableTemplateForm::pressCellOk()
     showCell(m_current);
     m_editor->hide();
     m_text->clear();
+    restoreTypingLimit();
+}
+
+void TableTemplateForm::restoreTypingLimit()
+{
+    // An element from the image or hyperlink builder may be longer than a
+    // typed text: it stays whole until the editor's OK takes it.
+    if (m_text->maxLength() != kCellTextLength && m_text->text().size() <= kCellTextLength)
+        m_text->setMaxLength(kCellTextLength);
 }
 
 void TableTemplateForm::chooseContentType(int index)
@@ -742,6 +749,10 @@ void TableTemplateForm::changeEvent(QEvent *event)
     // stays locked.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         cancelDrag();
+    // A builder that worked for the editor is closing: once its element is
+    // in, typing is limited again.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        QMetaObject::invokeMethod(this, &TableTemplateForm::restoreTypingLimit, Qt::QueuedConnection);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !m_closing) {
         DisableMainWindow();
         if (QWidget *documents = program().frame.mdi)

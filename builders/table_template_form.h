@@ -77,6 +77,7 @@ private:
     void settingMoved(TemplateSetting setting, int value);
     void showCell(int cell);
     void placeEditor();
+    void restoreTypingLimit();
     // Where a drag would land: a cell of the template shown (other than the
     // source), the bin (kBin), or nowhere (-1).
     int dropTargetAt(const QPoint &globalPos) const;

@@ -314,6 +314,9 @@ private Q_SLOTS:
         child<QComboBox>(form, QStringLiteral("Combo1(1)"))->setCurrentIndex(2);
         QTest::mouseClick(cell(form, 24), Qt::LeftButton);
         QVERIFY(form->rect().contains(editor->geometry()));
+        // An open editor follows its cell to another template's place.
+        child<QComboBox>(form, QStringLiteral("Combo1(1)"))->setCurrentIndex(6);
+        QCOMPARE(editor->y(), cell(form, 24)->mapTo(form, QPoint(0, 0)).y() + 61);
         form->reject();
     }
 
@@ -405,6 +408,14 @@ private Q_SLOTS:
         click(form, QStringLiteral("Button(4)"));
         QCOMPARE(form->fields().cells[1], element);
         // Typing is limited to 100 characters again.
+        QCOMPARE(text->maxLength(), 100);
+        // And after a builder that was cancelled.
+        Q_EMIT types->activated(type);
+        flushEvents();
+        QVERIFY(text->maxLength() > 100);
+        QVERIFY(loaded<BuilderDialog>(title));
+        loaded<BuilderDialog>(title)->reject();
+        flushEvents();
         QCOMPARE(text->maxLength(), 100);
         QCOMPARE(CurrentText()->text(), QStringLiteral("page"));
         form->reject();
