@@ -234,6 +234,25 @@ private Q_SLOTS:
         QVERIFY(mainWindowFree());
     }
 
+    // A message that gave the main window back (an error report does) is
+    // undone when the dialog is active again.
+    void activationLocksTheMainWindowAgain()
+    {
+        TestEnvironment env;
+        TableTemplateForm *form = openTemplates(env);
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        EnableMainWindow();
+        QVERIFY(program().frame.menus.value(QStringLiteral("MenuInsert"))->isEnabled());
+        program().frame.mainForm->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() != form);
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        QVERIFY(mainWindowLocked());
+        form->reject();
+        flushEvents();
+        QVERIFY(mainWindowFree());
+    }
+
     // --- Templates ------------------------------------------------------------
 
     // Every template lays its cells out as the table of layouts says, and
