@@ -18,31 +18,6 @@
 
 namespace {
 
-// A page of `length` characters in lines of about 60.
-QString page(int length)
-{
-    QString text;
-    int line = 0;
-    while (text.size() < length)
-        text += QStringLiteral("<P>Line %1 of a hand-written page &amp; more text.</P>\r\n").arg(line++);
-    text.truncate(length);
-    return text;
-}
-
-struct Document {
-    BenchEnvironment env;
-    MainForm main;
-    TextBox *box = nullptr;
-    Document()
-    {
-        main.show();
-        main.load();
-        NewDocument();
-        box = CurrentText();
-        FocusCurrentDocument();
-    }
-};
-
 // urllist.fle as RecordUrl leaves it after 500 insertions.
 void writeFullUrlList()
 {
@@ -54,7 +29,7 @@ void writeFullUrlList()
 
 template <typename Open> void openAndClose(benchmark::State &state, Open open)
 {
-    Document d;
+    BenchDocument d(BenchDocument::Start::Loaded);
     writeFullUrlList();
     for (auto _ : state) {
         QDialog *form = open();
@@ -102,9 +77,9 @@ TableFields fullTable()
 
 void BM_ComposeAndTypeFullTable(benchmark::State &state)
 {
-    Document d;
+    BenchDocument d(BenchDocument::Start::Loaded);
     const TableFields fields = fullTable();
-    const QString text = page(60000);
+    const QString text = BenchPage(60000);
     for (auto _ : state) {
         state.PauseTiming();
         d.box->setText(text);

@@ -20,16 +20,6 @@
 
 namespace {
 
-QString page(int length)
-{
-    QString text;
-    int line = 0;
-    while (text.size() < length)
-        text += QStringLiteral("<P>Line %1 of a hand-written page &amp; more text.</P>\r\n").arg(line++);
-    text.truncate(length);
-    return text;
-}
-
 QStringList manyFonts(int count)
 {
     QStringList fonts;
@@ -37,19 +27,6 @@ QStringList manyFonts(int count)
         fonts.append(QStringLiteral("Family Number %1 Condensed").arg(i));
     return fonts;
 }
-
-struct Document {
-    BenchEnvironment env;
-    MainForm main;
-    TextBox *box = nullptr;
-    Document()
-    {
-        main.show();
-        NewDocument();
-        box = CurrentText();
-        FocusCurrentDocument();
-    }
-};
 
 void closeAll()
 {
@@ -63,7 +40,7 @@ void closeAll()
 // Opening Format > Font: the five lists filled, the dialog laid out and shown.
 void BM_OpenFontForm(benchmark::State &state)
 {
-    Document d;
+    BenchDocument d;
     const QStringList fonts = state.range(0) > 0 ? manyFonts(int(state.range(0))) : platform::screen::fonts();
     for (auto _ : state) {
         BuilderDialog::open<FontForm>(fonts);
@@ -116,8 +93,8 @@ struct NineFields {
 // Composing the form and putting it into a 60000-character page.
 void BM_InsertNineFieldForm(benchmark::State &state)
 {
-    Document d;
-    const QString text = page(60000);
+    BenchDocument d;
+    const QString text = BenchPage(60000);
     const NineFields nine;
     for (auto _ : state) {
         state.PauseTiming();
@@ -136,8 +113,8 @@ BENCHMARK(BM_InsertNineFieldForm)->Unit(benchmark::kMicrosecond);
 // dialog has closed.
 void BM_WizardInsertForm(benchmark::State &state)
 {
-    Document d;
-    const QString text = page(60000);
+    BenchDocument d;
+    const QString text = BenchPage(60000);
     for (auto _ : state) {
         state.PauseTiming();
         d.box->setText(text);

@@ -17,17 +17,6 @@
 
 namespace {
 
-// A page of `length` characters in lines of about 60.
-QString page(int length)
-{
-    QString text;
-    int line = 0;
-    while (text.size() < length)
-        text += QStringLiteral("<P>Line %1 of a hand-written page &amp; more text.</P>\r\n").arg(line++);
-    text.truncate(length);
-    return text;
-}
-
 // A full table as the custom table builder types it: about 3000 characters.
 QString tableScript()
 {
@@ -44,24 +33,11 @@ QString tableScript()
     return s;
 }
 
-struct Document {
-    BenchEnvironment env;
-    MainForm main;
-    TextBox *box = nullptr;
-    Document()
-    {
-        main.show();
-        NewDocument();
-        box = CurrentText();
-        FocusCurrentDocument();
-    }
-};
-
 void BM_TypeTableScript(benchmark::State &state)
 {
-    Document d;
+    BenchDocument d;
     const QString script = tableScript();
-    const QString text = page(TextBox::MaxLength - int(script.size()));
+    const QString text = BenchPage(TextBox::MaxLength - int(script.size()));
     for (auto _ : state) {
         state.PauseTiming();
         d.box->setText(text);
@@ -76,7 +52,7 @@ BENCHMARK(BM_TypeTableScript)->Unit(benchmark::kMicrosecond);
 
 void BM_ListFromSelection1000Lines(benchmark::State &state)
 {
-    Document d;
+    BenchDocument d;
     QString lines;
     for (int i = 0; i < 1000; ++i)
         lines += QStringLiteral("Item number %1\r\n").arg(i);
@@ -96,10 +72,10 @@ BENCHMARK(BM_ListFromSelection1000Lines)->Unit(benchmark::kMillisecond);
 // A macro of about 200 keys through the keystroke service, key by key.
 void BM_SendMacroKeys(benchmark::State &state)
 {
-    Document d;
+    BenchDocument d;
     d.main.activateWindow();
     QApplication::processEvents();
-    const QString text = page(60000);
+    const QString text = BenchPage(60000);
     const QString macro = QStringLiteral("<TABLE BORDER=1>~<TR><TD>{Home}+{End}^c{End}~^v{Left 5}{Del 3}").repeated(3);
     for (auto _ : state) {
         // The same page every time: one that filled up would only beep.

@@ -22,17 +22,6 @@
 
 namespace {
 
-// A page of `length` characters in lines of about 60.
-QString page(int length)
-{
-    QString text;
-    int line = 0;
-    while (text.size() < length)
-        text += QStringLiteral("<P>Line %1 of a hand-written page &amp; more text.</P>\r\n").arg(line++);
-    text.truncate(length);
-    return text;
-}
-
 // Macros of about 2000 keys. The mixed one is caret keys, a Shift selection
 // and the clipboard keys between short texts; the typed one is mostly text,
 // a line break every sixty characters or so.
@@ -79,7 +68,7 @@ void BM_PlayMacro2000Keys(benchmark::State &state)
     Editor e;
     const QString macro = longMacro(state.range(0) == 1);
     platform::fs::writeLines(MacroFile(), {QStringLiteral("TABLE|") + macro});
-    const QString text = page(60000);
+    const QString text = BenchPage(60000);
     for (auto _ : state) {
         state.PauseTiming();
         e.box->setText(text);

@@ -3,6 +3,8 @@
 #include "app/app_commands.h"
 #include "core/commands.h"
 #include "core/program.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
 #include "platform/dos_path.h"
 #include "platform/message_box.h"
 #include "platform/program_start.h"
@@ -23,4 +25,24 @@ BenchEnvironment::BenchEnvironment()
     program().iniFile = QStringLiteral("d:\\tagsm.ini");
     platform::DialogScript::enable();
     platform::ProgramStarts::capture(true);
+}
+
+QString BenchPage(int length)
+{
+    QString text;
+    int line = 0;
+    while (text.size() < length)
+        text += QStringLiteral("<P>Line %1 of a hand-written page &amp; more text.</P>\r\n").arg(line++);
+    text.truncate(length);
+    return text;
+}
+
+BenchDocument::BenchDocument(Start start)
+{
+    main.show();
+    if (start == Start::Loaded)
+        main.load();
+    NewDocument();
+    box = CurrentText();
+    FocusCurrentDocument();
 }

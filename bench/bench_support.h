@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/main_window.h"
+
 #include <QString>
 #include <QTemporaryDir>
+
+class TextBox;
 
 // A private program directory (d:\) and drive c: for a benchmark run, with
 // scripted message boxes, as the tests have.
@@ -13,6 +17,19 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A page of `length` characters in lines of about 60.
+QString BenchPage(int length);
+
+// The main window shown (and loaded, when asked) with one new, focused
+// document.
+struct BenchDocument {
+    enum class Start { Shown, Loaded };
+    explicit BenchDocument(Start start = Start::Shown);
+    BenchEnvironment env;
+    MainForm main;
+    TextBox *box = nullptr;
 };
 
 // main() for a benchmark that needs a QApplication (offscreen).

@@ -16,31 +16,6 @@
 
 namespace {
 
-// A page of `length` characters in lines of about 60.
-QString page(int length)
-{
-    QString text;
-    int line = 0;
-    while (text.size() < length)
-        text += QStringLiteral("<P>Line %1 of a hand-written page &amp; more text.</P>\r\n").arg(line++);
-    text.truncate(length);
-    return text;
-}
-
-struct Document {
-    BenchEnvironment env;
-    MainForm main;
-    TextBox *box = nullptr;
-    Document()
-    {
-        main.show();
-        main.load();
-        NewDocument();
-        box = CurrentText();
-        FocusCurrentDocument();
-    }
-};
-
 QString cellText(int n)
 {
     return QStringLiteral("<A HREF=\"item%1.htm\">Item %1</A> costs %1.50").arg(n);
@@ -59,7 +34,7 @@ void fillEveryCell(TableTemplateForm *form)
 
 void BM_SwitchTemplateEveryCellFilled(benchmark::State &state)
 {
-    Document d;
+    BenchDocument d(BenchDocument::Start::Loaded);
     auto *form = BuilderDialog::open<TableTemplateForm>();
     fillEveryCell(form);
     QCoreApplication::processEvents();
@@ -96,9 +71,9 @@ TemplateFields fullTemplateA()
 // page.
 void BM_TypeFullTemplateA(benchmark::State &state)
 {
-    Document d;
+    BenchDocument d(BenchDocument::Start::Loaded);
     const TemplateFields fields = fullTemplateA();
-    const QString text = page(60000);
+    const QString text = BenchPage(60000);
     for (auto _ : state) {
         state.PauseTiming();
         d.box->setText(text);
@@ -115,8 +90,8 @@ BENCHMARK(BM_TypeFullTemplateA)->Unit(benchmark::kMicrosecond);
 // close.
 void BM_TemplateOkPress(benchmark::State &state)
 {
-    Document d;
-    const QString text = page(60000);
+    BenchDocument d(BenchDocument::Start::Loaded);
+    const QString text = BenchPage(60000);
     for (auto _ : state) {
         state.PauseTiming();
         d.box->setText(text);
