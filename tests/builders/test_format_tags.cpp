@@ -53,28 +53,11 @@ TextBox *openDocument(TestEnvironment &env, const QString &text, const QString &
     return doc->text1();
 }
 
-template <typename T> T *find(QWidget *in, const QString &name)
-{
-    T *w = in ? in->findChild<T *>(name) : nullptr;
-    if (!w)
-        qWarning("no control %s", qPrintable(name));
-    return w;
-}
-
-template <typename T> T *loaded(const QString &name = QString())
-{
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<T *>(w); f && (name.isEmpty() || f->windowTitle() == name))
-            return f;
-    }
-    return nullptr;
-}
-
 void setBars(QWidget *form, int red, int green, int blue)
 {
-    find<QScrollBar>(form, QStringLiteral("HScroll1(0)"))->setValue(red);
-    find<QScrollBar>(form, QStringLiteral("HScroll1(1)"))->setValue(green);
-    find<QScrollBar>(form, QStringLiteral("HScroll1(2)"))->setValue(blue);
+    child<QScrollBar>(form, QStringLiteral("HScroll1(0)"))->setValue(red);
+    child<QScrollBar>(form, QStringLiteral("HScroll1(1)"))->setValue(green);
+    child<QScrollBar>(form, QStringLiteral("HScroll1(2)"))->setValue(blue);
 }
 
 bool mainWindowLocked()
@@ -209,16 +192,16 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("Body Tag"));
         QVERIFY(mainWindowLocked());
-        QVERIFY(find<QRadioButton>(form, QStringLiteral("Option3D1(0)"))->isChecked());
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("000000"));
-        find<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("back.gif"));
+        QVERIFY(child<QRadioButton>(form, QStringLiteral("Option3D1(0)"))->isChecked());
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("000000"));
+        child<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("back.gif"));
         setBars(form, 255, 255, 255);
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(5)"))->text(), QStringLiteral("255"));
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("FFFFFF"));
-        find<QRadioButton>(form, QStringLiteral("Option3D1(1)"))->click();
-        QCOMPARE(find<QScrollBar>(form, QStringLiteral("HScroll1(0)"))->value(), 0);
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("000000"));
-        find<QPushButton>(form, QStringLiteral("Command1(0)"))->click();
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(5)"))->text(), QStringLiteral("255"));
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("FFFFFF"));
+        child<QRadioButton>(form, QStringLiteral("Option3D1(1)"))->click();
+        QCOMPARE(child<QScrollBar>(form, QStringLiteral("HScroll1(0)"))->value(), 0);
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("000000"));
+        child<QPushButton>(form, QStringLiteral("Command1(0)"))->click();
         flushEvents();
         QVERIFY(form.isNull());
         QCOMPARE(
@@ -235,17 +218,17 @@ private Q_SLOTS:
         openDocument(env, QStringLiteral("<BODY>"));
         ShowDialog(cmd::BodyTag);
         BodyForm *form = loaded<BodyForm>();
-        auto *red = find<QScrollBar>(form, QStringLiteral("HScroll1(0)"));
-        find<QRadioButton>(form, QStringLiteral("Option3D1(2)"))->click();
+        auto *red = child<QScrollBar>(form, QStringLiteral("HScroll1(0)"));
+        child<QRadioButton>(form, QStringLiteral("Option3D1(2)"))->click();
         setBars(form, 12, 34, 56);
-        find<QRadioButton>(form, QStringLiteral("Option3D1(4)"))->click();
+        child<QRadioButton>(form, QStringLiteral("Option3D1(4)"))->click();
         QCOMPARE(red->value(), 0);
-        find<QRadioButton>(form, QStringLiteral("Option3D1(2)"))->click();
+        child<QRadioButton>(form, QStringLiteral("Option3D1(2)"))->click();
         QCOMPARE(red->value(), 12);
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(7)"))->text(), QStringLiteral("56"));
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("0C2238"));
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(7)"))->text(), QStringLiteral("56"));
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("0C2238"));
         // The preview shows the link colour on its sample.
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label2(2)"))->palette().color(QPalette::WindowText),
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label2(2)"))->palette().color(QPalette::WindowText),
                  QColor(12, 34, 56));
         QCOMPARE(form->fields().colours[2], QStringLiteral("0C2238"));
         QCOMPARE(form->fields().colours[4], QStringLiteral("000000"));
@@ -261,7 +244,7 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("<BODY>"));
         ShowDialog(cmd::BodyTag);
         BodyForm *form = loaded<BodyForm>();
-        auto *picture = find<QLineEdit>(form, QStringLiteral("Text1"));
+        auto *picture = child<QLineEdit>(form, QStringLiteral("Text1"));
         QCOMPARE(picture->text(), QStringLiteral("old.gif"));
         QCOMPARE(picture->maxLength(), 25);
         picture->clear();
@@ -289,7 +272,7 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, text);
         ShowDialog(cmd::BodyTag);
         BodyForm *form = loaded<BodyForm>();
-        find<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("x.gif"));
+        child<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("x.gif"));
         setBars(form, 1, 2, 3);
         form->pressOk();
         flushEvents();
@@ -311,17 +294,17 @@ private Q_SLOTS:
         openDocument(env, QStringLiteral("<BODY>"), QStringLiteral("c:\\web\\index.htm"));
         ShowDialog(cmd::BodyTag);
         BodyForm *form = loaded<BodyForm>();
-        find<QPushButton>(form, QStringLiteral("Command1(3)"))->click();
+        child<QPushButton>(form, QStringLiteral("Command1(3)"))->click();
         QCOMPARE(CurrentDialogMode(), DialogMode::Image);
         FileDialog *files = loaded<FileDialog>();
         QVERIFY(files);
         QCOMPARE(files->windowTitle(), QStringLiteral("Browse"));
-        find<QLineEdit>(files, QStringLiteral("Text1"))->setText(QStringLiteral("BACK.GIF"));
+        child<QLineEdit>(files, QStringLiteral("Text1"))->setText(QStringLiteral("BACK.GIF"));
         DialogScript::answer(Answer::No);
         files->ok();
         flushEvents();
         QVERIFY(!loaded<FileDialog>());
-        QCOMPARE(find<QLineEdit>(form, QStringLiteral("Text1"))->text(), QStringLiteral("back.gif"));
+        QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1"))->text(), QStringLiteral("back.gif"));
         // The body tag dialog still holds the main window.
         QVERIFY(mainWindowLocked());
         form->reject();
@@ -344,7 +327,7 @@ private Q_SLOTS:
         QPointer<BodyForm> form = loaded<BodyForm>();
         setBars(form, 5, 5, 5);
         if (how == 0)
-            find<QPushButton>(form, QStringLiteral("Command1(1)"))->click();
+            child<QPushButton>(form, QStringLiteral("Command1(1)"))->click();
         else
             form->close();
         flushEvents();
@@ -383,12 +366,12 @@ private Q_SLOTS:
         QVERIFY(picker);
         QVERIFY(picker->isPicker());
         QVERIFY(!caller->isEnabled());
-        QVERIFY(find<QGroupBox>(picker, QStringLiteral("Frame1(0)"))->isVisible());
+        QVERIFY(child<QGroupBox>(picker, QStringLiteral("Frame1(0)"))->isVisible());
         for (const char *hidden : {"Frame1(1)", "Frame1(2)", "Command1(2)"})
-            QVERIFY(!find<QWidget>(picker, QLatin1String(hidden))->isVisible());
+            QVERIFY(!child<QWidget>(picker, QLatin1String(hidden))->isVisible());
         QVERIFY(picker->height() < caller->height());
         setBars(picker, 255, 128, 0);
-        find<QPushButton>(picker, QStringLiteral("Command1(0)"))->click();
+        child<QPushButton>(picker, QStringLiteral("Command1(0)"))->click();
         flushEvents();
         QVERIFY(picker.isNull());
         QCOMPARE(picked.size(), 1);
@@ -409,9 +392,9 @@ private Q_SLOTS:
         openDocument(env, QString());
         BuilderDialog::open<FontForm>(kFaces);
         FontForm *font = loaded<FontForm>();
-        auto *colour = find<QLineEdit>(font, QStringLiteral("Text1"));
+        auto *colour = child<QLineEdit>(font, QStringLiteral("Text1"));
         colour->setText(QStringLiteral("#123456"));
-        find<QPushButton>(font, QStringLiteral("Command1(3)"))->click();
+        child<QPushButton>(font, QStringLiteral("Command1(3)"))->click();
         QPointer<BodyForm> picker = loaded<BodyForm>(QStringLiteral("Font Colour"));
         QVERIFY(picker);
         QVERIFY(!font->isEnabled());
@@ -519,20 +502,20 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("Head Tag"));
         QVERIFY(mainWindowLocked());
-        auto *urls = find<QComboBox>(form, QStringLiteral("Combo1"));
+        auto *urls = child<QComboBox>(form, QStringLiteral("Combo1"));
         QCOMPARE(urls->count(), 2);
         QCOMPARE(urls->itemText(0), QStringLiteral("b.htm"));
         QCOMPARE(urls->itemText(1), QStringLiteral("news.htm"));
         QCOMPARE(urls->currentText(), QString());
-        auto *prompt = find<QLineEdit>(form, QStringLiteral("Text2"));
+        auto *prompt = child<QLineEdit>(form, QStringLiteral("Text2"));
         QVERIFY(!prompt->isEnabled());
-        QCOMPARE(find<QLineEdit>(form, QStringLiteral("Text1"))->maxLength(), 75);
-        find<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("My Page"));
-        find<QCheckBox>(form, QStringLiteral("Check3D1"))->click();
+        QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1"))->maxLength(), 75);
+        child<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("My Page"));
+        child<QCheckBox>(form, QStringLiteral("Check3D1"))->click();
         QVERIFY(prompt->isEnabled());
         prompt->setText(QStringLiteral("Search"));
         urls->setEditText(QStringLiteral("index.htm"));
-        find<QPushButton>(form, QStringLiteral("Command1(0)"))->click();
+        child<QPushButton>(form, QStringLiteral("Command1(0)"))->click();
         flushEvents();
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>My Page</TITLE>\r\n<ISINDEX PROMPT=\"Search\">"
@@ -567,8 +550,8 @@ private Q_SLOTS:
         openDocument(env, QStringLiteral("<HEAD>"));
         ShowDialog(cmd::HeadTag);
         HeadForm *form = loaded<HeadForm>();
-        auto *check = find<QCheckBox>(form, QStringLiteral("Check3D1"));
-        auto *prompt = find<QLineEdit>(form, QStringLiteral("Text2"));
+        auto *check = child<QCheckBox>(form, QStringLiteral("Check3D1"));
+        auto *prompt = child<QLineEdit>(form, QStringLiteral("Text2"));
         check->click();
         prompt->setText(QStringLiteral("Look"));
         check->click();
@@ -592,8 +575,8 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, text);
         ShowDialog(cmd::HeadTag);
         HeadForm *form = loaded<HeadForm>();
-        find<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("T"));
-        find<QComboBox>(form, QStringLiteral("Combo1"))->setEditText(QStringLiteral("http://a.org/"));
+        child<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("T"));
+        child<QComboBox>(form, QStringLiteral("Combo1"))->setEditText(QStringLiteral("http://a.org/"));
         form->pressOk();
         flushEvents();
         QCOMPARE(box->text(), text);
@@ -613,8 +596,8 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("<HEAD>"));
         ShowDialog(cmd::HeadTag);
         HeadForm *form = loaded<HeadForm>();
-        find<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("T"));
-        find<QComboBox>(form, QStringLiteral("Combo1"))->setEditText(QStringLiteral("base.htm  "));
+        child<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("T"));
+        child<QComboBox>(form, QStringLiteral("Combo1"))->setEditText(QStringLiteral("base.htm  "));
         form->close();
         flushEvents();
         QCOMPARE(box->text(), QStringLiteral("<HEAD>"));
@@ -709,18 +692,18 @@ private Q_SLOTS:
         QCOMPARE(form->objectName(), QStringLiteral("FormatText"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Font"));
         QVERIFY(mainWindowLocked());
-        auto *size = find<QComboBox>(form, QStringLiteral("Combo1(0)"));
+        auto *size = child<QComboBox>(form, QStringLiteral("Combo1(0)"));
         QCOMPARE(size->count(), 7);
         QCOMPARE(size->currentText(), QStringLiteral("1"));
         size->setCurrentIndex(2);
         for (int i = 1; i <= 4; ++i) {
-            auto *face = find<QComboBox>(form, QStringLiteral("Combo1(%1)").arg(i));
+            auto *face = child<QComboBox>(form, QStringLiteral("Combo1(%1)").arg(i));
             QCOMPARE(face->count(), 5);
             QCOMPARE(face->currentText(), QStringLiteral("Arial"));
             face->setCurrentIndex(i - 1);
         }
-        find<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("#ff0000"));
-        find<QPushButton>(form, QStringLiteral("Command1(0)"))->click();
+        child<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("#ff0000"));
+        child<QPushButton>(form, QStringLiteral("Command1(0)"))->click();
         flushEvents();
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("<FONT SIZE=3 COLOR=\"#FF0000\" FACE=\"ARIAL,COURIER NEW,SYMBOL,TIMES NEW "
@@ -738,17 +721,17 @@ private Q_SLOTS:
         QPointer<FontForm> form = loaded<FontForm>();
         QVERIFY(form);
         // The screen's fonts, each family once.
-        auto *first = find<QComboBox>(form, QStringLiteral("Combo1(1)"));
+        auto *first = child<QComboBox>(form, QStringLiteral("Combo1(1)"));
         QCOMPARE(first->count(), FontFaceNames(platform::screen::fonts()).size());
         const QString face = first->itemText(0);
-        find<QPushButton>(form, QStringLiteral("Command1(3)"))->click();
+        child<QPushButton>(form, QStringLiteral("Command1(3)"))->click();
         QCOMPARE(CurrentDialogMode(), DialogMode::Font);
         BodyForm *picker = loaded<BodyForm>(QStringLiteral("Font Colour"));
         QVERIFY(picker);
         setBars(picker, 0, 128, 255);
         picker->pressOk();
         flushEvents();
-        QCOMPARE(find<QLineEdit>(form, QStringLiteral("Text1"))->text(), QStringLiteral("#0080FF"));
+        QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1"))->text(), QStringLiteral("#0080FF"));
         QVERIFY(form->isEnabled());
         QVERIFY(mainWindowLocked());
         form->pressOk();
@@ -781,7 +764,7 @@ private Q_SLOTS:
             fonts.append(QStringLiteral("Font %1 with a rather long family name").arg(i).left(i == 0 ? 6 : 60));
         BuilderDialog::open<FontForm>(fonts);
         FontForm *form = loaded<FontForm>();
-        QCOMPARE(find<QComboBox>(form, QStringLiteral("Combo1(4)"))->count(), count);
+        QCOMPARE(child<QComboBox>(form, QStringLiteral("Combo1(4)"))->count(), count);
         // However many and however long the names, the dialog fits the screen.
         QVERIFY(form->frameGeometry().width() < form->screen()->availableGeometry().width());
         form->pressOk();

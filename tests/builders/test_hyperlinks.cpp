@@ -51,14 +51,6 @@ URLForm *openForm()
     return nullptr;
 }
 
-template <typename T> T *child(QWidget *in, const QString &name)
-{
-    T *w = in ? in->findChild<T *>(name) : nullptr;
-    if (!w)
-        qWarning("no control %s", qPrintable(name));
-    return w;
-}
-
 void press(QWidget *form, const QString &name)
 {
     child<QPushButton>(form, name)->click();

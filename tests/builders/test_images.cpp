@@ -61,14 +61,6 @@ template <typename Form> Form *openForm()
     return nullptr;
 }
 
-template <typename T> T *child(QWidget *in, const QString &name)
-{
-    T *w = in ? in->findChild<T *>(name) : nullptr;
-    if (!w)
-        qWarning("no control %s", qPrintable(name));
-    return w;
-}
-
 void click(QWidget *form, const QString &name, int times = 1)
 {
     auto *b = child<QAbstractButton>(form, name);

@@ -42,24 +42,6 @@ TextBox *openDocument(TestEnvironment &env, const QString &text)
     return CurrentText();
 }
 
-template <typename T> T *loaded(const QString &title = QString())
-{
-    for (QWidget *w : platform::Forms::loaded()) {
-        auto *f = qobject_cast<T *>(w);
-        if (f && (title.isEmpty() || f->windowTitle() == title))
-            return f;
-    }
-    return nullptr;
-}
-
-template <typename T> T *child(QWidget *in, const QString &name)
-{
-    T *w = in ? in->findChild<T *>(name) : nullptr;
-    if (!w)
-        qWarning("no control %s", qPrintable(name));
-    return w;
-}
-
 QWidget *cell(QWidget *form, int n)
 {
     return child<QWidget>(form, QStringLiteral("Panel1(%1)").arg(n));

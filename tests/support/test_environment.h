@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -51,6 +53,27 @@ bool triggerAction(const QString &name);
 
 // Flushes deferred deletions and pending events.
 void flushEvents();
+
+// The first loaded window of type T (with this caption, when one is given),
+// or null.
+template <typename T> T *loaded(const QString &caption = QString())
+{
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *f = qobject_cast<T *>(w); f && (caption.isEmpty() || f->windowTitle() == caption))
+            return f;
+    }
+    return nullptr;
+}
+
+// The control of type T named `name` (its design name, "Text1(0)") in a
+// window; warns when there is none, so a failing test says which.
+template <typename T> T *child(QWidget *in, const QString &name)
+{
+    T *w = in ? in->findChild<T *>(name) : nullptr;
+    if (!w)
+        qWarning("no control %s", qPrintable(name));
+    return w;
+}
 
 // The commands the menu tree and the bars name that no feature offers yet.
 // Building one takes it off this list; a registration that is lost or a
