@@ -307,37 +307,15 @@ QIcon drawn(const QString &name)
 // A bar picture that is looked up in the theme or drawn only when it is first
 // shown, then kept: building the bars costs no painting, and the pictures of
 // the hidden bars wait until those bars show.
-class BarPictureEngine : public QIconEngine {
+class BarPictureEngine : public DeferredPictureEngine {
 public:
     BarPictureEngine(const QString &name, const QString &themeName) : m_name(name), m_themeName(themeName) {}
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        picture().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    // Sizes here are device pixels, as the icon asks its engine.
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return picture().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return picture().pixmap(size / scale, scale, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return pixmap(size, mode, state).size();
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return picture().availableSizes(mode, state);
-    }
     QIconEngine *clone() const override { return new BarPictureEngine(*this); }
     QString key() const override { return QStringLiteral("BarPictureEngine"); }
-    bool isNull() override { return false; }
 
-private:
-    const QIcon &picture()
+protected:
+    const QIcon &picture() override
     {
         if (m_picture.isNull()) {
             m_picture = !m_themeName.isEmpty() && QIcon::hasThemeIcon(m_themeName) ? QIcon::fromTheme(m_themeName)
@@ -346,6 +324,7 @@ private:
         return m_picture;
     }
 
+private:
     QString m_name;
     QString m_themeName;
     QIcon m_picture;

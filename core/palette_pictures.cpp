@@ -10,37 +10,15 @@
 
 namespace {
 
-class PalettePictureEngine : public QIconEngine {
+class PalettePictureEngine : public DeferredPictureEngine {
 public:
     PalettePictureEngine(QSize size, DrawPicture draw) : m_size(size), m_draw(std::move(draw)) {}
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        picture().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    // Sizes here are device pixels, as the icon asks its engine.
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return picture().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return picture().pixmap(size / scale, scale, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return pixmap(size, mode, state).size();
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return picture().availableSizes(mode, state);
-    }
     QIconEngine *clone() const override { return new PalettePictureEngine(*this); }
     QString key() const override { return QStringLiteral("PalettePictureEngine"); }
-    bool isNull() override { return false; }
 
-private:
-    const QIcon &picture()
+protected:
+    const QIcon &picture() override
     {
         const PictureInk now = PictureInk::current();
         if (m_picture.isNull() || now != m_ink) {
@@ -50,6 +28,7 @@ private:
         return m_picture;
     }
 
+private:
     QIcon render() const
     {
         QIcon icon;
@@ -109,4 +88,29 @@ QPixmap DisabledPicture(const QPixmap &pixmap)
 QIcon PalettePicture(QSize size, DrawPicture draw)
 {
     return QIcon(new PalettePictureEngine(size, std::move(draw)));
+}
+
+void DeferredPictureEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)
+{
+    picture().paint(painter, rect, Qt::AlignCenter, mode, state);
+}
+
+QPixmap DeferredPictureEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
+{
+    return picture().pixmap(size, 1.0, mode, state);
+}
+
+QPixmap DeferredPictureEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
+{
+    return picture().pixmap(size / scale, scale, mode, state);
+}
+
+QSize DeferredPictureEngine::actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state)
+{
+    return pixmap(size, mode, state).size();
+}
+
+QList<QSize> DeferredPictureEngine::availableSizes(QIcon::Mode mode, QIcon::State state)
+{
+    return picture().availableSizes(mode, state);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPixmap>
 #include <QSize>
 
@@ -34,3 +35,19 @@ QPixmap DisabledPicture(const QPixmap &pixmap);
 // it repaints for the change.
 using DrawPicture = std::function<void(QPainter &, const PictureInk &)>;
 QIcon PalettePicture(QSize size, DrawPicture draw);
+
+// An icon engine that hands every request on to the picture `picture()`
+// gives: for pictures that are made only when first shown, or drawn again.
+class DeferredPictureEngine : public QIconEngine {
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
+    // Sizes here are device pixels, as the icon asks its engine.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override;
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
+    bool isNull() override { return false; }
+
+protected:
+    virtual const QIcon &picture() = 0;
+};

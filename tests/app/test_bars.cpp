@@ -65,20 +65,6 @@ void showProjectBar()
     ShowProject({true, QStringLiteral("site.tsp"), QStringLiteral("c:\\site")});
 }
 
-// Counts the paints of a widget.
-class Paints : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestBars : public QObject {

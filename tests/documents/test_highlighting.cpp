@@ -177,20 +177,6 @@ QPalette darkPalette()
     return p;
 }
 
-// Counts the paints of a widget.
-class Paints : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestHighlighting : public QObject {

@@ -1,4 +1,5 @@
 #include "platform/caret_blink.h"
+#include "tests/support/test_environment.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -9,20 +10,6 @@
 #include <memory>
 
 namespace {
-
-// Counts the paints of a widget: a blinking caret repaints its box.
-class Paints : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 int paintsWithin(Paints &paints, int ms)
 {

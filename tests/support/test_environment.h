@@ -3,6 +3,7 @@
 #include "platform/forms.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -53,6 +54,21 @@ bool triggerAction(const QString &name);
 
 // Flushes deferred deletions and pending events.
 void flushEvents();
+
+// Counts the paints of the widgets it is installed on as an event filter
+// (a blinking caret repaints its box).
+class Paints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 // The first loaded window of type T (with this caption, when one is given),
 // or null.
