@@ -14,7 +14,6 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
-#include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "projects/projects.h"
@@ -30,12 +29,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-using platform::setTag;
-using platform::tag;
 
 namespace {
 
-const QString kStop = QStringLiteral("Stop");
 
 struct ButtonInfo {
     const char *picture;
@@ -322,7 +318,6 @@ void ToolButtonClick(int index)
     FocusCurrentDocument();
     platform::screen::Hourglass busy;
     RunCommand([index] {
-        const MainFrame &f = program().frame;
         switch (index) {
         case 0:
             WrapSelection(QStringLiteral("<B>"), QStringLiteral("</B>"));
@@ -346,7 +341,7 @@ void ToolButtonClick(int index)
             break;
         case 7:
         case 18:
-            setTag(f.toolButtons.value(7), index == 7 ? QStringLiteral("Click") : QStringLiteral("ThumbNail"));
+            program().marks.imageFlag = index == 7 ? ImageFlag::Click : ImageFlag::ThumbNail;
             showDialog(DialogMode::Image, cmd::ImageForm);
             break;
         case 8:
@@ -383,7 +378,7 @@ void ToolButtonClick(int index)
             showDialog(DialogMode::None, cmd::FormBuilder);
             break;
         case 20:
-            setTag(f.toolButtons.value(20), QStringLiteral("ConvertText"));
+            program().marks.convertText = true;
             showDialog(DialogMode::OpenFile, cmd::FileDialog);
             break;
         default:
@@ -394,12 +389,11 @@ void ToolButtonClick(int index)
 
 void HScroll1Change(int value)
 {
-    QWidget *scroll = child(QStringLiteral("HScroll1"));
     QComboBox *list = toolCombo(0);
     if (!list)
         return;
     platform::screen::Hourglass busy;
-    setTag(scroll, kStop);
+    program().marks.categoryListLock = true;
     list->hidePopup();
     list->clear();
     if (auto *caption = qobject_cast<QLabel *>(child(QStringLiteral("Label1"))))
@@ -407,12 +401,12 @@ void HScroll1Change(int value)
     IgnoreErrors([list, value] { list->addItems(tags::categoryEntries(value)); });
     if (list->count() > 0)
         list->setCurrentIndex(0);
-    setTag(scroll, QString());
+    program().marks.categoryListLock = false;
 }
 
 void ToolComboClick(int list, const QString &entry)
 {
-    if (!DocumentIsOpen() || tag(child(QStringLiteral("HScroll1"))) == kStop)
+    if (!DocumentIsOpen() || program().marks.categoryListLock)
         return;
     FocusCurrentDocument();
     TextBox *box = ActiveTextBox();
@@ -433,7 +427,7 @@ void ToolComboClick(int list, const QString &entry)
 
 void Combo3Click(const QString &url)
 {
-    if (tag(program().frame.combo3) == kStop)
+    if (program().marks.urlListLock)
         return;
     FocusCurrentDocument();
     if (!DocumentIsOpen())

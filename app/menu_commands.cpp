@@ -146,9 +146,7 @@ void insertText(const QString &text)
 
 void convertText()
 {
-    MainFrame &f = program().frame;
-    if (f.toolButtons.size() > 20)
-        platform::setTag(f.toolButtons.at(20), QStringLiteral("ConvertText"));
+    program().marks.convertText = true;
     SetDialogMode(DialogMode::OpenFile);
     ShowDialog(cmd::FileDialog);
 }

@@ -11,7 +11,6 @@
 #include "documents/document_window.h"
 #include "documents/text_box.h"
 #include "platform/clipboard.h"
-#include "platform/forms.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -449,8 +448,8 @@ void RunMenuCommand(const QString &array, int index)
             program().browserRequest.clear();
         if (item.hasBrowser)
             program().browserRequest = item.browser;
-        if (!item.imageMode.isEmpty() && program().frame.toolButtons.size() > 7)
-            platform::setTag(program().frame.toolButtons.at(7), item.imageMode);
+        if (!item.imageMode.isEmpty())
+            program().marks.imageFlag = ImageFlagFromWord(item.imageMode);
         if (item.hasMode)
             SetDialogMode(item.mode);
         QString argument = item.argument;

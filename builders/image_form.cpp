@@ -7,7 +7,6 @@
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/url_list.h"
-#include "platform/forms.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -31,13 +30,6 @@ constexpr int kThumbUrlWidth = 4785 / kTwips;
 const QString kNote = QStringLiteral("All functions are optional except the image file.");
 
 const char *const kSpinCaptions[ImageSpinCount] = {"Height", "Width", "HSpace", "VSpace", "Border"};
-
-// The one-shot variant flag is the tag of tool button 7.
-QObject *flagHolder()
-{
-    const MainFrame &f = program().frame;
-    return f.toolButtons.size() > 7 ? f.toolButtons.at(7).data() : nullptr;
-}
 
 QRadioButton *option(QWidget *parent, QButtonGroup *group, const QString &array, int index, const QString &caption)
 {
@@ -217,10 +209,9 @@ void ImageForm::closing()
 
 void ShowImageForm()
 {
-    QObject *holder = flagHolder();
-    const ImageVariant variant = ImageVariantForFlag(holder ? platform::tag(holder) : QString());
-    if (holder)
-        platform::setTag(holder, QString());
+    ImageFlag &flag = program().marks.imageFlag;
+    const ImageVariant variant = ImageVariantForFlag(flag);
+    flag = ImageFlag::None;
     BuilderDialog::open<ImageForm>(variant);
 }
 

@@ -1,11 +1,12 @@
 #include "builders/images.h"
 
-ImageVariant ImageVariantForFlag(const QString &flag)
+ImageVariant ImageVariantForFlag(ImageFlag flag)
 {
-    if (flag == QLatin1String("Click"))
-        return ImageVariant::HyperLink;
-    if (flag == QLatin1String("ThumbNail"))
-        return ImageVariant::ThumbNail;
+    switch (flag) {
+    case ImageFlag::Click: return ImageVariant::HyperLink;
+    case ImageFlag::ThumbNail: return ImageVariant::ThumbNail;
+    case ImageFlag::None: break;
+    }
     return ImageVariant::Plain;
 }
 

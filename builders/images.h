@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builders/spin_values.h"
+#include "core/program.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,9 +17,8 @@ enum class ImageVariant {
     ThumbNail, // a small picture that links to the main one
 };
 
-// The variant the one-shot flag on tool button 7 asks for ("Click",
-// "ThumbNail"; anything else is the plain image).
-ImageVariant ImageVariantForFlag(const QString &flag);
+// The variant the one-shot image flag asks for.
+ImageVariant ImageVariantForFlag(ImageFlag flag);
 QString ImageTitle(ImageVariant variant);
 
 // The option captions of the Clear Margin and Alignment frames.

@@ -43,7 +43,7 @@ inline constexpr QLatin1String ListForm("ListForm");
 inline constexpr QLatin1String CustomTable("CustomTable");
 inline constexpr QLatin1String TableTemplate("TableTemplate");
 inline constexpr QLatin1String HorizontalRule("HorizontalRule");
-inline constexpr QLatin1String ImageForm("ImageForm");         // mode "Image", ToolButton 7 tag "Click"/"ThumbNail"
+inline constexpr QLatin1String ImageForm("ImageForm");         // mode "Image", the image flag Click or ThumbNail
 inline constexpr QLatin1String HyperLinkForm("HyperLinkForm"); // "WWW", "ExAnchor", "InAnchor", "HyperName", "MailTo"
 inline constexpr QLatin1String
     FormBuilder("FormBuilder");                    // "", "FormTag", "Checkbox", "Radio", "Field", "Area", "Selection"

@@ -25,3 +25,12 @@ QAction *MenuItem(const QString &array, int index)
     const QList<QPointer<QAction>> items = program().frame.menuItems.value(array);
     return index >= 0 && index < items.size() ? items.at(index).data() : nullptr;
 }
+
+ImageFlag ImageFlagFromWord(const QString &word)
+{
+    if (word == QLatin1String("Click"))
+        return ImageFlag::Click;
+    if (word == QLatin1String("ThumbNail"))
+        return ImageFlag::ThumbNail;
+    return ImageFlag::None;
+}

@@ -47,12 +47,23 @@ struct OpenProject {
 // ListFromSelection's mode.
 enum class ListKind { Ordered, Unordered, Bullet };
 
-// The main window's controls that other windows read and write. Some shared
-// marks live in their tags (platform::tag):
-//   projLabels[0] recent-list gate ("OK", "NotOK")
-//   timer1        project list lock ("ChangeCombo")
-//   toolButtons[7]  image sub-mode ("Click", "ThumbNail")
-//   toolButtons[20] convert-text request ("ConvertText")
+// The image dialog's variant, chosen once by tool buttons 7 and 18 or a menu
+// item (the menu tree's words "Click" and "ThumbNail") and used up when the
+// dialog opens.
+enum class ImageFlag { None, Click, ThumbNail };
+ImageFlag ImageFlagFromWord(const QString &word);
+
+// The marks one window leaves for another while a command hands over.
+struct HandOverMarks {
+    ImageFlag imageFlag = ImageFlag::None;
+    bool convertText = false;     // the next Open File puts the file's text in the current page
+    bool recentFilesOpen = false; // a loaded document may enter the recent files; a close shuts it
+    bool projectListLock = false; // a document window is selecting its own name in the project list
+    bool categoryListLock = false; // the tool bar's tag list is being refilled for its category
+    bool urlListLock = false;      // the URL list is being refilled
+};
+
+// The main window's controls that other windows read and write.
 struct MainFrame {
     QPointer<QMainWindow> mainForm;
     QPointer<QMdiArea> mdi;
@@ -95,6 +106,7 @@ struct Program {
     PendingClose pendingClose = PendingClose::None;
     OpenProject project;
     bool projectClosing = false; // Close Project is under way: documents close without their own question
+    HandOverMarks marks;
 };
 
 Program &program();

@@ -40,21 +40,6 @@ namespace {
 
 const QString kOnTop = QStringLiteral("OnTop");
 
-// Tags whose control is not there (a routine run without the main window)
-// still have a place to live.
-QObject *holder(QObject *control, const char *name)
-{
-    if (control)
-        return control;
-    static QObject fallback;
-    QObject *child = fallback.findChild<QObject *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    if (!child) {
-        child = new QObject(&fallback);
-        child->setObjectName(QLatin1String(name));
-    }
-    return child;
-}
-
 // Cut before the second dot when there are two or more, else before the only
 // one; -1 without a dot.
 qsizetype backupCut(const QString &name, qsizetype from)
@@ -549,7 +534,7 @@ void AddToRecentFiles()
 {
     if (ProjectIsOpen())
         return;
-    if (tag(holder(program().frame.projLabels[0], "ProjLabels0")) != QLatin1String("OK"))
+    if (!program().marks.recentFilesOpen)
         return;
     TextForm *doc = CurrentDocument();
     if (!doc || doc->windowTitle().contains(QLatin1String("Untitled")))

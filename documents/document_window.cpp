@@ -80,8 +80,7 @@ TextForm::TextForm(QWidget *parent)
     platform::Forms::load(this);
 
     // The load handler.
-    MainFrame &frame = program().frame;
-    setTag(frame.projLabels[0], QStringLiteral("OK"));
+    program().marks.recentFilesOpen = true;
     platform::screen::Hourglass busy;
     setTag(this, kOnTop);
     ShowFileInfo();
@@ -180,11 +179,11 @@ void TextForm::SelectInProjectList()
     MainFrame &frame = program().frame;
     if (!frame.combo1)
         return;
-    setTag(frame.timer1, QStringLiteral("ChangeCombo"));
+    program().marks.projectListLock = true;
     const int index = frame.combo1->findText(windowTitle(), Qt::MatchExactly);
     if (index >= 0)
         frame.combo1->setCurrentIndex(index);
-    setTag(frame.timer1, QString());
+    program().marks.projectListLock = false;
 }
 
 void TextForm::setHighlighting(bool on)
@@ -255,7 +254,7 @@ bool TextForm::closeRequest()
     MainFrame &frame = program().frame;
     if (ProjectClosing())
         return true;
-    setTag(frame.projLabels[0], QStringLiteral("NotOK"));
+    program().marks.recentFilesOpen = false;
     const PendingClose action = frame.closing ? PendingClose::UnloadMainForm : PendingClose::UnloadForm;
     if (QWidget *merge = platform::Forms::findByCaption(QStringLiteral("Merge Files")))
         platform::Forms::unload(merge);

@@ -342,9 +342,7 @@ FileDialog::~FileDialog()
 
 bool FileDialog::convertRequested() const
 {
-    const MainFrame &f = program().frame;
-    return f.toolButtons.size() > 20 && f.toolButtons.at(20) &&
-           platform::tag(f.toolButtons.at(20)) == QLatin1String("ConvertText");
+    return program().marks.convertText;
 }
 
 void FileDialog::setDirectory(const QString &directory)
@@ -574,8 +572,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
         EnableMainWindow();
         if (m_convert) {
             m_convert = false;
-            if (QWidget *button = program().frame.toolButtons.value(20))
-                platform::setTag(button, QString());
+            program().marks.convertText = false;
             const QString converted = filedialog::ConvertedText(doc->text1()->text(), doc->text1()->encoding());
             if (converted.isEmpty()) {
                 closeNewWindow(doc);
@@ -776,8 +773,7 @@ void FileDialog::closeEvent(QCloseEvent *event)
             (box ? box : w)->setFocus(Qt::OtherFocusReason);
         }
     }
-    if (QWidget *button = program().frame.toolButtons.value(20))
-        platform::setTag(button, QString());
+    program().marks.convertText = false;
     platform::Forms::forget(this);
     // Not QDialog::closeEvent: it would reject() and come back here.
     QWidget::closeEvent(event);

@@ -3,7 +3,6 @@
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/list_files.h"
-#include "platform/forms.h"
 
 #include <QComboBox>
 
@@ -39,10 +38,11 @@ void LoadUrlList()
     QComboBox *combo = program().frame.combo3;
     if (!combo)
         return;
-    platform::setTag(combo, QStringLiteral("Stop"));
+    // Filling the list is no click on it.
+    program().marks.urlListLock = true;
     combo->clear();
     combo->addItems(UrlListEntries());
     if (combo->count() > 0)
         combo->setCurrentIndex(0);
-    platform::setTag(combo, QString());
+    program().marks.urlListLock = false;
 }

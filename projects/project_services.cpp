@@ -232,8 +232,8 @@ void ProjectListClick()
     const DialogMode mode = CurrentDialogMode();
     if (mode == DialogMode::NewFile || mode == DialogMode::OpenProject)
         return;
-    if (platform::tag(f.timer1) == QLatin1String("ChangeCombo")) {
-        platform::setTag(f.timer1, QString());
+    if (program().marks.projectListLock) {
+        program().marks.projectListLock = false;
         return;
     }
     if (!f.combo1 || f.combo1->currentIndex() < 0)

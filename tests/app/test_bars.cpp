@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLabel *>(control(QStringLiteral("Label1")))->text(), QStringLiteral("Custom"));
         // Refilling never inserts anything.
         QCOMPARE(box->text(), QStringLiteral("x"));
-        QCOMPARE(platform::tag(scroll), QString());
+        QVERIFY(!program().marks.categoryListLock);
         if (!entries.isEmpty()) {
             box->setSelStart(1);
             ToolComboClick(0, entries.last()); // no dot: in unchanged
@@ -303,12 +303,13 @@ private Q_SLOTS:
         NewDocument();
         TextBox *box = CurrentText();
         box->setText(QStringLiteral("x"));
-        platform::setTag(control(QStringLiteral("HScroll1")), QStringLiteral("Stop"));
+        program().marks.categoryListLock = true;
         ToolComboClick(5, QStringLiteral("<BR>"));
-        platform::setTag(program().frame.combo3, QStringLiteral("Stop"));
+        program().marks.categoryListLock = false;
+        program().marks.urlListLock = true;
         Combo3Click(QStringLiteral("http://a"));
         QCOMPARE(box->text(), QStringLiteral("x"));
-        platform::setTag(program().frame.combo3, QString());
+        program().marks.urlListLock = false;
         box->setSelStart(1);
         Combo3Click(QStringLiteral("http://a/~b+c"));
         QCOMPARE(box->text(), QStringLiteral("xhttp://a/~b+c"));
@@ -353,13 +354,16 @@ private Q_SLOTS:
         TestEnvironment env;
         g_ran.clear();
         RegisterCommand(cmd::ImageForm, Command([] {
+                            const ImageFlag flag = program().marks.imageFlag;
                             record(DialogModeWord(CurrentDialogMode()) + QLatin1Char('/') +
-                                   platform::tag(program().frame.toolButtons.value(7)));
+                                   (flag == ImageFlag::Click       ? QStringLiteral("Click")
+                                    : flag == ImageFlag::ThumbNail ? QStringLiteral("ThumbNail")
+                                                                   : QString()));
                         }));
         RegisterCommand(cmd::HyperLinkForm, Command([] { record(DialogModeWord(CurrentDialogMode())); }));
         RegisterCommand(cmd::FileDialog, Command([] {
                             record(DialogModeWord(CurrentDialogMode()) + QLatin1Char('/') +
-                                   platform::tag(program().frame.toolButtons.value(20)));
+                                   (program().marks.convertText ? QStringLiteral("ConvertText") : QString()));
                         }));
         RegisterCommand(cmd::BulletForm, Command([] { record(program().listKind == ListKind::Bullet ? "Bullet" : "other"); }));
         TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("abc"));

@@ -69,9 +69,9 @@ void click(QWidget *form, const QString &name, int times = 1)
     flushEvents();
 }
 
-QString imageFlag()
+ImageFlag imageFlag()
 {
-    return platform::tag(program().frame.toolButtons.at(7));
+    return program().marks.imageFlag;
 }
 
 FileDialog *fileDialog()
@@ -259,7 +259,7 @@ private Q_SLOTS:
         QPointer<ImageForm> form = openForm<ImageForm>();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), title);
-        QCOMPARE(imageFlag(), QString());
+        QCOMPARE(imageFlag(), ImageFlag::None);
         QVERIFY(!program().frame.mdi->isEnabled());
         QCOMPARE(child<QGroupBox>(form, QStringLiteral("Frame1(0)"))->title(), fileCaption);
         auto *urlFrame = child<QGroupBox>(form, QStringLiteral("Frame1(9)"));

@@ -154,7 +154,7 @@ private Q_SLOTS:
         OpenDocumentFile(QStringLiteral("c:\\web\\index"));
         program().project.fileName = QStringLiteral("site");
         if (convert)
-            platform::setTag(program().frame.toolButtons.at(20), QStringLiteral("ConvertText"));
+            program().marks.convertText = true;
         FileDialog *d = openDialog(mode);
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), title);
@@ -699,7 +699,7 @@ private Q_SLOTS:
         QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
         QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nline one\r\nline "
                                                       "two\r\n</BODY>\r\n</HTML>"));
-        QCOMPARE(platform::tag(program().frame.toolButtons.at(20)), QString());
+        QVERIFY(!program().marks.convertText);
         QCOMPARE(env.readFile(QStringLiteral("c:\\notes.txt")), QByteArray("line one\r\nline two"));
     }
 

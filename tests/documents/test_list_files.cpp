@@ -307,13 +307,14 @@ private Q_SLOTS:
         QCOMPARE(combo->itemText(0), QStringLiteral("b.htm"));
         QCOMPARE(combo->itemText(1), QStringLiteral("http://w3.org"));
         QCOMPARE(combo->currentIndex(), 0);
-        QCOMPARE(platform::tag(combo), QString());
+        QVERIFY(!program().marks.urlListLock);
         QCOMPARE(box->text(), QStringLiteral("page"));
         QCOMPARE(UrlListEntries(), (QStringList{"b.htm", "http://w3.org"}));
         QFile::remove(env.host(kUrls));
         LoadUrlList();
         QCOMPARE(combo->count(), 0);
     }
+
 };
 
 QTEST_MAIN(TestListFiles)

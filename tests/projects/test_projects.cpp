@@ -508,10 +508,10 @@ private Q_SLOTS:
         QFETCH(QString, lock);
         ProjectFixture f;
         SetDialogMode(DialogModeFromWord(mode));
-        platform::setTag(program().frame.timer1, lock);
+        program().marks.projectListLock = lock == QLatin1String("ChangeCombo");
         pickMember(QStringLiteral("a.htm"));
         QCOMPARE(DocumentWindows().size(), 0);
-        QCOMPARE(platform::tag(program().frame.timer1), QString());
+        QVERIFY(!program().marks.projectListLock);
         SetDialogMode(DialogMode::None);
         pickMember(QStringLiteral("a.htm"));
         QCOMPARE(DocumentWindows().size(), 1);
