@@ -27,7 +27,9 @@ ProjectLines ReadProjectLines(QStringList lines, const std::function<bool(const 
         const QString name = MemberNameOf(line);
         if (!namesAFileThere(name) || !exists(line))
             read.missing.append(line);
-        else
+        // The same name twice (in any letter case) is one file of the
+        // directory: two windows on it would save over each other's edits.
+        else if (!read.members.contains(name, Qt::CaseInsensitive))
             read.members.append(name);
     }
     return read;

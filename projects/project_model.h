@@ -16,7 +16,8 @@ QString MemberNameOf(const QString &line);
 // whose file is missing or that name no file of the project directory (a
 // name "..", "." or with a "/" would lead out of it), for their message.
 // Blank lines name nothing; a leading byte-order mark is not part of the
-// first line. `exists` tells whether a line's file is there.
+// first line; a member listed again (in any letter case, from any
+// directory) is listed once, where it first stands. `exists` tells whether a line's file is there.
 struct ProjectLines {
     QStringList members;
     QStringList missing;

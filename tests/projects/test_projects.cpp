@@ -48,6 +48,9 @@ private Q_SLOTS:
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
                                                        "c:\\web\\a.htm\r\nc:\\web\\b.htm\r\n")
                                          << QStringList{"a.htm", "b.htm"} << QStringList();
+        QTest::newRow("the same member twice")
+            << QByteArray("c:\\web\\a.htm\r\nc:\\web\\b.htm\r\nC:\\WEB\\A.HTM\r\nc:\\other\\a.htm\r\n")
+            << QStringList{"a.htm", "b.htm"} << QStringList();
         QTest::newRow("member of another directory")
             << QByteArray("c:\\other\\a.htm\r\n") << QStringList{"a.htm"} << QStringList();
     }
