@@ -22,7 +22,49 @@ QString ListFileFor(ListDialogMode mode)
     return mode == ListDialogMode::Url ? UrlListFile() : MacroFile();
 }
 
+namespace {
+
+// The text of the `occurrence`-th entry (from 0) named `name`.
+std::optional<QString> entryText(const QStringList &lines, const QString &name, int occurrence)
+{
+    for (const QString &line : lines) {
+        if (IsListEntry(line) && ListEntryName(line) == name && occurrence-- == 0)
+            return ListEntryText(line);
+    }
+    return std::nullopt;
+}
+
+// The lines without the `occurrence`-th entry named `name`.
+QStringList withoutEntry(QStringList lines, const QString &name, int occurrence)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (IsListEntry(lines.at(i)) && ListEntryName(lines.at(i)) == name && occurrence-- == 0) {
+            lines.removeAt(i);
+            break;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
 NameList::NameList(QString file) : m_file(std::move(file)) {}
+
+int NameList::fileOccurrence(int row) const
+{
+    // Two entries may share a name (two URLs recorded in one second): a row
+    // stands for its own line, counted among the lines of that name.
+    const QString &name = m_names.at(row);
+    int n = 0;
+    for (int i = 0; i < row; ++i) {
+        if (m_names.at(i) == name)
+            ++n;
+    }
+    // The entry under edit is still in the file, before or after the row.
+    if (m_edited && m_edited->name == name && m_editedOccurrence <= n)
+        ++n;
+    return n;
+}
 
 void NameList::load()
 {
@@ -36,11 +78,13 @@ std::optional<NameList::Entry> NameList::edit(int row)
     if (row < 0 || row >= m_names.size() || m_edited)
         return std::nullopt;
     const QString name = m_names.at(row);
-    const std::optional<QString> text = FindListEntry(ReadListFile(m_file).lines, name);
+    const int occurrence = fileOccurrence(row);
+    const std::optional<QString> text = entryText(ReadListFile(m_file).lines, name, occurrence);
     if (!text)
         return std::nullopt;
     m_edited = Entry{name, *text};
     m_editedRow = row;
+    m_editedOccurrence = occurrence;
     m_names.removeAt(row);
     return m_edited;
 }
@@ -65,7 +109,8 @@ NameList::Saved NameList::save(const QString &typedName, const QString &typedTex
         saved.duplicate = true;
         return saved;
     }
-    rewrite(m_names, {stored + QLatin1Char('|') + WithoutTrailingBlanks(typedText)});
+    rewrite(m_names, {stored + QLatin1Char('|') + WithoutTrailingBlanks(typedText)},
+            m_edited ? std::optional<Skipped>(Skipped{m_edited->name, m_editedOccurrence}) : std::nullopt);
     m_names.append(saved.name);
     saved.row = int(m_names.size()) - 1;
     m_edited.reset();
@@ -79,7 +124,7 @@ void NameList::remove(int row)
         return;
     QStringList listed = m_names;
     listed.removeAt(row);
-    rewrite(listed, {});
+    rewrite(listed, {}, Skipped{m_names.at(row), fileOccurrence(row)});
     m_names = listed;
     if (m_edited && m_editedRow > row)
         --m_editedRow;
@@ -89,12 +134,14 @@ std::optional<QString> NameList::textOf(int row) const
 {
     if (row < 0 || row >= m_names.size())
         return std::nullopt;
-    return FindListEntry(ReadListFile(m_file).lines, m_names.at(row));
+    return entryText(ReadListFile(m_file).lines, m_names.at(row), fileOccurrence(row));
 }
 
-void NameList::rewrite(const QStringList &listed, const QStringList &added)
+void NameList::rewrite(const QStringList &listed, const QStringList &added, const std::optional<Skipped> &skipped)
 {
     ListFile file = ReadListFile(m_file);
+    if (skipped)
+        file.lines = withoutEntry(file.lines, skipped->name, skipped->occurrence);
     file.lines = KeepListedEntries(file.lines, listed) + added;
     RewriteListFile(m_file, file);
 }

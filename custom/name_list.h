@@ -40,7 +40,10 @@ public:
         QString name;
         QString text;
     };
-    // Edit: the first entry of the file named names()[row], taken out of the
+    // A row stands for its own line of the file: among entries that share a
+    // name, the n-th row of that name is the n-th line of that name.
+
+    // Edit: the entry of the file listed as names()[row], taken out of the
     // names until save() or cancel(). Nothing changes, and nothing is
     // returned, when the file or the line is missing.
     std::optional<Entry> edit(int row);
@@ -61,19 +64,28 @@ public:
     };
     Saved save(const QString &typedName, const QString &typedText);
 
-    // Delete: the file without the entry of names()[row], then the names
-    // without it.
+    // Delete: the file without the entry listed as names()[row], then the
+    // names without it.
     void remove(int row);
 
-    // The text of the first entry named names()[row]; none when the file or
+    // The text of the entry listed as names()[row]; none when the file or
     // the line is missing.
     std::optional<QString> textOf(int row) const;
 
 private:
-    void rewrite(const QStringList &listed, const QStringList &added);
+    struct Skipped {
+        QString name;
+        int occurrence;
+    };
+    // The file keeps the entries still listed, each once and in file order,
+    // without the skipped one, and gets `added` at its end.
+    void rewrite(const QStringList &listed, const QStringList &added, const std::optional<Skipped> &skipped);
+    // Which of the file's entries of its name names()[row] stands for.
+    int fileOccurrence(int row) const;
 
     QString m_file;
     QStringList m_names;
     std::optional<Entry> m_edited;
     int m_editedRow = -1;
+    int m_editedOccurrence = 0;
 };

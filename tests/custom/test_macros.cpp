@@ -152,6 +152,38 @@ private Q_SLOTS:
         QCOMPARE(list.names(), (QStringList{"ITALIC", "A"}));
     }
 
+    void entriesSharingANameAreEachTheirOwnLine()
+    {
+        // Two URLs recorded within one second carry one name.
+        TestEnvironment env;
+        const QString file = QStringLiteral("d:\\urllist.fle");
+        const QByteArray both = "AUTO SAVED X|a.htm\r\nAUTO SAVED X|b.htm\r\nHOME|h.htm\r\n";
+        env.writeFile(file, both);
+        NameList list(file);
+        list.load();
+        QCOMPARE(*list.textOf(0), QStringLiteral("a.htm"));
+        QCOMPARE(*list.textOf(1), QStringLiteral("b.htm"));
+        list.remove(0);
+        QCOMPARE(env.readFile(file), QByteArray("AUTO SAVED X|b.htm\r\nHOME|h.htm\r\n"));
+
+        env.writeFile(file, both);
+        list.load();
+        const std::optional<NameList::Entry> second = list.edit(1);
+        QVERIFY(second);
+        QCOMPARE(second->text, QStringLiteral("b.htm"));
+        // With the second one under edit, the first row is still the first line.
+        QCOMPARE(*list.textOf(0), QStringLiteral("a.htm"));
+        QVERIFY(!list.save(QStringLiteral("b"), QStringLiteral("b2.htm")).duplicate);
+        QCOMPARE(env.readFile(file), QByteArray("AUTO SAVED X|a.htm\r\nHOME|h.htm\r\nB|b2.htm\r\n"));
+
+        env.writeFile(file, both);
+        list.load();
+        QVERIFY(list.edit(0));
+        QCOMPARE(*list.textOf(0), QStringLiteral("b.htm"));
+        QVERIFY(!list.save(QStringLiteral("a"), QStringLiteral("a2.htm")).duplicate);
+        QCOMPARE(env.readFile(file), QByteArray("AUTO SAVED X|b.htm\r\nHOME|h.htm\r\nA|a2.htm\r\n"));
+    }
+
     void aFailedWriteChangesNeitherTheFileNorTheNames()
     {
         TestEnvironment env;
