@@ -10,7 +10,9 @@
 #include "platform/forms.h"
 #include "platform/screen.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +89,16 @@ void BuilderDialog::done(int result)
     platform::Forms::forget(this);
     QDialog::done(result);
     deleteLater();
+}
+
+void BuilderDialog::closeEvent(QCloseEvent *event)
+{
+    if (!isEnabled()) {
+        QApplication::beep();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void BuilderDialog::insertAndClose(const std::function<void()> &insert)

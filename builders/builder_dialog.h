@@ -75,6 +75,11 @@ public:
     void done(int result) override;
 
 protected:
+    // While a dialog it called is up (the image or hyperlink builder, the
+    // colour picker), this dialog is disabled and waits for it: its close
+    // box does nothing then, as for any disabled window.
+    void closeEvent(QCloseEvent *event) override;
+
     // Runs once however the dialog closes, before the main window (or the
     // target's owner) is enabled again.
     virtual void closing() {}

@@ -216,6 +216,51 @@ private Q_SLOTS:
         QVERIFY(mainWindowFree());
     }
 
+    // The dialog waits, disabled, while one of its helpers is up: its close
+    // box does nothing then, so the helper never outlives the dialog it
+    // works for with the main window given back.
+    void theCloseBoxWaitsWhileAHelperIsUp_data()
+    {
+        QTest::addColumn<int>("helper"); // a content type, or 0 for the colour picker
+        QTest::newRow("image") << 1;
+        QTest::newRow("hyperlink") << 4;
+        QTest::newRow("colour picker") << 0;
+    }
+    void theCloseBoxWaitsWhileAHelperIsUp()
+    {
+        QFETCH(int, helper);
+        TestEnvironment env;
+        QPointer<TableTemplateForm> form = openTemplates(env, QStringLiteral("page"));
+        QTest::mouseClick(cell(form, 1), Qt::LeftButton);
+        if (helper) {
+            auto *types = child<QComboBox>(form, QStringLiteral("Combo1(0)"));
+            types->setCurrentIndex(helper);
+            Q_EMIT types->activated(helper);
+        } else {
+            clickTab(form, 3);
+            click(form, QStringLiteral("Button(5)"));
+        }
+        flushEvents();
+        QPointer<BuilderDialog> builder = helper ? loaded<BuilderDialog>(helper == 1 ? "Image" : "External HyperLink")
+                                                 : static_cast<BuilderDialog *>(loaded<BodyForm>());
+        QVERIFY(builder);
+        QVERIFY(!form->isEnabled());
+        form->close();
+        flushEvents();
+        QVERIFY(form);
+        QVERIFY(builder);
+        QVERIFY(mainWindowLocked());
+        builder->reject();
+        flushEvents();
+        QVERIFY(form->isEnabled());
+        QVERIFY(mainWindowLocked());
+        form->close();
+        flushEvents();
+        QVERIFY(form.isNull());
+        QVERIFY(mainWindowFree());
+        QCOMPARE(CurrentText()->text(), QStringLiteral("page"));
+    }
+
     // A message that gave the main window back (an error report does) is
     // undone when the dialog is active again.
     void activationLocksTheMainWindowAgain()
