@@ -31,7 +31,20 @@ QString programDirectoryHost()
 
 QString programDirectory()
 {
-    return DriveMap::instance().toDos(programDirectoryHost()).value_or(QString());
+    const QString host = programDirectoryHost();
+    DriveMap &map = DriveMap::instance();
+    if (const std::optional<QString> dos = map.toDos(host))
+        return *dos;
+    // A drive map that leaves the program folder out would leave tagsm.ini
+    // unread (the start-up password with it) and every setting and list
+    // unwritten: the folder gets the first free drive of its own.
+    for (char letter = 'd'; letter <= 'z'; ++letter) {
+        if (!map.hostRoot(QLatin1Char(letter))) {
+            map.setDrive(QLatin1Char(letter), host);
+            return map.toDos(host).value_or(QString());
+        }
+    }
+    return QString();
 }
 
 void seedProgramDirectory(const QString &hostFolder)

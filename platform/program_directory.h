@@ -11,8 +11,9 @@ namespace platform {
 QString programDirectoryHost();
 
 // The program directory as the program names it, a DOS path through the drive
-// map ("c:\.local\share\tagsmith", or "c:\" for a drive's root folder). Empty
-// when no mapped drive holds the folder.
+// map ("c:\.local\share\tagsmith", or "c:\" for a drive's root folder). When
+// no mapped drive holds the folder, it becomes the root of the first free
+// drive from d: on ("d:\"); empty only when every letter is taken.
 QString programDirectory();
 
 // Copies every shipped file that is missing in the folder into it.

@@ -102,6 +102,31 @@ private Q_SLOTS:
         QCOMPARE(ProgramFile(QStringLiteral("history.fle")), QStringLiteral("d:\\history.fle"));
     }
 
+    void aProgramFolderOutsideTheDrivesGetsADriveOfItsOwn()
+    {
+        // Without one, tagsm.ini could be neither read nor written: the
+        // start-up password was skipped and every setting lost.
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nPW=SECRET\r\n");
+        qputenv("TAGSMITH_DRIVES", QStringLiteral("c=%1;d=%2/c").arg(env.hostC(), env.hostC()).toLocal8Bit());
+        platform::DriveMap::instance().loadFromEnvironment();
+        auto *start = new StartForm;
+        QVERIFY(start->load());
+        QCOMPARE(program().appDir, QStringLiteral("e:\\"));
+        QCOMPARE(program().iniFile, QStringLiteral("e:\\tagsm.ini"));
+        start->timerFired();
+        flushEvents();
+        QVERIFY(!program().frame.mainForm);
+        QWidget *prompt = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("Password") && w->isVisible())
+                prompt = w;
+        }
+        QVERIFY(prompt);
+        prompt->close();
+        flushEvents();
+    }
+
     void aSecondStartRefusesAndLeavesTheFirstAlone()
     {
         TestEnvironment env;
