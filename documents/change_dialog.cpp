@@ -99,6 +99,13 @@ bool MoveOrRename(TextForm *doc, DialogMode mode, const QString &sourceLabel, co
         refuse(QStringLiteral("Your destination file specification is the same as the source.\n\nPlease try again."));
         return false;
     }
+    // Another window holds the destination's file: it would be left on a
+    // file that is gone, and its next save would overwrite the moved one.
+    if (DocumentForFile(target, doc)) {
+        refuse(QStringLiteral("The file specification (") + target +
+               QStringLiteral(") matches an open file.\n\nPlease try again."));
+        return false;
+    }
     // Asked only once the name is known to be usable, so that a refused name
     // never costs the user the file that is there.
     if (FileExists(target)) {

@@ -200,6 +200,19 @@ QList<TextForm *> DocumentWindows()
     return docs;
 }
 
+TextForm *DocumentForFile(const QString &path, const TextForm *except)
+{
+    for (TextForm *doc : DocumentWindows()) {
+        if (doc == except)
+            continue;
+        const QString file = documentPath(doc);
+        if (file.compare(path, Qt::CaseInsensitive) == 0 ||
+            (platform::isDrivePath(file) && platform::fs::sameFile(file, path)))
+            return doc;
+    }
+    return nullptr;
+}
+
 TextForm *CurrentDocument()
 {
     for (TextForm *doc : DocumentWindows()) {

@@ -104,6 +104,10 @@ void AppendHistory();
 TextForm *CurrentDocument(); // the window that carries "OnTop"
 TextBox *CurrentText();      // its Text1
 QList<TextForm *> DocumentWindows();
+// The open document, other than `except`, whose file `path` names: by its
+// title in any letter case, or by another spelling of the same file on disk
+// (a link, a ".." in the path). Null when there is none.
+TextForm *DocumentForFile(const QString &path, const TextForm *except = nullptr);
 // More than one window loaded: the main window and at least one other.
 bool DocumentIsOpen();
 void ClearOnTop();

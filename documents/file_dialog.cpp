@@ -614,12 +614,16 @@ FileDialog::Outcome FileDialog::openChosenProject()
 
 FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
 {
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (w->windowTitle().compare(path, Qt::CaseInsensitive) == 0) {
-            Refuse(QStringLiteral("The file specification (") + path +
-                   QStringLiteral(") matches an open file.\n\nPlease try again."));
-            return Outcome::StayOpen;
-        }
+    // Another spelling of an open document's file ("..\\a.htm", a link) is
+    // that file too: writing it would leave two windows on one file, the
+    // older one saving over this text.
+    bool open = DocumentForFile(path) != nullptr;
+    for (QWidget *w : platform::Forms::loaded())
+        open = open || w->windowTitle().compare(path, Qt::CaseInsensitive) == 0;
+    if (open) {
+        Refuse(QStringLiteral("The file specification (") + path +
+               QStringLiteral(") matches an open file.\n\nPlease try again."));
+        return Outcome::StayOpen;
     }
     TextForm *doc = m_document;
     if (!doc)

@@ -157,6 +157,49 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(QStringLiteral("c:\\Web\\Index.htm")), QByteArray("keep"));
     }
 
+    // The destination is the file of another open window, under any
+    // spelling: replacing it would leave that window on a file that is gone,
+    // and its next save would overwrite the moved page.
+    void destinationOpenInAnotherWindow_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("rename") << "RenameFile"
+                                << "b.htm"
+                                << "c:\\web\\b.htm";
+        QTest::newRow("move") << "MoveFile"
+                              << "c:\\web\\b.htm"
+                              << "c:\\web\\b.htm";
+        QTest::newRow("move by another path") << "MoveFile"
+                                              << "c:\\web\\..\\web\\b.htm"
+                                              << "c:\\web\\..\\web\\b.htm";
+    }
+
+    void destinationOpenInAnotherWindow()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        QFETCH(QString, target);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\web\\b.htm"), "b");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\b.htm"));
+        TextForm *b = CurrentDocument();
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        ChangeDialog *d = openDialog(mode);
+        pressOk(d, text);
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("The file specification (") + target +
+                                               QStringLiteral(") matches an open file.\n\nPlease try again."));
+        QCOMPARE(changeDialog(), d);
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\a.htm"));
+        QCOMPARE(b->windowTitle(), QStringLiteral("c:\\web\\b.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("a"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\b.htm")), QByteArray("b"));
+    }
+
     // The documents stay clickable while the dialog is up; the dialog acts on
     // the file it names in its title, not on whichever window is current at
     // OK.

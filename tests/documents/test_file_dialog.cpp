@@ -380,6 +380,38 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(QStringLiteral("c:\\taken.htm")), QByteArray("mine\r\n"));
     }
 
+    // Another spelling of an open document's file, or a link to it, is that
+    // file: saving over it would leave two windows on one file.
+    void saveAsRefusesAnOpenFileUnderAnotherName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("through ..") << "..\\other.htm";
+        QTest::newRow("through a link") << "link.htm";
+    }
+
+    void saveAsRefusesAnOpenFileUnderAnotherName()
+    {
+        QFETCH(QString, name);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\other.htm"), "other");
+        env.writeFile(QStringLiteral("c:\\web\\x.htm"), "x");
+        QVERIFY(QFile::link(env.host(QStringLiteral("c:\\other.htm")), env.host(QStringLiteral("c:\\web\\link.htm"))));
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\other.htm"));
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("mine"));
+        FileDialog *d = openDialog(QStringLiteral("SaveFileAs"), QStringLiteral("c:\\web"));
+        DialogScript::answer(Answer::Yes); // replace the existing file
+        pressOk(d, name);
+        const QString path = QStringLiteral("c:\\web\\") + name;
+        QCOMPARE(DialogScript::lastText(), QStringLiteral("The file specification (") + path +
+                                               QStringLiteral(") matches an open file.\n\nPlease try again."));
+        QCOMPARE(fileDialog(), d);
+        QCOMPARE(env.readFile(QStringLiteral("c:\\other.htm")), QByteArray("other"));
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("Untitled"));
+        d->close();
+    }
+
     void saveAsCarriesOutThePendingClose()
     {
         TestEnvironment env;
