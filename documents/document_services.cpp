@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 using platform::Answer;
 using platform::Buttons;
@@ -375,6 +376,7 @@ void StartSaveFileAs()
 void SaveAllDocuments()
 {
     platform::screen::Hourglass busy;
+    std::optional<RunError> firstError;
     for (TextForm *doc : DocumentWindows()) {
         const QString title = doc->windowTitle();
         if (!title.contains(QLatin1Char('.')))
@@ -382,9 +384,19 @@ void SaveAllDocuments()
         const QString path = documentPath(doc);
         if (!platform::isDrivePath(path))
             continue;
-        platform::fs::writeAll(path, FileBytes(doc));
-        doc->setChanged(false);
+        // One page that cannot be written (its folder gone, read-only) does
+        // not keep the others from being saved; it keeps its mark, and the
+        // first such error is reported once every page had its turn.
+        try {
+            platform::fs::writeAll(path, FileBytes(doc));
+            doc->setChanged(false);
+        } catch (const RunError &error) {
+            if (!firstError)
+                firstError = error;
+        }
     }
+    if (firstError)
+        throw *firstError;
 }
 
 void ContinuePendingClose()

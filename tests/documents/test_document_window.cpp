@@ -334,6 +334,27 @@ private Q_SLOTS:
             QCOMPARE(doc->isChanged(), doc->windowTitle() == QLatin1String("Untitled"));
     }
 
+    // A page that cannot be written does not keep the pages after it from
+    // being saved; it keeps its mark and its error is shown once.
+    void saveAllSavesWhatItCanAndReportsTheRest()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\gone\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        env.startMainWindow();
+        TextForm *a = open(QStringLiteral("c:\\gone\\a.htm"));
+        a->text1()->setSelText(QStringLiteral("+"));
+        TextForm *b = open(QStringLiteral("c:\\b.htm"));
+        b->text1()->setSelText(QStringLiteral("+"));
+        QDir(env.hostC() + QStringLiteral("/gone")).removeRecursively();
+        RunCommand([] { SaveAllDocuments(); });
+        QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("+b\r\n"));
+        QVERIFY(!b->isChanged());
+        QVERIFY(a->isChanged());
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(lastMessage(), QStringLiteral("A critical-error has occured.\n\nError 76, Path not found."));
+    }
+
     void closingAnUnchangedDocumentNeverAsks()
     {
         TestEnvironment env;
