@@ -323,8 +323,11 @@ void BodyForm::showPicker()
     resize(width(), std::max(kPickerHeight, minimumSizeHint().height()));
     platform::screen::centre(this);
     // The caller holds the main window; it waits, disabled, for the colour.
-    if (m_caller)
+    if (m_caller) {
+        // Disabling the caller moves its focus on; it comes back on close.
+        m_callerFocus = m_caller->focusWidget();
         m_caller->setEnabled(false);
+    }
     show();
     raise();
     activateWindow();
@@ -335,6 +338,8 @@ void BodyForm::done(int result)
     if (m_picker && m_caller) {
         m_caller->setEnabled(true);
         m_caller->activateWindow();
+        if (QWidget *focus = m_callerFocus; focus && focus->window() == m_caller)
+            focus->setFocus();
     }
     platform::screen::restorePointer();
     BuilderDialog::done(result);

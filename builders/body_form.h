@@ -55,6 +55,7 @@ private:
 
     std::optional<ColourPickerKind> m_picker;
     QPointer<QWidget> m_caller;
+    QPointer<QWidget> m_callerFocus; // the caller's control that opened the picker
     std::function<void(const PickedColour &)> m_chosen;
 
     BodyColours m_colours;

@@ -57,8 +57,12 @@ void BuilderDialog::lock()
     if (QWidget *documents = program().frame.mdi)
         documents->setEnabled(false);
     if (m_hasTarget) {
-        if (QWidget *owner = m_target.owner)
+        if (QWidget *owner = m_target.owner) {
+            // Disabling the owner moves its focus on; it comes back on close.
+            if (!m_locked)
+                m_ownerFocus = owner->focusWidget();
             owner->setEnabled(false);
+        }
     }
     m_locked = true;
 }
@@ -70,8 +74,12 @@ void BuilderDialog::unlock()
     m_locked = false;
     if (m_hasTarget) {
         // The owner keeps the main window disabled until it closes.
-        if (QWidget *owner = m_target.owner)
+        if (QWidget *owner = m_target.owner) {
             owner->setEnabled(true);
+            owner->activateWindow();
+            if (QWidget *focus = m_ownerFocus; focus && focus->window() == owner)
+                focus->setFocus();
+        }
         return;
     }
     EnableMainWindow();

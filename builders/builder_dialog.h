@@ -16,7 +16,8 @@ class QToolButton;
 // hyperlink builders for its cell editor this way. While the builder is
 // open the owner is disabled and the main window stays disabled (the owner
 // keeps it so); OK enables the owner, gives the editor the focus and puts
-// the element there; however the builder closes, the owner is enabled again.
+// the element there; however the builder closes, the owner is enabled and
+// active again, with the keyboard on the control that opened the builder.
 struct BuilderTarget {
     QPointer<QWidget> owner;
     QPointer<QLineEdit> editor;
@@ -115,4 +116,6 @@ private:
     bool m_closed = false;
     bool m_hasTarget = false;
     BuilderTarget m_target;
+    // The owner's control that had the keyboard when this builder opened.
+    QPointer<QWidget> m_ownerFocus;
 };

@@ -261,6 +261,57 @@ private Q_SLOTS:
         QCOMPARE(CurrentText()->text(), QStringLiteral("page"));
     }
 
+    // However a helper closes, the keyboard is back on the control that
+    // called it, so Escape in the image builder does not leave the arrow
+    // keys on the template list.
+    void theFocusComesBackFromAHelper_data()
+    {
+        QTest::addColumn<int>("helper"); // a content type, or 0 for the colour picker
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("image, Cancel") << 1 << false;
+        QTest::newRow("hyperlink, Cancel") << 6 << false;
+        QTest::newRow("colour picker, Cancel") << 0 << false;
+        QTest::newRow("colour picker, OK") << 0 << true;
+    }
+    void theFocusComesBackFromAHelper()
+    {
+        QFETCH(int, helper);
+        QFETCH(bool, ok);
+        TestEnvironment env;
+        TableTemplateForm *form = openTemplates(env, QStringLiteral("page"));
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        QWidget *caller = nullptr;
+        if (helper) {
+            QTest::mouseClick(cell(form, 1), Qt::LeftButton);
+            auto *types = child<QComboBox>(form, QStringLiteral("Combo1(0)"));
+            types->setFocus();
+            types->setCurrentIndex(helper - 1);
+            QTest::keyClick(types, Qt::Key_Down);
+            caller = types;
+        } else {
+            clickTab(form, 3);
+            auto *choose = child<QPushButton>(form, QStringLiteral("Button(5)"));
+            choose->setFocus();
+            QTest::keyClick(choose, Qt::Key_Space);
+            caller = choose;
+        }
+        flushEvents();
+        QDialog *builder = helper == 1 ? static_cast<QDialog *>(loaded<ImageForm>())
+                           : helper    ? static_cast<QDialog *>(loaded<URLForm>())
+                                       : static_cast<QDialog *>(loaded<BodyForm>());
+        QVERIFY(builder);
+        QTRY_COMPARE(QApplication::activeWindow(), builder);
+        if (ok)
+            static_cast<BodyForm *>(builder)->pressOk();
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        flushEvents();
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        QCOMPARE(QApplication::focusWidget(), caller);
+        QVERIFY(mainWindowLocked());
+        form->reject();
+    }
+
     // A message that gave the main window back (an error report does) is
     // undone when the dialog is active again.
     void activationLocksTheMainWindowAgain()
