@@ -44,7 +44,8 @@ void InsertFontTag(TextBox *box, const QString &open)
 {
     if (!box)
         return;
-    if (box->room() < open.size() + FontClosingTag.size()) {
+    // Counted as the page is saved, so the closing tag is never cut short.
+    if (box->room() < box->savedLengthOf(QString(open + FontClosingTag))) {
         QApplication::beep();
         return;
     }

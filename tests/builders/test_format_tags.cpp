@@ -18,6 +18,7 @@
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
+#include "platform/text_codec.h"
 #include "tests/support/test_environment.h"
 
 #include <QCheckBox>
@@ -678,6 +679,29 @@ private Q_SLOTS:
         InsertFontTag(box, QStringLiteral("<FONT SIZE=1>"));
         QCOMPARE(box->text(), full);
         QCOMPARE(box->selLength(), 3);
+    }
+
+    // The room is counted as the page is saved: a colour typed with
+    // letters that take two bytes each must not leave the closing tag cut.
+    void insertFontTagCountsTheSavedLength()
+    {
+        TestEnvironment env;
+        const QString full(TextBox::MaxLength - 30, QLatin1Char('x'));
+        TextBox *box = openDocument(env, full);
+        QCOMPARE(box->encoding(), platform::TextEncoding::Utf8);
+        box->setSelStart(5);
+        box->setSelLength(3);
+        const QString open = QStringLiteral("<F COLOR=\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4>");
+        QVERIFY(open.size() + 7 <= box->room());
+        InsertFontTag(box, open);
+        QCOMPARE(box->text(), full);
+        QCOMPARE(box->selLength(), 3);
+        // With room for it all it goes in whole.
+        box->setText(full.left(full.size() - 20));
+        box->setSelStart(5);
+        box->setSelLength(3);
+        InsertFontTag(box, open);
+        QCOMPARE(box->text().mid(5, open.size() + 3 + 7), open + QStringLiteral("xxx</FONT>"));
     }
 
     void fontWorkedExample()
