@@ -1,4 +1,5 @@
-// Opening a project of 500 members and saving one with 50 open members of
+// Opening a project of 500 members, and of 3000 listed in capitals (each
+// found in its directory without regard to case), and saving one with 50 open members of
 // 64000 bytes, through the program's own routines.
 
 #include "app/main_window.h"
@@ -23,15 +24,16 @@ QString memberName(int i)
     return QStringLiteral("p%1.htm").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-// c:\site\site.tsp with `count` members, each file holding `bytes`.
-void writeProject(int count, const QByteArray &bytes)
+// c:\site\site.tsp with `count` members, each file holding `bytes`; the
+// project file's lines in capitals when `capitals`.
+void writeProject(int count, const QByteArray &bytes, bool capitals = false)
 {
     platform::fs::makeDirectory(QStringLiteral("c:\\site"));
     QStringList lines;
     for (int i = 0; i < count; ++i) {
         const QString path = QStringLiteral("c:\\site\\") + memberName(i);
         platform::fs::writeAll(path, bytes);
-        lines.append(path);
+        lines.append(capitals ? path.toUpper() : path);
     }
     platform::fs::writeLines(QStringLiteral("c:\\site\\site.tsp"), lines);
 }
@@ -62,6 +64,23 @@ void BM_OpenProject500Members(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenProject500Members)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProject3000MembersInCapitals(benchmark::State &state)
+{
+    BenchEnvironment env;
+    MainForm main;
+    main.show();
+    writeProject(3000, "<HTML></HTML>", true);
+    for (auto _ : state) {
+        OpenDocumentFile(QStringLiteral("c:\\site\\site.tsp"));
+        state.PauseTiming();
+        if (ProjectMembers().size() != 3000)
+            state.SkipWithError("members missing");
+        CloseCurrentProject();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenProject3000MembersInCapitals)->Unit(benchmark::kMillisecond);
 
 void BM_SaveProject50OpenMembers(benchmark::State &state)
 {

@@ -3,7 +3,14 @@
 #include "platform/run_error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+#include <dirent.h>
+#include <strings.h>
 
 namespace platform {
 
@@ -18,14 +25,37 @@ QString cleanHostRoot(const QString &folder)
 // Finds the entry of `dir` whose name equals `name` without regard to case.
 QString matchEntry(const QString &dir, const QString &name)
 {
-    if (QFileInfo::exists(dir + QLatin1Char('/') + name))
-        return name;
-    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+    // The name as written, then in one case throughout (a name from the
+    // original platform in capitals, a file saved in lower case) before
+    // the directory is read.
+    for (const QString &candidate : {name, name.toLower(), name.toUpper()}) {
+        if (QFileInfo::exists(dir + QLatin1Char('/') + candidate))
+            return candidate;
     }
-    return name;
+    // One pass over the directory's names as they come: no sorting and no
+    // look at each entry, since a project of thousands of members written
+    // in capitals looks every one of them up here.
+    DIR *d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d)
+        return name;
+    const QByteArray encoded = QFile::encodeName(name);
+    const bool ascii = std::all_of(encoded.begin(), encoded.end(), [](char c) { return uchar(c) < 0x80; });
+    QString found = name;
+    while (const dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        // An ASCII name can only match an ASCII name of its length.
+        if (ascii && (std::strlen(e->d_name) != size_t(encoded.size()) ||
+                      ::strcasecmp(e->d_name, encoded.constData()) != 0))
+            continue;
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            found = entry;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "documents/document_services.h"
 
+#include <QSet>
+
 QString MemberNameOf(const QString &line)
 {
     return line.mid(line.lastIndexOf(QLatin1Char('\\')) + 1);
@@ -18,6 +20,7 @@ bool namesAFileThere(const QString &name)
 ProjectLines ReadProjectLines(QStringList lines, const std::function<bool(const QString &)> &exists)
 {
     ProjectLines read;
+    QSet<QString> seen;
     if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
         lines.first().remove(0, 1);
     for (const QString &line : std::as_const(lines)) {
@@ -29,8 +32,10 @@ ProjectLines ReadProjectLines(QStringList lines, const std::function<bool(const 
             read.missing.append(line);
         // The same name twice (in any letter case) is one file of the
         // directory: two windows on it would save over each other's edits.
-        else if (!read.members.contains(name, Qt::CaseInsensitive))
+        else if (!seen.contains(name.toLower())) {
+            seen.insert(name.toLower());
             read.members.append(name);
+        }
     }
     return read;
 }

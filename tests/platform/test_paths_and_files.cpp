@@ -27,6 +27,12 @@ private Q_SLOTS:
         // A new name under an existing folder keeps the folder's real case.
         QCOMPARE(DriveMap::instance().toHost(QStringLiteral("C:\\WEB\\new.htm")),
                  env.hostC() + QStringLiteral("/Web/new.htm"));
+        env.writeFile(QStringLiteral("c:\\Web\\page.htm"), "x");
+        env.writeFile(QStringLiteral("c:\\Web\\\u00C4rger.htm"), "x");
+        QCOMPARE(DriveMap::instance().toHost(QStringLiteral("c:\\web\\PAGE.HTM")),
+                 env.hostC() + QStringLiteral("/Web/page.htm"));
+        QCOMPARE(DriveMap::instance().toHost(QStringLiteral("c:\\web\\\u00E4RGER.htm")),
+                 env.hostC() + QStringLiteral("/Web/\u00C4rger.htm"));
     }
 
     void toHostRefusesWhatItCannotName_data()
