@@ -170,7 +170,9 @@ BuilderDialog::Spin BuilderDialog::makeSpin(QWidget *parent, const QString &upNa
         b->setIcon(icon);
         b->setIconSize(QSize(10, 6));
         b->setFixedSize(18, 12);
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab and pressed with Space, so a value can be set
+        // without the mouse.
+        b->setFocusPolicy(Qt::TabFocus);
         b->setAutoRepeat(true);
         return b;
     };

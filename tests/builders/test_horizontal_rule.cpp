@@ -217,6 +217,32 @@ private Q_SLOTS:
         flushEvents();
     }
 
+    // The spins are reached with Tab and stepped with Space, like any
+    // button: without the mouse the size and width can still be set.
+    void spinsWorkFromTheKeyboard()
+    {
+        TestEnvironment env;
+        openDocument(env, QString());
+        RuleForm *form = openRuleForm();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QStringList visited;
+        for (int i = 0; i < 30 && QApplication::focusWidget(); ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus->objectName() == QLatin1String("ArrowButton(0)"))
+                break;
+            visited.append(focus->objectName());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QWidget *up = QApplication::focusWidget();
+        QVERIFY2(up && up->objectName() == QLatin1String("ArrowButton(0)"), qPrintable(visited.join(' ')));
+        QTest::keyClick(up, Qt::Key_Space);
+        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(1)"))->text(), QStringLiteral("2"));
+        form->reject();
+        flushEvents();
+    }
+
     void notAGifIsRefusedAndSelected()
     {
         TestEnvironment env;
