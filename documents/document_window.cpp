@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_services.h"
+#include "documents/file_dialog.h"
 #include "documents/html_highlighter.h"
 #include "documents/line_number_margin.h"
 #include "documents/tag_matcher.h"
@@ -249,6 +250,28 @@ void TextForm::closeEvent(QCloseEvent *event)
     QMdiSubWindow::closeEvent(event);
 }
 
+namespace {
+// Sets the pending close and returns false when no file dialog is up (the
+// caller shows one); otherwise brings that one forward and returns true.
+bool showSaveDialog(const TextForm *doc, DialogMode mode, PendingClose action)
+{
+    FileDialog *up = VisibleFileDialog();
+    if (!up) {
+        SetPendingCloseAction(action);
+        return false;
+    }
+    // A second request to close while the file dialog is up (the close box
+    // pressed again, the program closed) brings that dialog forward: two
+    // stacked dialogs would each save or give up the close on their own.
+    // Its save carries the close out when it saves this window or the project.
+    if (up->mode() == mode && (mode == DialogMode::SaveProjectAs || up->document() == doc))
+        SetPendingCloseAction(action);
+    up->raise();
+    up->activateWindow();
+    return true;
+}
+} // namespace
+
 bool TextForm::closeRequest()
 {
     MainFrame &frame = program().frame;
@@ -290,13 +313,13 @@ bool TextForm::closeRequest()
     }
 
     if (!title.contains(QLatin1String(":\\")) && !ProjectIsOpen()) {
-        SetPendingCloseAction(action);
-        RunCommand([] { StartSaveFileAs(); });
+        if (!showSaveDialog(this, DialogMode::SaveFileAs, action))
+            RunCommand([] { StartSaveFileAs(); });
         return false;
     }
     if (ProjectIsOpen() && !ProjectIsSaved()) {
-        SetPendingCloseAction(action);
-        RunCommand([] { StartSaveProjectAs(); });
+        if (!showSaveDialog(this, DialogMode::SaveProjectAs, action))
+            RunCommand([] { StartSaveProjectAs(); });
         return false;
     }
     // A save that fails keeps the window open with its text and its mark, so
@@ -315,6 +338,7 @@ bool TextForm::closeRequest()
     platform::screen::doEvents();
     return true;
 }
+
 
 void TextForm::unload()
 {

@@ -106,6 +106,15 @@ void showDialog()
 
 } // namespace
 
+FileDialog *VisibleFileDialog()
+{
+    for (QWidget *w : platform::Forms::loaded()) {
+        if (auto *d = qobject_cast<FileDialog *>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
 namespace filedialog {
 
 Setup SetupFor(DialogMode mode, bool convert, const QString &documentTitle, const QString &projectFileName)

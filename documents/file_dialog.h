@@ -79,6 +79,8 @@ public:
     ~FileDialog() override;
 
     DialogMode mode() const { return m_mode; }
+    // The document that was current when the dialog opened.
+    TextForm *document() const { return m_document; }
     QString directory() const { return m_directory; }
     // Moves the directory list, file list, path label and drive list.
     void setDirectory(const QString &directory);
@@ -137,3 +139,8 @@ private:
     QList<QPushButton *> m_command1;
     QList<filedialog::FileType> m_types;
 };
+
+// The file dialog that is up, or null. There is one at a time: a close
+// request whose save needs it while it is up brings it forward instead of
+// showing a second one.
+FileDialog *VisibleFileDialog();

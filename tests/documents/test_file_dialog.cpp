@@ -434,6 +434,52 @@ private Q_SLOTS:
     // Closing the program with a changed file, a changed new document and
     // another changed file: the new document's Save As comes in the middle,
     // and once it has saved, the close goes on to the last document.
+    // Asked to close again while its Save As is up (the close box pressed
+    // again, then the program closed), the page shows that one dialog, whose
+    // save then carries out the last request; another page's close leaves
+    // the dialog's close alone.
+    void aSecondCloseRequestBringsTheSaveDialogForward()
+    {
+        TestEnvironment env;
+        MainForm *main = env.startMainWindow();
+        NewDocument();
+        TextForm *doc = CurrentDocument();
+        doc->text1()->setSelText(QStringLiteral("keep"));
+        NewDocument();
+        TextForm *other = CurrentDocument();
+        other->text1()->setSelText(QStringLiteral("other"));
+        auto fileDialogs = [] {
+            int n = 0;
+            for (QWidget *w : platform::Forms::loaded())
+                n += qobject_cast<FileDialog *>(w) && w->isVisible() ? 1 : 0;
+            return n;
+        };
+        DialogScript::answer(Answer::Yes);
+        QVERIFY(!doc->close());
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        DialogScript::answer(Answer::Yes);
+        QVERIFY(!other->close());
+        QCOMPARE(fileDialogs(), 1);
+        QCOMPARE(PendingCloseAction(), PendingClose::UnloadForm);
+        DialogScript::answer(Answer::Yes);
+        QVERIFY(!main->close());
+        QCOMPARE(fileDialogs(), 1);
+        QCOMPARE(fileDialog(), d);
+        QCOMPARE(PendingCloseAction(), PendingClose::UnloadMainForm);
+        d->setDirectory(QStringLiteral("c:\\"));
+        DialogScript::answer(Answer::Yes);
+        pressOk(d, QStringLiteral("keep.htm"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\keep.htm")), QByteArray("keep\r\n"));
+        // The program goes on closing: the other page is asked again.
+        QCOMPARE(DocumentWindows(), QList<TextForm *>{other});
+        QCOMPARE(fileDialogs(), 1);
+        QCOMPARE(fileDialog()->document(), other);
+        fileDialog()->cancel();
+        flushEvents();
+        QVERIFY(main->isVisible());
+    }
+
     void closingTheProgramGoesOnAfterSaveAs()
     {
         TestEnvironment env;
