@@ -84,7 +84,8 @@ class TestAccessibility : public QObject {
 
 private Q_SLOTS:
     // Every dialog a menu item opens ("...") names each of its controls for
-    // a screen reader, and the main window's bars do too.
+    // a screen reader, and the main window's bars do too; closed with its
+    // close box, it leaves no window behind and the main window unlocked.
     void everyControlHasAName()
     {
         TestEnvironment env;
@@ -119,6 +120,9 @@ private Q_SLOTS:
                     flushEvents();
                 }
                 QVERIFY2(shownWindows() == before, qPrintable(a->text() + QStringLiteral(" left a window open")));
+                // However a dialog closes, the main window is not left locked.
+                if (!program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled())
+                    faults.append(a->text() + QStringLiteral(" left the main window locked"));
             }
         }
         QVERIFY2(opened > 20, qPrintable(QStringLiteral("only %1 dialogs opened").arg(opened)));
