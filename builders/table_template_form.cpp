@@ -187,9 +187,27 @@ public:
         setFrameShadow(QFrame::Sunken);
         setIndent(3);
         fill(this, kCellColour);
+        // Tab reaches the cells shown; Enter or Space opens the editor.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            m_form->editCell(m_number);
+        else
+            QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton) {
@@ -499,6 +517,9 @@ void TableTemplateForm::pressCellOk()
         return;
     m_fields.cells[size_t(m_current)] = text;
     showCell(m_current);
+    // The keyboard goes back to the cell just filled.
+    if (QWidget *cell = m_cells[size_t(m_current)]; cell->isVisible())
+        cell->setFocus();
     m_editor->hide();
     m_text->clear();
     restoreTypingLimit();

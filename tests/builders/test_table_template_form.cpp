@@ -312,6 +312,53 @@ private Q_SLOTS:
         form->reject();
     }
 
+    // Without the mouse: Tab reaches the cells of the template shown,
+    // Enter or Space opens the editor under the cell, Enter there fills it
+    // and the keyboard is back on the cell.
+    void cellsAreFilledFromTheKeyboard()
+    {
+        TestEnvironment env;
+        TableTemplateForm *form = openTemplates(env, QStringLiteral("page"));
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        form->chooseTemplate(7); // Template H: no title cell, the corner hidden
+        QWidget *caption = child<QWidget>(form, QStringLiteral("Text1(1)"));
+        caption->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QString name = QApplication::focusWidget()->objectName();
+            if (QApplication::focusWidget() == caption)
+                break;
+            if (name.startsWith(QLatin1String("Panel1(")))
+                reached.append(name);
+        }
+        QStringList cells;
+        for (int n = 2; n < TemplateCellCount; ++n)
+            cells.append(QStringLiteral("Panel1(%1)").arg(n));
+        QCOMPARE(reached, cells);
+
+        auto *editor = child<QWidget>(form, QStringLiteral("Panel3D1"));
+        auto *text = child<QLineEdit>(form, QStringLiteral("Text1(0)"));
+        const struct {
+            int cell;
+            Qt::Key key;
+            const char *typed;
+        } cases[] = {{2, Qt::Key_Return, "two"}, {6, Qt::Key_Space, "six"}};
+        for (const auto &c : cases) {
+            QWidget *target = cell(form, c.cell);
+            target->setFocus();
+            QTest::keyClick(target, c.key);
+            QVERIFY(editor->isVisible());
+            QCOMPARE(QApplication::focusWidget(), text);
+            QTest::keyClicks(text, QLatin1String(c.typed));
+            QTest::keyClick(text, Qt::Key_Return);
+            QVERIFY(!editor->isVisible());
+            QCOMPARE(form->fields().cells[size_t(c.cell)], QLatin1String(c.typed));
+            QCOMPARE(QApplication::focusWidget(), target);
+        }
+        form->reject();
+    }
+
     // A message that gave the main window back (an error report does) is
     // undone when the dialog is active again.
     void activationLocksTheMainWindowAgain()
