@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "platform/profile.h"
+#include "platform/run_error.h"
 
 QString GetIni(const QString &section, const QString &key, const QString &file)
 {
@@ -23,6 +24,12 @@ QString GetIni(const QString &section, const QString &key)
 void WriteIni(const QString &section, const QString &key, const QString &value)
 {
     WriteIni(section, key, value, program().iniFile);
+}
+
+void WriteIniOrFail(const QString &section, const QString &key, const QString &value)
+{
+    if (!platform::WritePrivateProfileString(section, key, value, program().iniFile))
+        throw platform::RunError(platform::ErrPathFileAccess);
 }
 
 int LeadingNumber(const QString &text)

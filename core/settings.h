@@ -10,6 +10,9 @@ void WriteIni(const QString &section, const QString &key, const QString &value, 
 // The same on the program's own settings file.
 QString GetIni(const QString &section, const QString &key);
 void WriteIni(const QString &section, const QString &key, const QString &value);
+// The same for a value whose loss must not pass unnoticed (the start-up
+// password): a RunError when the file could not be written.
+void WriteIniOrFail(const QString &section, const QString &key, const QString &value);
 
 // The usual leading-number conversion: "12pt" is 12, "abc" and "" are 0.
 int LeadingNumber(const QString &text);

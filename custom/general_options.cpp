@@ -211,7 +211,7 @@ bool ConfirmNewPassword(const QString &field)
 
 void DeleteStartupPassword()
 {
-    WriteIni(ini::Options, ini::PW, QString());
+    WriteIniOrFail(ini::Options, ini::PW, QString());
 }
 
 StartupFileCheck CheckStartupFile(const QString &field)
@@ -515,7 +515,14 @@ void GeneralOptionsDialog::pressClose()
 
 void GeneralOptionsDialog::pressDeletePassword()
 {
-    RunCommand([] { DeleteStartupPassword(); });
+    bool deleted = false;
+    RunCommand([&deleted] {
+        DeleteStartupPassword();
+        deleted = true;
+    });
+    // A password still in the file is not reported deleted.
+    if (!deleted)
+        return;
     Refuse(QStringLiteral("The current password has been deleted."));
     m_password->setFocus();
     m_delete->setEnabled(false);

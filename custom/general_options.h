@@ -56,7 +56,8 @@ void ApplyGeneralChoices(const GeneralChoices &choices);
 // "Please confirm change of password." it is stored as a digest. True when
 // it was stored.
 bool ConfirmNewPassword(const QString &field);
-// Removes the start-up password.
+// Removes the start-up password; a RunError when tagsm.ini cannot be
+// written.
 void DeleteStartupPassword();
 
 // The start-up file field: three characters or fewer ("c:\") change nothing;

@@ -31,7 +31,8 @@ void StorePassword(const QString &text)
     // Without a digest the old password stays: an empty value would remove it.
     if (digest.isEmpty())
         throw platform::RunError(platform::ErrOutOfMemory);
-    WriteIni(ini::Options, ini::PW, digest);
+    // A password the file did not take must not look set.
+    WriteIniOrFail(ini::Options, ini::PW, digest);
 }
 
 bool PasswordMatches(const QString &text)

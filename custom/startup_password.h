@@ -14,7 +14,8 @@ struct PasswordCheckResult;
 // accepted and is replaced by its digest when it is entered correctly.
 QString NormalisePassword(const QString &text);
 // Stores the digest of the normalised text in Options/PW. Throws RunError
-// when no digest can be made; the stored password is then unchanged.
+// when no digest can be made or tagsm.ini cannot be written; the stored
+// password is then unchanged.
 void StorePassword(const QString &text);
 // Whether the text opens the program: it matches PW, or the recovery code
 // whose digest is kept in Options/Recovery (none when that is empty).

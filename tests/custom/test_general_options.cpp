@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "custom/general_options.h"
@@ -532,6 +533,30 @@ private Q_SLOTS:
         QCOMPARE(option(ini::Startup), QStringLiteral("c:\\web\\home.htm"));
         QCOMPARE(option(ini::AutoBrowser), QStringLiteral("Yes"));
         QCOMPARE(program().options.autoBrowser, QStringLiteral("Yes"));
+        env.closeAllWindows();
+    }
+
+    void aPasswordTheSettingsFileDidNotTakeIsReported()
+    {
+        // tagsm.ini a link into a folder that is not there: nothing is written.
+        TestEnvironment env;
+        env.startMainWindow();
+        QVERIFY(QFile::link(env.hostApp() + QStringLiteral("/gone/tagsm.ini"),
+                            env.hostApp() + QStringLiteral("/tagsm.ini")));
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        control<QLineEdit>(d, QStringLiteral("Text1(0)"))->setText(QStringLiteral("pass"));
+        DialogScript::answer(Answer::Yes);
+        pressClose(d);
+        QVERIFY(d);
+        QCOMPARE(DialogScript::shown().last().title, ErrorMessageTitle);
+
+        auto *button = control<QPushButton>(d, QStringLiteral("Command2"));
+        d->showPage(2);
+        DialogScript::clear();
+        button->click();
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::shown().last().title, ErrorMessageTitle);
+        QVERIFY(button->isEnabled());
         env.closeAllWindows();
     }
 
