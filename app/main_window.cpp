@@ -280,6 +280,11 @@ void MainForm::autoSaveTick()
     ++m_autoSaveMinutes;
     if (o.autoSavePeriod <= 0 || m_autoSaveMinutes < o.autoSavePeriod)
         return;
+    // Not under a question or a message: the user may be about to answer No
+    // to saving this very page, or a verified replace may be half done. The
+    // save comes at the first tick after the box is answered.
+    if (QApplication::activeModalWidget())
+        return;
     // The active window is the current document; its title must look like a
     // file name ("*?.?*").
     const TextForm *doc = CurrentDocument();

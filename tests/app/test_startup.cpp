@@ -416,6 +416,33 @@ private Q_SLOTS:
         QCOMPARE(main->autoSaveMinutes(), 0);
     }
 
+    // The page is not saved behind a question: answering No to saving it
+    // must leave its file as it was. The save waits for the next tick.
+    void autoSaveWaitsWhileAQuestionIsUp()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nAutosave=Yes\r\nAutotime=1\r\n");
+        MainForm *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        CurrentText()->setSelText(QStringLiteral("1"));
+        // A real box, so that the timers run while it waits for its answer.
+        DialogScript::disable();
+        QByteArray underTheQuestion;
+        QTimer::singleShot(0, main, [main, &env, &underTheQuestion] {
+            main->autoSaveTick();
+            underTheQuestion = env.readFile(QStringLiteral("c:\\a.htm"));
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        platform::messageBox(QStringLiteral("The file (c:\\a.htm) has changed.\n\nDo you wish to save changes."),
+                             platform::Buttons::Ok, platform::Icon::Question, QStringLiteral("Tagsmith Message"));
+        DialogScript::enable();
+        QCOMPARE(underTheQuestion, QByteArray("a"));
+        main->autoSaveTick();
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("1a\r\n"));
+    }
+
     void noAutoSaveWithoutAPeriodOrATitle()
     {
         TestEnvironment env;
