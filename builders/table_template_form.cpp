@@ -196,6 +196,8 @@ protected:
     {
         if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             m_form->editCell(m_number);
+        else if (event->key() == Qt::Key_Delete)
+            m_form->emptyCell(m_number); // what the bin does with the mouse
         else
             QLabel::keyPressEvent(event);
     }
@@ -497,6 +499,14 @@ void TableTemplateForm::editCell(int cell)
     m_editor->show();
     m_editor->raise();
     m_text->setFocus();
+}
+
+void TableTemplateForm::emptyCell(int cell)
+{
+    if (cell < 0 || cell >= TemplateCellCount || dragging())
+        return;
+    m_fields.cells[size_t(cell)].clear();
+    showCell(cell);
 }
 
 void TableTemplateForm::placeEditor()

@@ -47,6 +47,8 @@ public:
     void chooseTemplate(int index);
     void editCell(int cell);
     void pressCellOk();
+    // Delete on a cell: its content goes, as when it is dropped on the bin.
+    void emptyCell(int cell);
     void chooseContentType(int index);
     void showTab(TemplateTab tab);
     void chooseAlignment(bool vertical, int index);

@@ -314,7 +314,7 @@ private Q_SLOTS:
 
     // Without the mouse: Tab reaches the cells of the template shown,
     // Enter or Space opens the editor under the cell, Enter there fills it
-    // and the keyboard is back on the cell.
+    // and the keyboard is back on the cell; Delete empties a cell.
     void cellsAreFilledFromTheKeyboard()
     {
         TestEnvironment env;
@@ -356,6 +356,11 @@ private Q_SLOTS:
             QCOMPARE(form->fields().cells[size_t(c.cell)], QLatin1String(c.typed));
             QCOMPARE(QApplication::focusWidget(), target);
         }
+        // Delete empties the cell, as the bin does.
+        QTest::keyClick(cell(form, 2), Qt::Key_Delete);
+        QCOMPARE(form->fields().cells[2], QString());
+        QCOMPARE(qobject_cast<QLabel *>(cell(form, 2))->text(), QString());
+        QCOMPARE(form->fields().cells[6], QStringLiteral("six"));
         form->reject();
     }
 
