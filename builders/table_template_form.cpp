@@ -478,9 +478,14 @@ void TableTemplateForm::chooseTemplate(int index)
     const QString name = TableTemplates()[size_t(index)].name;
     m_grid->setTitle(name);
     m_grid->setAccessibleName(name);
-    // An open editor follows its cell to the cell's new place.
-    if (m_current >= 0 && m_editor->isVisible())
-        placeEditor();
+    // An open editor follows its cell to the cell's new place, and closes
+    // when the template hides the cell.
+    if (m_current >= 0 && m_editor->isVisible()) {
+        if (grid[size_t(m_current)].shown)
+            placeEditor();
+        else
+            m_editor->hide();
+    }
 }
 
 void TableTemplateForm::showCell(int cell)

@@ -466,6 +466,13 @@ private Q_SLOTS:
         // An open editor follows its cell to another template's place.
         child<QComboBox>(form, QStringLiteral("Combo1(1)"))->setCurrentIndex(6);
         QCOMPARE(editor->y(), cell(form, 24)->mapTo(form, QPoint(0, 0)).y() + 61);
+        // A template that hides the cell closes its editor: nothing is typed
+        // into a cell the user cannot see.
+        QTest::mouseClick(cell(form, 1), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        child<QComboBox>(form, QStringLiteral("Combo1(1)"))->setCurrentIndex(7);
+        QVERIFY(!cell(form, 1)->isVisible());
+        QVERIFY(!editor->isVisible());
         form->reject();
     }
 
