@@ -543,6 +543,12 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
         if (m_mode == DialogMode::SaveProjectAs) {
             bool clash = false;
             if (const QComboBox *list = program().frame.combo1) {
+                // A project file named like a member would be written over it.
+                if (list->findText(name, Qt::MatchFixedString) >= 0) {
+                    Refuse(QStringLiteral("The file name (") + name +
+                           QStringLiteral(") already exists in this project."));
+                    return Outcome::StayOpen;
+                }
                 for (int i = 0; i < list->count() && !clash; ++i)
                     clash = FileExists(JoinPath(m_directory, list->itemText(i)));
             }

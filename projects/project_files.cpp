@@ -42,7 +42,9 @@ QString askMemberName(const QString &firstSentence, const QString &title)
         const QString name = platform::inputBox(MemberNamePrompt(firstSentence), title).toLower();
         if (name.isEmpty())
             return QString();
-        const QString refusal = MemberNameRefusal(name, ProjectMembers());
+        // The project's own file is taken too: as a member, the next save
+        // would write the project file over it.
+        const QString refusal = MemberNameRefusal(name, ProjectMembers() << ProjectFileName());
         if (!refusal.isEmpty()) {
             Refuse(refusal);
             continue;
@@ -121,7 +123,7 @@ void NewProjectFile()
 
 bool project::AddFile(const QString &directory, const QString &name)
 {
-    if (ProjectMembers().contains(name, Qt::CaseInsensitive)) {
+    if ((ProjectMembers() << ProjectFileName()).contains(name, Qt::CaseInsensitive)) {
         Refuse(QStringLiteral("The file name (") + name + QStringLiteral(") already exists in this project."));
         return false;
     }

@@ -139,9 +139,14 @@ void project::Open(const QString &path)
         fillList({});
         // The name first: the messages about missing members name the project.
         ShowProject({true, platform::dosFileName(path), QString()});
-        const ProjectLines read = ReadProjectLines(platform::fs::readLines(path, MaxDocumentLength), FileExists);
+        ProjectLines read = ReadProjectLines(platform::fs::readLines(path, MaxDocumentLength), FileExists);
         for (const QString &line : read.missing)
             Refuse(missingMemberMessage(line));
+        // The project file is no member of itself: saving would write the
+        // list over that member's text.
+        read.members.removeIf([&path](const QString &name) {
+            return name.compare(platform::dosFileName(path), Qt::CaseInsensitive) == 0;
+        });
         fillList(read.members);
         setProjectLabels(platform::dosFileName(path), platform::dosDirectory(path));
     } catch (const platform::fs::FileTooBig &) {

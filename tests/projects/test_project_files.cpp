@@ -208,6 +208,10 @@ private Q_SLOTS:
         QTest::newRow("a member in other letters")
             << "c:\\other"
             << "A.htm" << Answer::No << QStringList{"The file name (A.htm) already exists in this project."} << false;
+        QTest::newRow("the project file itself")
+            << "c:\\web"
+            << "site.tsp" << Answer::No << QStringList{"The file name (site.tsp) already exists in this project."}
+            << false;
         QTest::newRow("missing") << "c:\\other"
                                  << "none.htm" << Answer::No << QStringList{"Cant find file (c:\\other\\none.htm)."}
                                  << false;

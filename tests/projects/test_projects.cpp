@@ -51,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("the same member twice")
             << QByteArray("c:\\web\\a.htm\r\nc:\\web\\b.htm\r\nC:\\WEB\\A.HTM\r\nc:\\other\\a.htm\r\n")
             << QStringList{"a.htm", "b.htm"} << QStringList();
+        QTest::newRow("the project file itself")
+            << QByteArray("c:\\web\\SITE.TSP\r\nc:\\web\\a.htm\r\n") << QStringList{"a.htm"} << QStringList();
         QTest::newRow("member of another directory")
             << QByteArray("c:\\other\\a.htm\r\n") << QStringList{"a.htm"} << QStringList();
     }
@@ -219,6 +221,23 @@ private Q_SLOTS:
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\site.tsp")),
                  QByteArray("c:\\web\\a.htm\r\nc:\\web\\b.htm\r\nc:\\web\\c.htm\r\n"));
         QCOMPARE(DocumentWindows().size(), 2);
+    }
+
+    void aProjectFileIsNeverNamedLikeAMember()
+    {
+        // Saving would write the member and then the project file over it.
+        ProjectFixture f;
+        f.openMember(QStringLiteral("a.htm"))->text1()->setSelText(QStringLiteral("A"));
+        StartSaveProjectAs();
+        FileDialog *d = visibleFileDialog();
+        QVERIFY(d);
+        pressOk(d, QStringLiteral("c:\\web"), QStringLiteral("A.HTM"));
+        QCOMPARE(shownTexts(), QStringList{"The file name (a.htm) already exists in this project."});
+        QCOMPARE(visibleFileDialog(), d);
+        QCOMPARE(projectLabel(3), QStringLiteral("site.tsp"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("<P>a"));
+        d->close();
+        flushEvents();
     }
 
     void saveProjectAsWritesOpenMembersIntoTheNewDirectory()
