@@ -186,7 +186,9 @@ QString ProgramFile(const QString &name)
 QByteArray FileBytes(const TextForm *doc)
 {
     QByteArray bytes = doc->text1()->bytesForSave();
-    if (!bytes.endsWith('\n') && !bytes.endsWith('\r'))
+    // A page opened at the limit without a final line break is written back
+    // as it was: two more bytes would make it too big to open again.
+    if (!bytes.endsWith('\n') && !bytes.endsWith('\r') && bytes.size() + 2 <= MaxDocumentLength)
         bytes += "\r\n";
     return bytes;
 }

@@ -56,7 +56,8 @@ void IgnoreErrors(F &&work)
 
 // Documents.
 // The bytes a save writes: the text as it is, with a CR LF added only when
-// it does not already end with a line break, so saving again changes nothing.
+// it does not already end with a line break, so saving again changes nothing,
+// and only within the limit, so that the page always opens again.
 QByteArray FileBytes(const TextForm *doc);
 TextForm *CreateDocumentWindow();
 void NewDocument();

@@ -197,6 +197,12 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << QByteArray("\r\n") << false;
         // One byte short of the limit: it must still open after the save.
         QTest::newRow("63999 bytes") << QByteArray(63997, 'x') + "\r\n" << QByteArray(63997, 'x') + "\r\n" << false;
+        // Opened at the limit without a final break: two bytes more would
+        // make the page too big to open again, so it is written as it was.
+        QTest::newRow("64000 bytes, no final break") << QByteArray(64000, 'x') << QByteArray(64000, 'x') << false;
+        QTest::newRow("63999 bytes, no final break") << QByteArray(63999, 'x') << QByteArray(63999, 'x') << false;
+        QTest::newRow("63998 bytes, no final break")
+            << QByteArray(63998, 'x') << QByteArray(63998, 'x') + "\r\n" << false;
     }
     void savingAddsALineBreakOnlyWhereNoneEnds()
     {
