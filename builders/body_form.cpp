@@ -142,6 +142,10 @@ void BodyForm::build()
         bar->setSingleStep(1);
         bar->setPageStep(16);
         bar->setMinimumWidth(200);
+        // Reached with Tab and moved with the arrow keys, Right and Up
+        // adding (a scroll bar turns the keys round by default).
+        bar->setFocusPolicy(Qt::TabFocus);
+        bar->setInvertedControls(false);
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (!m_settingBars)
                 setRgb({m_bars[0]->value(), m_bars[1]->value(), m_bars[2]->value()});

@@ -289,6 +289,10 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
         bar->setSingleStep(singles[i]);
         bar->setPageStep(pages[i]);
         bar->setFixedWidth(110);
+        // Reached with Tab and moved with the arrow keys, Right and Up
+        // adding (a scroll bar turns the keys round by default).
+        bar->setFocusPolicy(Qt::TabFocus);
+        bar->setInvertedControls(false);
         connect(bar, &QScrollBar::valueChanged, this, [this, setting](int value) { settingMoved(setting, value); });
         auto *h = new QHBoxLayout(f);
         h->addWidget(bar);

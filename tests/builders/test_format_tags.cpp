@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QApplication>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -385,6 +386,35 @@ private Q_SLOTS:
         caller->reject();
         flushEvents();
         QVERIFY(mainWindowFree());
+    }
+
+    // The colour bars are reached with Tab and moved with the arrow keys:
+    // a colour can be chosen without the mouse.
+    void colourBarsWorkFromTheKeyboard()
+    {
+        TestEnvironment env;
+        openDocument(env, QStringLiteral("<BODY>"));
+        QVERIFY(triggerAction(QStringLiteral("MnuFormat(0)")));
+        QPointer<BodyForm> form = loaded<BodyForm>(QStringLiteral("Body Tag"));
+        QVERIFY(form);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QStringList reached;
+        for (int i = 0; i < 40; ++i) {
+            reached.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (const char *bar : {"HScroll1(0)", "HScroll1(1)", "HScroll1(2)"})
+            QVERIFY2(reached.contains(QLatin1String(bar)), bar);
+        auto *green = child<QScrollBar>(form, QStringLiteral("HScroll1(1)"));
+        green->setFocus();
+        QTest::keyClick(green, Qt::Key_Right);
+        QTest::keyClick(green, Qt::Key_Right);
+        QCOMPARE(green->value(), 2);
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(9)"))->text(), QStringLiteral("000200"));
+        form->reject();
+        flushEvents();
     }
 
     void colourPickerCancelGivesNothing()

@@ -364,6 +364,30 @@ private Q_SLOTS:
         form->reject();
     }
 
+    // The four table settings are reached with Tab and moved with the
+    // arrow keys.
+    void tableSettingsFromTheKeyboard()
+    {
+        TestEnvironment env;
+        TableTemplateForm *form = openTemplates(env, QStringLiteral("page"));
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        QStringList reached;
+        for (int i = 0; i < 60; ++i) {
+            reached.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (int n = 4; n <= 7; ++n)
+            QVERIFY2(reached.contains(QStringLiteral("HScroll1(%1)").arg(n)), qPrintable(reached.join(' ')));
+        auto *width = child<QScrollBar>(form, QStringLiteral("HScroll1(4)"));
+        width->setFocus();
+        QTest::keyClick(width, Qt::Key_Right);
+        QTest::keyClick(width, Qt::Key_Right);
+        QCOMPARE(form->fields().width, 20);
+        QTest::keyClick(width, Qt::Key_Left);
+        QCOMPARE(form->fields().width, 10);
+        form->reject();
+    }
+
     // A message that gave the main window back (an error report does) is
     // undone when the dialog is active again.
     void activationLocksTheMainWindowAgain()
