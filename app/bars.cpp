@@ -131,6 +131,18 @@ private:
 };
 
 // The tag lists give the focus back to the document when a key is released in them.
+// Each step of the mouse wheel over a closed list picks the next entry, and
+// a pick in these lists types a tag or a URL into the page, plays a macro or
+// opens a project member: the wheel leaves them alone (their open lists
+// still scroll).
+class WheelPassesOver : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Wheel; }
+};
+
 class ReturnFocusFilter : public QObject {
 public:
     using QObject::QObject;
@@ -470,6 +482,7 @@ void BuildBars(MainForm *main)
     MainFrame &frame = program().frame;
     auto *hints = new HintFilter(main);
     auto *returnFocus = new ReturnFocusFilter(main);
+    auto *noWheel = new WheelPassesOver(main);
 
     // Button bar.
     QToolBar *buttonBar = makeBar(main, QStringLiteral("ButtonBar"), Qt::TopToolBarArea);
@@ -547,11 +560,13 @@ void BuildBars(MainForm *main)
         QObject::connect(c, &QComboBox::activated, main,
                          [c, index](int row) { ToolComboClick(index, c->itemText(row)); });
         c->installEventFilter(returnFocus);
+        c->installEventFilter(noWheel);
         listRow->addWidget(c);
     }
     QComboBox *urls = combo(tools, QStringLiteral("Combo3"), QStringLiteral("URL list"), 24);
     QObject::connect(urls, &QComboBox::activated, main, [urls](int row) { Combo3Click(urls->itemText(row)); });
     urls->installEventFilter(returnFocus);
+    urls->installEventFilter(noWheel);
     listRow->addWidget(urls, 1);
     frame.combo3 = urls;
     grid->addLayout(listRow, 1, 0);
@@ -583,6 +598,7 @@ void BuildBars(MainForm *main)
         frame.projLabels[i] = l;
     }
     QComboBox *files = combo(projectBar, QStringLiteral("Combo1"), QStringLiteral("Project files"), 16);
+    files->installEventFilter(noWheel);
     frame.combo1 = files;
     // A name the user picks opens that member (or brings its window forward).
     QObject::connect(files, &QComboBox::activated, files, [] { ProjectListClick(); });
@@ -637,6 +653,7 @@ void BuildBars(MainForm *main)
     }
     macroBar->addSeparator();
     QComboBox *macros = combo(macroBar, QStringLiteral("Combo2"), QStringLiteral("Macro list"), 16);
+    macros->installEventFilter(noWheel);
     QObject::connect(macros, &QComboBox::activated, main, [macros](int row) { Combo2Click(macros->itemText(row)); });
     macroBar->addWidget(macros);
     frame.combo2 = macros;

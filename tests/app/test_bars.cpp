@@ -17,6 +17,8 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -314,6 +316,46 @@ private Q_SLOTS:
         Combo3Click(QStringLiteral("http://a/~b+c"));
         QCOMPARE(box->text(), QStringLiteral("xhttp://a/~b+c"));
         QVERIFY(DialogScript::shown().isEmpty());
+    }
+
+    void theWheelPicksNothingFromTheBarsLists()
+    {
+        // Each step of the wheel over a list would pick the next entry:
+        // tags and URLs typed into the page, macros played, members opened.
+        auto turnWheel = [](QWidget *w) {
+            for (int delta : {-120, -120, 120}) {
+                QWheelEvent wheel(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(w, &wheel);
+            }
+            flushEvents();
+        };
+        {
+            TestEnvironment env;
+            env.writeFile(QStringLiteral("d:\\urllist.fle"), "A|http://a\r\nB|http://b\r\nC|http://c\r\n");
+            env.writeFile(QStringLiteral("d:\\macro.fle"), "ONE|1\r\nTWO|2\r\nTHREE|3\r\n");
+            TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("x"));
+            QMainWindow *main = program().frame.mainForm;
+            for (const char *name : {"ToolCombo(0)", "ToolCombo(2)", "ToolCombo(5)", "Combo3", "Combo2"}) {
+                auto *list = main->findChild<QComboBox *>(QLatin1String(name));
+                QVERIFY2(list && list->count() > 2, name);
+                QVERIFY(list->isEnabled());
+                turnWheel(list);
+                QCOMPARE(box->text(), QStringLiteral("x"));
+            }
+            QVERIFY(DialogScript::shown().isEmpty());
+            env.closeAllWindows();
+        }
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\web\\b.htm"), "b");
+        env.writeFile(QStringLiteral("c:\\web\\c.htm"), "c");
+        env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\a.htm\r\nc:\\web\\b.htm\r\nc:\\web\\c.htm\r\n");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\site.tsp"));
+        turnWheel(program().frame.combo1);
+        QCOMPARE(DocumentWindows().size(), 0);
+        env.closeAllWindows();
     }
 
     void urlListShowsTextAfterTheLastBar()
