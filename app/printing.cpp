@@ -125,7 +125,11 @@ QString PdfFileFor(const QString &path)
     if (name.isEmpty())
         name = QStringLiteral("untitled");
     const QString directory = platform::isDrivePath(path) ? platform::dosDirectory(path) : QStringLiteral("c:\\");
-    return JoinPath(directory, name + QStringLiteral(".pdf"));
+    const QString pdf = JoinPath(directory, name + QStringLiteral(".pdf"));
+    // A page that is itself named *.pdf is never printed over itself.
+    if (pdf.compare(path, Qt::CaseInsensitive) == 0)
+        return path + QStringLiteral(".pdf");
+    return pdf;
 }
 
 } // namespace printing

@@ -267,6 +267,29 @@ private Q_SLOTS:
         QVERIFY(DialogScript::lastText().startsWith(QStringLiteral("A critical-error has occured.")));
     }
 
+    // The PDF lies beside the page and is named after it, but never is the
+    // page itself.
+    void pdfFileNames_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("page") << "c:\\web\\index.htm"
+                              << "c:\\web\\index.pdf";
+        QTest::newRow("untitled") << "Untitled"
+                                  << "c:\\untitled.pdf";
+        QTest::newRow("a page named pdf") << "c:\\web\\notes.pdf"
+                                          << "c:\\web\\notes.pdf.pdf";
+        QTest::newRow("in capitals") << "c:\\web\\NOTES.PDF"
+                                     << "c:\\web\\NOTES.PDF.pdf";
+    }
+
+    void pdfFileNames()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, pdf);
+        QCOMPARE(printing::PdfFileFor(page), pdf);
+    }
+
     void noPrinterOffersPdf()
     {
         TestEnvironment env;
