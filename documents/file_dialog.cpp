@@ -58,9 +58,10 @@ bool isWildcard(const QString &name)
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
-// The dialogs that open the file dialog for themselves and keep the main
-// window disabled while they are up.
-const char *const kOpeners[] = {"ChangeDialog", "ImageForm", "BodyForm", "MergeForm"};
+// The dialogs that open the file dialog for themselves, or whose helper
+// does (the table templates' image builder), and keep the main window
+// disabled while they are up.
+const char *const kOpeners[] = {"ChangeDialog", "ImageForm", "BodyForm", "MergeForm", "TableTemplate"};
 
 QList<QWidget *> visibleOpeners()
 {

@@ -8,6 +8,8 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/file_dialog.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -386,6 +388,58 @@ private Q_SLOTS:
         QTest::keyClick(width, Qt::Key_Left);
         QCOMPARE(form->fields().width, 10);
         form->reject();
+    }
+
+    // The image builder's Browse, for a cell: however the builder and the
+    // file dialog close, the main window stays locked while this dialog is
+    // up.
+    void browseForACellKeepsTheLock_data()
+    {
+        QTest::addColumn<bool>("builderFirst");
+        QTest::newRow("file dialog first") << false;
+        QTest::newRow("image builder first") << true;
+    }
+    void browseForACellKeepsTheLock()
+    {
+        QFETCH(bool, builderFirst);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<P>");
+        MainForm *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
+        main->housekeepingTick();
+        FocusCurrentDocument();
+        QVERIFY(triggerAction(QStringLiteral("MnuInsert(2)")));
+        QPointer<TableTemplateForm> form = loaded<TableTemplateForm>();
+        QTest::mouseClick(cell(form, 1), Qt::LeftButton);
+        auto *types = child<QComboBox>(form, QStringLiteral("Combo1(0)"));
+        types->setCurrentIndex(1);
+        Q_EMIT types->activated(1);
+        flushEvents();
+        QPointer<ImageForm> image = loaded<ImageForm>();
+        QVERIFY(image);
+        click(image, QStringLiteral("Button(3)"));
+        QPointer<FileDialog> files = loaded<FileDialog>();
+        QVERIFY(files);
+        QVERIFY(mainWindowLocked());
+        if (builderFirst) {
+            image->reject();
+            flushEvents();
+            QVERIFY(form->isEnabled());
+            QVERIFY(mainWindowLocked());
+        }
+        files->cancel();
+        flushEvents();
+        QVERIFY(mainWindowLocked());
+        if (image) {
+            image->reject();
+            flushEvents();
+        }
+        QVERIFY(form->isEnabled());
+        QVERIFY(mainWindowLocked());
+        QCOMPARE(CurrentText()->text(), QStringLiteral("<P>"));
+        form->reject();
+        flushEvents();
+        QVERIFY(mainWindowFree());
     }
 
     // A message that gave the main window back (an error report does) is
