@@ -736,6 +736,17 @@ void TableTemplateForm::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Escape in the cell editor gives up that cell's edit; the grid the
+    // user has filled stays. A second Escape closes the dialog.
+    if (event->key() == Qt::Key_Escape && m_editor->isVisible()) {
+        m_editor->hide();
+        m_text->clear();
+        restoreTypingLimit();
+        if (m_current >= 0 && m_cells[size_t(m_current)]->isVisible())
+            m_cells[size_t(m_current)]->setFocus();
+        event->accept();
+        return;
+    }
     BuilderDialog::keyPressEvent(event);
 }
 

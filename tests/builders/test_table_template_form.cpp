@@ -554,6 +554,30 @@ private Q_SLOTS:
         form->reject();
     }
 
+    // Escape in the cell editor gives up that edit only: the cells already
+    // filled stay, and a second Escape closes the dialog.
+    void escapeInTheCellEditorKeepsTheGrid()
+    {
+        TestEnvironment env;
+        TableTemplateForm *form = openTemplates(env);
+        fillCell(form, 5, QStringLiteral("kept"));
+        QTest::mouseClick(cell(form, 6), Qt::LeftButton);
+        auto *text = child<QLineEdit>(form, QStringLiteral("Text1(0)"));
+        QTest::keyClicks(text, QStringLiteral("dropped"));
+        QTest::keyClick(text, Qt::Key_Escape);
+        flushEvents();
+        QVERIFY(form->isVisible());
+        QVERIFY(!child<QFrame>(form, QStringLiteral("Panel3D1"))->isVisible());
+        QCOMPARE(form->fields().cells[5], QStringLiteral("kept"));
+        QCOMPARE(form->fields().cells[6], QString());
+        QCOMPARE(text->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), cell(form, 6));
+        QTest::keyClick(cell(form, 6), Qt::Key_Escape);
+        flushEvents();
+        QVERIFY(!loaded<TableTemplateForm>());
+        QVERIFY(mainWindowFree());
+    }
+
     // Key-notation characters, braces and angle brackets typed into a cell
     // and the caption reach the page as they are.
     void typedTextsGoInLiterally()
