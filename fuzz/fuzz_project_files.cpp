@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -44,12 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::require(lines == expected, "lines are the text between the breaks");
 
     const ProjectLines read = ReadProjectLines(lines, [](const QString &) { return true; });
-    qsizetype named = 0;
+    // Every line is missing or names a member; a member listed again (in
+    // any letter case) is listed once.
+    QSet<QString> names;
+    for (const QString &member : read.members) {
+        fuzz::require(!names.contains(member.toLower()), "a member is listed once", member);
+        names.insert(member.toLower());
+    }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = i == 0 && lines.at(0).startsWith(QChar(0xFEFF)) ? lines.at(0).mid(1) : lines.at(i);
-        named += line.trimmed().isEmpty() ? 0 : 1;
+        if (line.trimmed().isEmpty())
+            continue;
+        fuzz::require(read.missing.contains(line) || names.contains(MemberNameOf(line).toLower()),
+                      "every line is a member or missing", line);
     }
-    fuzz::require(read.members.size() + read.missing.size() == named, "every line is a member or missing");
     const QString directory = platform::DriveMap::instance().toHost(QStringLiteral("c:\\web"));
     for (const QString &member : read.members) {
         QString host;
