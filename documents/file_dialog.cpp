@@ -326,7 +326,9 @@ FileDialog::FileDialog(QWidget *parent)
         m_drive1->addItem(QString(d) + QLatin1Char(':'));
     m_pattern = m_types.value(0).pattern;
     m_text1->setText(setup.nameText.isEmpty() ? m_pattern : setup.nameText);
-    if (setup.selectName)
+    // A pattern in the box is there to be typed over: a name typed after
+    // Ctrl+O replaces "*.htm" instead of being added to it.
+    if (setup.selectName || m_text1->text() == m_pattern)
         m_text1->selectAll();
     m_command1[2]->setVisible(!setup.hideMakeDirectory);
     m_command1[3]->setVisible(!setup.hideHelp);

@@ -249,6 +249,27 @@ private Q_SLOTS:
         QVERIFY(env.fileExists(QStringLiteral("c:\\site\\deep\\untitled.htm")));
     }
 
+    // After Ctrl+O the pattern in the name box is typed over, so a name
+    // typed at once opens the file.
+    void aNameTypedAtOnceReplacesThePattern()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        env.writeFile(QStringLiteral("c:\\page.htm"), "<P>page</P>");
+        QVERIFY(triggerAction(QStringLiteral("MnuFile(1)")));
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        d->setDirectory(QStringLiteral("c:\\"));
+        QCOMPARE(nameBox(d)->selectedText(), QStringLiteral("*.htm"));
+        QTest::keyClicks(nameBox(d), QStringLiteral("page.htm"));
+        QCOMPARE(nameBox(d)->text(), QStringLiteral("page.htm"));
+        QTest::keyClick(nameBox(d), Qt::Key_Return);
+        flushEvents();
+        QVERIFY(!fileDialog());
+        QVERIFY(CurrentDocument());
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\page.htm"));
+    }
+
     void namesAreCheckedInLowerCase()
     {
         TestEnvironment env;
