@@ -10,6 +10,8 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "platform/profile.h"
+#include "platform/run_error.h"
 #include "platform/screen.h"
 
 #include <QAction>
@@ -146,32 +148,36 @@ GeneralChoices CurrentGeneralChoices()
     return c;
 }
 
-void ApplyGeneralChoices(const GeneralChoices &c)
+bool ApplyGeneralChoices(const GeneralChoices &c)
 {
+    bool kept = true;
+    const auto write = [&kept](const QString &key, const QString &value) {
+        kept = platform::WritePrivateProfileString(ini::Options, key, value, program().iniFile) && kept;
+    };
     SharedOptions &o = program().options;
     o.backup = yesNo(c.backup);
-    WriteIni(ini::Options, ini::Backup, o.backup);
+    write(ini::Backup, o.backup);
     o.autoSave = yesNo(c.autoSave);
-    WriteIni(ini::Options, ini::Autosave, o.autoSave);
+    write(ini::Autosave, o.autoSave);
     o.autoBrowser = yesNo(c.autoBrowser);
-    WriteIni(ini::Options, ini::AutoBrowser, o.autoBrowser);
+    write(ini::AutoBrowser, o.autoBrowser);
 
-    WriteIni(ini::Options, ini::AutoTime, c.autoTime);
+    write(ini::AutoTime, c.autoTime);
     o.autoSavePeriod = LeadingNumber(c.autoTime);
 
     // The documents change font only when the user chose another one: the
     // font they show (a size set from the View menu too) is kept otherwise.
     const GeneralChoices before = CurrentGeneralChoices();
     const bool fontChosen = c.fontSize != before.fontSize || c.font != before.font;
-    WriteIni(ini::Options, ini::Fontsize, c.fontSize);
+    write(ini::Fontsize, c.fontSize);
     o.fontSize = LeadingNumber(c.fontSize);
     const QString font = StoredFontName(c.font);
-    WriteIni(ini::Options, ini::Font, font);
+    write(ini::Font, font);
     o.fontName = font;
     o.highlight = c.highlight;
-    WriteIni(ini::Options, ini::Highlight, yesNo(c.highlight));
+    write(ini::Highlight, yesNo(c.highlight));
     o.lineNumbers = c.lineNumbers;
-    WriteIni(ini::Options, ini::LineNumbers, yesNo(c.lineNumbers));
+    write(ini::LineNumbers, yesNo(c.lineNumbers));
     for (TextForm *window : DocumentWindows()) {
         if (window) {
             window->setHighlighting(o.highlight);
@@ -189,13 +195,14 @@ void ApplyGeneralChoices(const GeneralChoices &c)
     const bool shown[] = {c.buttonBar, c.toolBar, c.statusBar};
     const QList<Bar> all = bars();
     for (int i = 0; i < all.size(); ++i) {
-        WriteIni(ini::Options, all[i].key, yesNo(shown[i]));
+        write(all[i].key, yesNo(shown[i]));
         const bool waitsForADocument = all[i].item == 1 && DocumentWindows().isEmpty();
         if (all[i].bar && !(shown[i] && waitsForADocument))
             all[i].bar->setVisible(shown[i]);
         if (QAction *a = MenuItem(QStringLiteral("MnuView"), all[i].item))
             a->setChecked(shown[i]);
     }
+    return kept;
 }
 
 bool ConfirmNewPassword(const QString &field)
@@ -493,8 +500,12 @@ void GeneralOptionsDialog::pressClose()
         platform::screen::Hourglass busy;
         bool stored = false;
         RunCommand([&] {
-            ApplyGeneralChoices(readChoices());
+            const bool kept = ApplyGeneralChoices(readChoices());
             ConfirmNewPassword(m_password->text());
+            // Options the settings file did not take would be gone at the
+            // next start: say so, and keep the dialog open.
+            if (!kept)
+                throw platform::RunError(platform::ErrPathFileAccess);
             stored = true;
         });
         if (!stored)

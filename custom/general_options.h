@@ -49,8 +49,10 @@ struct GeneralChoices {
 GeneralChoices CurrentGeneralChoices();
 // Writes every option to the settings file, updates the shared options,
 // gives the font and the view of the text (colours, line numbers) to each
-// open document and shows or hides the bars with their View items.
-void ApplyGeneralChoices(const GeneralChoices &choices);
+// open document and shows or hides the bars with their View items. False
+// when the settings file did not take every value (the choices still hold
+// until the program ends).
+bool ApplyGeneralChoices(const GeneralChoices &choices);
 
 // A new password typed in the field (trailing blanks do not count): after
 // "Please confirm change of password." it is stored as a digest. True when

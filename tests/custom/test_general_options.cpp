@@ -560,6 +560,23 @@ private Q_SLOTS:
         env.closeAllWindows();
     }
 
+    // Options the settings file does not take are reported, and the dialog
+    // stays open, instead of closing as if they were kept for the next start.
+    void optionsTheSettingsFileDidNotTakeAreReported()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QVERIFY(QFile::link(env.hostApp() + QStringLiteral("/gone/tagsm.ini"),
+                            env.hostApp() + QStringLiteral("/tagsm.ini")));
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        pressClose(d);
+        QVERIFY(d);
+        QVERIFY(d->isVisible());
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::shown().last().title, ErrorMessageTitle);
+        env.closeAllWindows();
+    }
+
     void deletingThePassword()
     {
         TestEnvironment env;
