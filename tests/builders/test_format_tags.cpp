@@ -44,15 +44,7 @@ namespace {
 
 TextBox *openDocument(TestEnvironment &env, const QString &text, const QString &title = QStringLiteral("Untitled"))
 {
-    if (title.contains(QLatin1Char('\\')))
-        env.writeFile(title, QByteArray());
-    env.startMainWindow();
-    NewDocument();
-    TextForm *doc = CurrentDocument();
-    doc->setWindowTitle(title);
-    doc->text1()->setText(text);
-    FocusCurrentDocument();
-    return doc->text1();
+    return env.openPage(title, text);
 }
 
 void setBars(QWidget *form, int red, int green, int blue)

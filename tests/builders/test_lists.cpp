@@ -47,15 +47,7 @@ const QStringList kOrderedExample = {"<OL TYPE=1 START=3>", "<LI>Apples", "<OL T
 
 TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
 {
-    if (title.contains(QLatin1Char('\\')))
-        env.writeFile(title, QByteArray());
-    env.startMainWindow();
-    NewDocument();
-    TextForm *doc = CurrentDocument();
-    doc->setWindowTitle(title);
-    doc->text1()->setText(text);
-    FocusCurrentDocument();
-    return doc->text1();
+    return env.openPage(title, text);
 }
 
 void select(TextBox *box, int from, int to)

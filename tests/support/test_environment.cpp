@@ -4,6 +4,9 @@
 #include "app/main_window.h"
 #include "core/commands.h"
 #include "core/program.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/text_box.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/forms.h"
@@ -185,6 +188,19 @@ bool triggerAction(const QString &name)
     }
     button->click();
     return true;
+}
+
+TextBox *TestEnvironment::openPage(const QString &title, const QString &text)
+{
+    if (title.contains(QLatin1Char('\\')))
+        writeFile(title, QByteArray());
+    startMainWindow();
+    NewDocument();
+    TextForm *doc = CurrentDocument();
+    doc->setWindowTitle(title);
+    doc->text1()->setText(text);
+    FocusCurrentDocument();
+    return doc->text1();
 }
 
 void TestEnvironment::closeAllWindows()

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class MainForm;
+class TextBox;
 
 // A fresh world for one test: its own program directory (drive d:) and its
 // own drive c:, the program's own commands, scripted message boxes, captured
@@ -36,6 +37,9 @@ public:
 
     // A main window shown, active and loaded, as after the start window.
     MainForm *startMainWindow();
+    // The main window started and a new page holding `text` under `title`
+    // ("Untitled", or a path, whose file is then created empty), focused.
+    TextBox *openPage(const QString &title, const QString &text);
     // Closes and deletes every window the test left open, without questions.
     void closeAllWindows();
 
