@@ -29,9 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-
 namespace {
-
 
 struct ButtonInfo {
     const char *picture;
@@ -156,7 +154,7 @@ protected:
     }
 };
 
-QToolBar *makeBar(MainForm *main, const QString &name, Qt::ToolBarArea area)
+QToolBar *makeBar(MainWindow *main, const QString &name, Qt::ToolBarArea area)
 {
     auto *bar = new QToolBar(name, main);
     bar->setObjectName(name);
@@ -236,7 +234,7 @@ void showDialog(DialogMode mode, QLatin1String command)
 
 void bulletList()
 {
-    const TextForm *doc = CurrentDocument();
+    const DocumentWindow *doc = CurrentDocument();
     const QString title = doc ? doc->windowTitle() : QString();
     if (!title.contains(QLatin1Char('.')) || (ProjectIsOpen() && !ProjectDirectory().contains(QLatin1String(":\\")))) {
         message(QStringLiteral("You cant use this function with an unsaved file."), platform::Icon::Information);
@@ -477,7 +475,7 @@ void Combo2Click(const QString &macro)
     RunCommand([&macro] { playMacro(macro); });
 }
 
-void BuildBars(MainForm *main)
+void BuildBars(MainWindow *main)
 {
     MainFrame &frame = program().frame;
     auto *hints = new HintFilter(main);
@@ -568,7 +566,7 @@ void BuildBars(MainForm *main)
     urls->installEventFilter(returnFocus);
     urls->installEventFilter(noWheel);
     listRow->addWidget(urls, 1);
-    frame.combo3 = urls;
+    frame.urlList = urls;
     grid->addLayout(listRow, 1, 0);
     toolBar->addWidget(tools);
     toolBar->setEnabled(false);
@@ -599,7 +597,7 @@ void BuildBars(MainForm *main)
     }
     QComboBox *files = combo(projectBar, QStringLiteral("Combo1"), QStringLiteral("Project files"), 16);
     files->installEventFilter(noWheel);
-    frame.combo1 = files;
+    frame.projectMembers = files;
     // A name the user picks opens that member (or brings its window forward).
     QObject::connect(files, &QComboBox::activated, files, [] { ProjectListClick(); });
     projectBar->addWidget(frame.projLabels[0]);
@@ -656,7 +654,7 @@ void BuildBars(MainForm *main)
     macros->installEventFilter(noWheel);
     QObject::connect(macros, &QComboBox::activated, main, [macros](int row) { Combo2Click(macros->itemText(row)); });
     macroBar->addWidget(macros);
-    frame.combo2 = macros;
+    frame.macroList = macros;
     macroBar->hide();
 
     for (QToolBar *bar : {buttonBar, toolBar, projectBar, macroBar})

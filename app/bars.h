@@ -2,12 +2,12 @@
 
 #include <QString>
 
-class MainForm;
+class MainWindow;
 
 // The five bars of the main window: the button bar, the tool bar and the
 // project bar along the top, the macro bar and the status bar along the
 // bottom. Building them publishes their controls in program().frame.
-void BuildBars(MainForm *mainForm);
+void BuildBars(MainWindow *mainForm);
 
 // The bars' handlers, one per control array, dispatching on the index.
 void ButtonsClick(int index);                        // `Buttons_Click`

@@ -47,7 +47,7 @@ void showPage(const QString &page)
 
 QString CurrentPagePath()
 {
-    const TextForm *doc = CurrentDocument();
+    const DocumentWindow *doc = CurrentDocument();
     if (!doc)
         return QString();
     const QString page = ProjectIsOpen() ? JoinPath(ProjectDirectory(), doc->windowTitle()) : doc->windowTitle();

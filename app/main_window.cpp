@@ -16,13 +16,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -32,9 +32,9 @@ namespace {
 // The Run menu stays with no document: the messages about a missing browser
 // send the user to its Set default Browser Path; its items that need a page
 // are disabled then (menus.cpp).
-const QStringList kDocumentMenus = {QStringLiteral("MenuEdit"),    QStringLiteral("MenuFormat"),
-                                    QStringLiteral("MenuInsert"),  QStringLiteral("MenuOptions"),
-                                    QStringLiteral("MenuTools"),   QStringLiteral("MenuView")};
+const QStringList kDocumentMenus = {QStringLiteral("MenuEdit"),   QStringLiteral("MenuFormat"),
+                                    QStringLiteral("MenuInsert"), QStringLiteral("MenuOptions"),
+                                    QStringLiteral("MenuTools"),  QStringLiteral("MenuView")};
 
 void setDocumentControls(bool documentsOpen)
 {
@@ -58,9 +58,9 @@ void ApplyNoDocumentState()
         bar->hide();
 }
 
-MainForm::MainForm(QWidget *parent)
-    : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_timer2(new QTimer(this)), m_autoSaveTimer(new QTimer(this)),
-      m_timer1(new QTimer(this))
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_housekeepingTimer(new QTimer(this)),
+      m_autoSaveTimer(new QTimer(this)), m_clockTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tagsmith"));
@@ -77,33 +77,33 @@ MainForm::MainForm(QWidget *parent)
     frame = MainFrame();
     frame.mainForm = this;
     frame.mdi = m_mdi;
-    frame.timer1 = m_timer1;
+    frame.clockTimer = m_clockTimer;
     platform::Forms::load(this);
 
     BuildMenus(this);
     BuildBars(this);
 
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
-    m_timer2->setInterval(1000);
+    m_housekeepingTimer->setObjectName(QStringLiteral("Timer2"));
+    m_housekeepingTimer->setInterval(1000);
     m_autoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
     m_autoSaveTimer->setInterval(60000);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
     // First shown ten seconds after start-up, then at each new minute.
-    m_timer1->setInterval(10000);
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    connect(m_timer2, &QTimer::timeout, this, &MainForm::housekeepingTick);
-    connect(m_autoSaveTimer, &QTimer::timeout, this, &MainForm::autoSaveTick);
-    connect(m_timer1, &QTimer::timeout, this, &MainForm::clockTick);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainForm::onSubWindowActivated);
+    m_clockTimer->setInterval(10000);
+    m_clockTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_housekeepingTimer, &QTimer::timeout, this, &MainWindow::housekeepingTick);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::autoSaveTick);
+    connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::clockTick);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
 }
 
-MainForm::~MainForm()
+MainWindow::~MainWindow()
 {
     platform::Forms::forget(this);
     program().frame = MainFrame();
 }
 
-void MainForm::load()
+void MainWindow::load()
 {
     IgnoreErrors([] { LoadRecentLists(); });
     platform::screen::Hourglass busy;
@@ -150,13 +150,13 @@ void MainForm::load()
         if (!startup.isEmpty() && FileExists(startup))
             OpenDocumentFile(startup);
     });
-    m_timer2->start();
+    m_housekeepingTimer->start();
     m_autoSaveTimer->start();
-    m_timer1->start();
+    m_clockTimer->start();
     qApp->installEventFilter(this);
 }
 
-void MainForm::housekeepingTick()
+void MainWindow::housekeepingTick()
 {
     IgnoreErrors([this] {
         // With the same windows loaded, none of them hidden, and the same one
@@ -164,14 +164,14 @@ void MainForm::housekeepingTick()
         // program does no work here.
         const QList<QWidget *> loaded = platform::Forms::loaded();
         const QWidget *nowActive = QApplication::activeWindow();
-        const bool anyHidden =
-            std::any_of(loaded.cbegin(), loaded.cend(), [this](const QWidget *w) { return w != this && w->isHidden(); });
+        const bool anyHidden = std::any_of(loaded.cbegin(), loaded.cend(),
+                                           [this](const QWidget *w) { return w != this && w->isHidden(); });
         if (!anyHidden && loaded == m_tickWindows && nowActive == m_tickActive) {
             // Nothing to wake up for every second either: the timer rests
             // until a window shows, hides or is activated, or the user acts
             // (eventFilter).
-            if (m_timer2->isActive()) {
-                m_timer2->stop();
+            if (m_housekeepingTimer->isActive()) {
+                m_housekeepingTimer->stop();
                 m_housekeepingRests = true;
             }
             return;
@@ -182,7 +182,7 @@ void MainForm::housekeepingTick()
     });
 }
 
-void MainForm::housekeepingPass()
+void MainWindow::housekeepingPass()
 {
     {
         // The button bar always stays above the tool bar: the bars are docked
@@ -222,7 +222,7 @@ void MainForm::housekeepingPass()
     }
 }
 
-void MainForm::enterNoDocumentState()
+void MainWindow::enterNoDocumentState()
 {
     // Only when the state flips: the menus, buttons and bars are as it left them.
     if (m_windowState == WindowState::NoDocument)
@@ -231,7 +231,7 @@ void MainForm::enterNoDocumentState()
     m_windowState = WindowState::NoDocument;
 }
 
-void MainForm::applyDocumentsOpenState()
+void MainWindow::applyDocumentsOpenState()
 {
     m_windowState = WindowState::DocumentsOpen;
     setDocumentControls(true);
@@ -240,7 +240,7 @@ void MainForm::applyDocumentsOpenState()
         bar->show();
 }
 
-void MainForm::restorePlace()
+void MainWindow::restorePlace()
 {
     const auto number = [](const char *key) {
         bool ok = false;
@@ -259,7 +259,7 @@ void MainForm::restorePlace()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void MainForm::storePlace()
+void MainWindow::storePlace()
 {
     // The place of the normal window, also while it is maximized.
     const QRect place = isMaximized() ? normalGeometry() : geometry();
@@ -272,7 +272,7 @@ void MainForm::storePlace()
     WriteIni(ini::Window, QStringLiteral("Maximized"), isMaximized() ? QStringLiteral("Yes") : QStringLiteral("No"));
 }
 
-void MainForm::autoSaveTick()
+void MainWindow::autoSaveTick()
 {
     const SharedOptions &o = program().options;
     if (o.autoSave != QLatin1String("Yes"))
@@ -287,7 +287,7 @@ void MainForm::autoSaveTick()
         return;
     // The active window is the current document; its title must look like a
     // file name ("*?.?*").
-    const TextForm *doc = CurrentDocument();
+    const DocumentWindow *doc = CurrentDocument();
     const QString title = doc ? doc->windowTitle() : QString();
     const qsizetype dot = title.indexOf(QLatin1Char('.'), 1);
     if (dot < 1 || dot >= title.size() - 1)
@@ -304,7 +304,7 @@ void MainForm::autoSaveTick()
     });
 }
 
-void MainForm::clockTick()
+void MainWindow::clockTick()
 {
     const QDateTime now = platform::clock::now();
     if (QLabel *label = program().frame.statLabel[1])
@@ -313,10 +313,10 @@ void MainForm::clockTick()
     // begins, not every ten seconds for the same text.
     const QTime t = now.time();
     const int toNextMinute = 60000 - (t.second() * 1000 + t.msec());
-    m_timer1->setInterval(toNextMinute + ClockLateMs);
+    m_clockTimer->setInterval(toNextMinute + ClockLateMs);
 }
 
-bool MainForm::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_housekeepingRests) {
         switch (event->type()) {
@@ -328,7 +328,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
             m_housekeepingRests = false;
-            m_timer2->start();
+            m_housekeepingTimer->start();
             break;
         default:
             break;
@@ -337,9 +337,9 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainForm::onSubWindowActivated(QMdiSubWindow *window)
+void MainWindow::onSubWindowActivated(QMdiSubWindow *window)
 {
-    auto *doc = qobject_cast<TextForm *>(window);
+    auto *doc = qobject_cast<DocumentWindow *>(window);
     // Focus moving to a dialog leaves the current document current.
     if (!doc || doc == m_activeDocument)
         return;
@@ -349,7 +349,7 @@ void MainForm::onSubWindowActivated(QMdiSubWindow *window)
     doc->activated();
 }
 
-void MainForm::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_unloaded) {
         event->accept();
@@ -358,7 +358,7 @@ void MainForm::closeEvent(QCloseEvent *event)
     MainFrame &f = program().frame;
     f.closing = true;
     // Every document is asked in turn; one that stays open cancels the close.
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (!doc->close()) {
             f.closing = false;
             event->ignore();

@@ -6,17 +6,17 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
-class TextForm;
+class DocumentWindow;
 
-// `MainForm`: the frame that holds every document window, the menus, the five
+// `MainWindow`: the frame that holds every document window, the menus, the five
 // bars and the timers. Its controls are published in program().frame, where
 // the other windows find them and the tags they carry.
-class MainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainForm(QWidget *parent = nullptr);
-    ~MainForm() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The main window's load: options, bars, browser detection, lists, the
     // no-document state and the start-up file. Runs once, when it is shown.
@@ -31,9 +31,9 @@ public:
     void clockTick();
 
     QMdiArea *mdiArea() const { return m_mdi; }
-    QTimer *housekeepingTimer() const { return m_timer2; }
+    QTimer *housekeepingTimer() const { return m_housekeepingTimer; }
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
-    QTimer *clockTimer() const { return m_timer1; }
+    QTimer *clockTimer() const { return m_clockTimer; }
     int autoSaveMinutes() const { return m_autoSaveMinutes; }
 
 protected:
@@ -53,10 +53,10 @@ private:
     void applyDocumentsOpenState();
 
     QMdiArea *m_mdi;
-    QTimer *m_timer2;
+    QTimer *m_housekeepingTimer;
     QTimer *m_autoSaveTimer;
-    QTimer *m_timer1;
-    QPointer<TextForm> m_activeDocument;
+    QTimer *m_clockTimer;
+    QPointer<DocumentWindow> m_activeDocument;
     int m_autoSaveMinutes = 0;
     bool m_unloaded = false;
     WindowState m_windowState = WindowState::Unknown;

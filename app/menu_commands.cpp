@@ -3,9 +3,9 @@
 // font size, fixed form buttons, Convert Text and the about box.
 
 #include "app/menus.h"
-#include "core/messages.h"
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "documents/document_services.h"
@@ -23,7 +23,6 @@ using platform::Icon;
 
 namespace {
 
-
 // The entry of a recent-list item: its caption without "&k ".
 QString recentEntry(const QString &caption)
 {
@@ -40,7 +39,7 @@ void openRecent(const QString &caption)
 void closeFile()
 {
     // The window's own close handling asks about unsaved changes.
-    if (TextForm *doc = CurrentDocument())
+    if (DocumentWindow *doc = CurrentDocument())
         doc->close();
 }
 

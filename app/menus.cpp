@@ -13,18 +13,18 @@
 #include "platform/clipboard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
-#include <QKeyEvent>
-#include <QApplication>
 
 #include <optional>
 
@@ -109,7 +109,7 @@ void disableUnavailable(const QString &array)
     }
 }
 
-void addItems(QMenu *menu, const QString &array, const QJsonArray &items, MainForm *main)
+void addItems(QMenu *menu, const QString &array, const QJsonArray &items, MainWindow *main)
 {
     MainFrame &frame = program().frame;
     QList<QPointer<QAction>> &list = frame.menuItems[array];
@@ -175,13 +175,13 @@ struct MenuState {
         MenuState s;
         s.documentOpen = DocumentIsOpen();
         s.projectOpen = ProjectIsOpen();
-        if (const TextForm *doc = CurrentDocument()) {
+        if (const DocumentWindow *doc = CurrentDocument()) {
             s.untitled = doc->windowTitle().contains(QLatin1String("Untitled"));
-            s.text = doc->text1();
+            s.text = doc->textBox();
         }
         if (s.projectOpen) {
             s.projectUntitled = ProjectFileName() == QLatin1String("Untitled");
-            const QComboBox *list = program().frame.combo1;
+            const QComboBox *list = program().frame.projectMembers;
             s.projectListEmpty = !list || list->count() == 0;
         }
         return s;
@@ -334,8 +334,7 @@ bool MenuShortcut(const QString &array, int index)
     // bar's Save does: Save File is disabled there, Save File As is not.
     const int saveFile = 4;
     const int saveFileAs = 5;
-    if (array == QLatin1String("MnuFile") && index == saveFile && s.untitled &&
-        usableNow(array, saveFileAs, s)) {
+    if (array == QLatin1String("MnuFile") && index == saveFile && s.untitled && usableNow(array, saveFileAs, s)) {
         if (QAction *a = MenuItem(array, saveFileAs)) {
             a->trigger();
             return true;
@@ -392,7 +391,7 @@ private:
 
 } // namespace
 
-void BuildMenus(MainForm *main)
+void BuildMenus(MainWindow *main)
 {
     MainFrame &frame = program().frame;
     itemTable().clear();

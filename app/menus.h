@@ -3,13 +3,13 @@
 #include <QList>
 #include <QString>
 
-class MainForm;
+class MainWindow;
 
 // The menu bar: ten top-level menus (MenuFile ... MenuHelp), each with its
 // indexed item array (MnuFile ... MnuHelp; submenus MnuFont, MnuForm,
 // MnuToolsUser) published in program().frame. The tree is the data file
 // :/data/menus.json; each item names the command it runs.
-void BuildMenus(MainForm *mainForm);
+void BuildMenus(MainWindow *mainForm);
 
 // The click handler of item `index` of a menu item array ("MnuFile", 4): sets
 // the dialog mode and requests the item asks for and runs its command.

@@ -188,7 +188,7 @@ void printText(const QString &text, const QString &jobName, Destination destinat
 
 void PrintCurrentFile()
 {
-    TextForm *doc = CurrentDocument();
+    DocumentWindow *doc = CurrentDocument();
     if (!doc)
         return;
     const QString title = doc->windowTitle();
@@ -198,14 +198,14 @@ void PrintCurrentFile()
     if (destination == Destination::Nowhere)
         return;
     platform::screen::Hourglass busy;
-    const QString text = doc->text1()->text();
+    const QString text = doc->textBox()->text();
     const QDateTime when = platform::clock::now();
     printText(text, title, destination, pdf, [&](qint64 size) { return printing::FileHeader(when, title, size); });
 }
 
 void PrintProject()
 {
-    const QComboBox *list = program().frame.combo1;
+    const QComboBox *list = program().frame.projectMembers;
     if (!list || list->count() == 0)
         return;
     const QString directory = ProjectDirectory();
@@ -216,9 +216,9 @@ void PrintProject()
     for (int i = 0; i < list->count(); ++i) {
         const QString entry = list->itemText(i);
         QString text;
-        for (TextForm *doc : DocumentWindows()) {
+        for (DocumentWindow *doc : DocumentWindows()) {
             if (doc->windowTitle() == entry) {
-                text = doc->text1()->text();
+                text = doc->textBox()->text();
                 break;
             }
         }

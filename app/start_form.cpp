@@ -79,9 +79,9 @@ bool StartForm::load()
     return true;
 }
 
-MainForm *ShowMainWindow()
+MainWindow *ShowMainWindow()
 {
-    auto *main = new MainForm;
+    auto *main = new MainWindow;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     main->load();

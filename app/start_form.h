@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QTimer;
-class MainForm;
+class MainWindow;
 
 // `StartForm`: the start window. It shows the program's picture and the
 // version for five seconds, then the password prompt or the main window.
@@ -38,4 +38,4 @@ private:
 };
 
 // Shows the main window and runs its load.
-MainForm *ShowMainWindow();
+MainWindow *ShowMainWindow();

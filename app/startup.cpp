@@ -110,7 +110,7 @@ void FillToolBarLists()
 
 void FillStartupLists()
 {
-    LoadMacroList(program().frame.combo2);
+    LoadMacroList(program().frame.macroList);
     LoadUrlList();
 }
 

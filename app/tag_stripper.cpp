@@ -89,8 +89,8 @@ void stripFile(TextBox *text, const QString &title)
 void StripTags()
 {
     FocusCurrentDocument();
-    TextForm *doc = CurrentDocument();
-    TextBox *text = doc ? doc->text1() : nullptr;
+    DocumentWindow *doc = CurrentDocument();
+    TextBox *text = doc ? doc->textBox() : nullptr;
     if (!text)
         return;
     const QString title = doc->windowTitle();

@@ -28,13 +28,13 @@ QByteArray page()
 void BM_OpenDocument(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     platform::fs::writeAll(QStringLiteral("c:\\page.htm"), page());
     for (auto _ : state) {
         OpenDocumentFile(QStringLiteral("c:\\page.htm"));
         state.PauseTiming();
-        TextForm *doc = CurrentDocument();
+        DocumentWindow *doc = CurrentDocument();
         doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -45,16 +45,16 @@ BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
 void BM_SaveDocument(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     platform::fs::writeAll(QStringLiteral("c:\\page.htm"), page());
     OpenDocumentFile(QStringLiteral("c:\\page.htm"));
-    TextForm *doc = CurrentDocument();
-    doc->text1()->setSelText(QStringLiteral("edited "));
+    DocumentWindow *doc = CurrentDocument();
+    doc->textBox()->setSelText(QStringLiteral("edited "));
     for (auto _ : state) {
         SaveCurrentDocument();
         state.PauseTiming();
-        doc->text1()->setSelText(QStringLiteral("x"));
+        doc->textBox()->setSelText(QStringLiteral("x"));
         state.ResumeTiming();
     }
     doc->setChanged(false);

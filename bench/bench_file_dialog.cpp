@@ -43,7 +43,7 @@ void BM_FileDialogOn5000Files(benchmark::State &state)
 {
     BenchEnvironment env;
     makeFiles(env.hostC() + QStringLiteral("/many"), 5000);
-    MainForm main;
+    MainWindow main;
     main.show();
     main.load();
     for (auto _ : state) {
@@ -63,7 +63,7 @@ BENCHMARK(BM_FileDialogOn5000Files)->Unit(benchmark::kMillisecond);
 void BM_MenuEnablingWith20Documents(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     main.load();
     for (int i = 0; i < 20; ++i)
@@ -78,7 +78,7 @@ void BM_MenuEnablingWith20Documents(benchmark::State &state)
             MenuDropDown(menu);
     }
     state.SetItemsProcessed(state.iterations() * 8);
-    for (TextForm *doc : DocumentWindows())
+    for (DocumentWindow *doc : DocumentWindows())
         doc->setChanged(false);
 }
 BENCHMARK(BM_MenuEnablingWith20Documents)->Unit(benchmark::kMicrosecond);
@@ -88,7 +88,7 @@ BENCHMARK(BM_MenuEnablingWith20Documents)->Unit(benchmark::kMicrosecond);
 void BM_ShortcutEnablingWith20Documents(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     main.load();
     for (int i = 0; i < 20; ++i)
@@ -100,9 +100,9 @@ void BM_ShortcutEnablingWith20Documents(benchmark::State &state)
     const struct {
         const char *array;
         int index;
-    } keys[] = {{"MnuFile", 0},   {"MnuFile", 1},   {"MnuFile", 4},    {"MnuFile", 12},   {"MnuEdit", 0},
-                {"MnuEdit", 2},   {"MnuEdit", 3},   {"MnuEdit", 4},    {"MnuEdit", 5},    {"MnuEdit", 7},
-                {"MnuEdit", 8},   {"MnuEdit", 9},   {"MnuEdit", 11},   {"MnuRun", 6},     {"MnuInsert", 10},
+    } keys[] = {{"MnuFile", 0},    {"MnuFile", 1},    {"MnuFile", 4},   {"MnuFile", 12}, {"MnuEdit", 0},
+                {"MnuEdit", 2},    {"MnuEdit", 3},    {"MnuEdit", 4},   {"MnuEdit", 5},  {"MnuEdit", 7},
+                {"MnuEdit", 8},    {"MnuEdit", 9},    {"MnuEdit", 11},  {"MnuRun", 6},   {"MnuInsert", 10},
                 {"MnuInsert", 11}, {"MnuInsert", 12}, {"MnuInsert", 13}};
     std::size_t k = 0;
     for (auto _ : state) {
@@ -110,7 +110,7 @@ void BM_ShortcutEnablingWith20Documents(benchmark::State &state)
         benchmark::DoNotOptimize(MenuItemEnabledNow(QLatin1String(key.array), key.index));
     }
     state.SetItemsProcessed(state.iterations());
-    for (TextForm *doc : DocumentWindows())
+    for (DocumentWindow *doc : DocumentWindows())
         doc->setChanged(false);
 }
 BENCHMARK(BM_ShortcutEnablingWith20Documents)->Unit(benchmark::kMicrosecond);

@@ -44,20 +44,20 @@ QString page()
     return text;
 }
 
-TextForm *openPage(const QString &title, const QString &text)
+DocumentWindow *openPage(const QString &title, const QString &text)
 {
-    TextForm *doc = CreateDocumentWindow();
+    DocumentWindow *doc = CreateDocumentWindow();
     doc->setDocument(title, QByteArray());
-    doc->text1()->setText(text);
+    doc->textBox()->setText(text);
     return doc;
 }
 
 // Puts the page back between runs, outside the timing (with the repaint the
 // reset causes).
-void resetPage(benchmark::State &state, TextForm *doc, const QString &text)
+void resetPage(benchmark::State &state, DocumentWindow *doc, const QString &text)
 {
     state.PauseTiming();
-    doc->text1()->setText(text);
+    doc->textBox()->setText(text);
     platform::DialogScript::clear();
     QCoreApplication::processEvents();
     state.ResumeTiming();
@@ -66,10 +66,10 @@ void resetPage(benchmark::State &state, TextForm *doc, const QString &text)
 void BM_ReplaceAll5000(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     const QString text = page();
-    TextForm *doc = openPage(QStringLiteral("c:\\page.htm"), text);
+    DocumentWindow *doc = openPage(QStringLiteral("c:\\page.htm"), text);
     const SearchOptions options{QStringLiteral("a"), QStringLiteral("e"), false, true};
     for (auto _ : state) {
         ReplaceInDocuments(options, false, false);
@@ -82,10 +82,10 @@ BENCHMARK(BM_ReplaceAll5000)->Unit(benchmark::kMillisecond);
 void BM_StripEveryTag(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     const QString text = page();
-    TextForm *doc = openPage(QStringLiteral("c:\\page.htm"), text);
+    DocumentWindow *doc = openPage(QStringLiteral("c:\\page.htm"), text);
     for (auto _ : state) {
         platform::DialogScript::answer(platform::Answer::Yes);
         StripTags();
@@ -98,7 +98,7 @@ BENCHMARK(BM_StripEveryTag)->Unit(benchmark::kMillisecond);
 void BM_FindIn20Documents(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     const QString text = page();
     for (int i = 0; i < 20; ++i)
@@ -131,10 +131,10 @@ BENCHMARK(BM_PrintLayout)->Unit(benchmark::kMillisecond);
 void BM_PrintCurrentFileRecorded(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     platform::printer::Recorder::enable();
-    TextForm *doc = openPage(QStringLiteral("c:\\page.htm"), page());
+    DocumentWindow *doc = openPage(QStringLiteral("c:\\page.htm"), page());
     for (auto _ : state) {
         PrintCurrentFile();
         state.PauseTiming();

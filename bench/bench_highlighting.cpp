@@ -56,9 +56,9 @@ void setView(bool on)
 }
 
 // Until the window has painted what it shows.
-void paint(TextForm *doc)
+void paint(DocumentWindow *doc)
 {
-    doc->text1()->viewport()->repaint();
+    doc->textBox()->viewport()->repaint();
     QCoreApplication::processEvents();
 }
 
@@ -66,13 +66,13 @@ void open(benchmark::State &state, const QByteArray &bytes)
 {
     BenchEnvironment env;
     setView(state.range(0) != 0);
-    MainForm main;
+    MainWindow main;
     main.resize(1024, 768);
     main.show();
     platform::fs::writeAll(QStringLiteral("c:\\page.htm"), bytes);
     for (auto _ : state) {
         OpenDocumentFile(QStringLiteral("c:\\page.htm"));
-        TextForm *doc = CurrentDocument();
+        DocumentWindow *doc = CurrentDocument();
         paint(doc);
         state.PauseTiming();
         doc->close();
@@ -100,15 +100,15 @@ void type(benchmark::State &state, const QByteArray &bytes)
 {
     BenchEnvironment env;
     setView(state.range(0) != 0);
-    MainForm main;
+    MainWindow main;
     main.resize(1024, 768);
     main.show();
     main.activateWindow();
     platform::fs::writeAll(QStringLiteral("c:\\page.htm"), bytes);
     OpenDocumentFile(QStringLiteral("c:\\page.htm"));
-    TextForm *doc = CurrentDocument();
+    DocumentWindow *doc = CurrentDocument();
     doc->showMaximized();
-    TextBox *text = doc->text1();
+    TextBox *text = doc->textBox();
     text->setFocus();
     text->setSelStart(text->length() / 2);
     text->centerCursor();
@@ -158,7 +158,7 @@ void BM_MemoryPerPage(benchmark::State &state)
 {
     BenchEnvironment env;
     setView(state.range(0) != 0);
-    MainForm main;
+    MainWindow main;
     main.resize(1024, 768);
     main.show();
     const QByteArray bytes = page();
@@ -175,7 +175,7 @@ void BM_MemoryPerPage(benchmark::State &state)
         const size_t after = mallinfo2().uordblks;
         perPage = double(after - before) / 10 / (1024 * 1024);
         state.PauseTiming();
-        for (TextForm *doc : DocumentWindows())
+        for (DocumentWindow *doc : DocumentWindows())
             doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();

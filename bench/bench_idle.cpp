@@ -16,7 +16,7 @@ namespace {
 void BM_IdleHousekeepingTickWith5Documents(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     main.load();
     main.housekeepingTimer()->stop();
@@ -25,7 +25,7 @@ void BM_IdleHousekeepingTickWith5Documents(benchmark::State &state)
     main.housekeepingTick();
     for (auto _ : state)
         main.housekeepingTick();
-    for (TextForm *doc : DocumentWindows())
+    for (DocumentWindow *doc : DocumentWindows())
         doc->setChanged(false);
 }
 BENCHMARK(BM_IdleHousekeepingTickWith5Documents)->Unit(benchmark::kMicrosecond);

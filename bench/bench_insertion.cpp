@@ -93,7 +93,7 @@ BENCHMARK(BM_SendMacroKeys)->Unit(benchmark::kMillisecond);
 void BM_FillToolBarLists(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     for (auto _ : state)
         FillToolBarLists();
@@ -103,7 +103,7 @@ BENCHMARK(BM_FillToolBarLists)->Unit(benchmark::kMicrosecond);
 void BM_SwitchTagCategory(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     int value = 0;
     for (auto _ : state) {

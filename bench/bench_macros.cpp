@@ -46,7 +46,7 @@ QByteArray urlLines(int count)
 
 struct Editor {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     TextBox *box = nullptr;
     Editor()
     {
@@ -86,7 +86,7 @@ BENCHMARK(BM_PlayMacro2000Keys)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_RecordUrl(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     const QByteArray lines = urlLines(int(state.range(0)));
     for (auto _ : state) {
@@ -102,7 +102,7 @@ BENCHMARK(BM_RecordUrl)->Arg(499)->Arg(500)->Unit(benchmark::kMicrosecond);
 void BM_OpenUrlManager500(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     platform::fs::writeAll(UrlListFile(), urlLines(500));
     for (auto _ : state) {

@@ -51,7 +51,7 @@ QByteArray page()
 void BM_OpenProject500Members(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     writeProject(500, "<HTML></HTML>");
     for (auto _ : state) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_OpenProject500Members)->Unit(benchmark::kMillisecond);
 void BM_OpenProject3000MembersInCapitals(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     writeProject(3000, "<HTML></HTML>", true);
     for (auto _ : state) {
@@ -85,11 +85,11 @@ BENCHMARK(BM_OpenProject3000MembersInCapitals)->Unit(benchmark::kMillisecond);
 void BM_SaveProject50OpenMembers(benchmark::State &state)
 {
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     main.show();
     writeProject(50, page());
     OpenDocumentFile(QStringLiteral("c:\\site\\site.tsp"));
-    QComboBox *list = program().frame.combo1;
+    QComboBox *list = program().frame.projectMembers;
     for (int i = 0; i < list->count(); ++i) {
         list->setCurrentIndex(i);
         ProjectListClick();
@@ -97,19 +97,19 @@ void BM_SaveProject50OpenMembers(benchmark::State &state)
     if (DocumentWindows().size() != 50)
         state.SkipWithError("members not open");
     // Edited texts: saving converts them back to bytes.
-    for (TextForm *doc : DocumentWindows()) {
-        doc->text1()->setSelStart(0);
-        doc->text1()->setSelLength(1);
-        doc->text1()->setSelText(QStringLiteral("<"));
+    for (DocumentWindow *doc : DocumentWindows()) {
+        doc->textBox()->setSelStart(0);
+        doc->textBox()->setSelLength(1);
+        doc->textBox()->setSelText(QStringLiteral("<"));
     }
     for (auto _ : state) {
         state.PauseTiming();
-        for (TextForm *doc : DocumentWindows())
+        for (DocumentWindow *doc : DocumentWindows())
             doc->setChanged(true);
         state.ResumeTiming();
         SaveCurrentProject();
     }
-    for (TextForm *doc : DocumentWindows())
+    for (DocumentWindow *doc : DocumentWindows())
         doc->setChanged(false);
     CloseCurrentProject();
 }

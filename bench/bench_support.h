@@ -28,7 +28,7 @@ struct BenchDocument {
     enum class Start { Shown, Loaded };
     explicit BenchDocument(Start start = Start::Shown);
     BenchEnvironment env;
-    MainForm main;
+    MainWindow main;
     TextBox *box = nullptr;
 };
 
@@ -36,7 +36,7 @@ struct BenchDocument {
 #define TAGSMITH_BENCH_MAIN()                                                                                          \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
-        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM")); \
+        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));   \
         QApplication app(argc, argv);                                                                                  \
         ::benchmark::Initialize(&argc, argv);                                                                          \
         ::benchmark::RunSpecifiedBenchmarks();                                                                         \

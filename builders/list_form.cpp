@@ -29,7 +29,6 @@ constexpr int kGrowStep = 120 / 15;
 constexpr int kHeightLimit = 5445 / 15;
 constexpr int kFinalHeight = 5535 / 15;
 
-
 QLineEdit *field(QWidget *parent, const QString &name, const QString &caption, int maxLength)
 {
     auto *e = new QLineEdit(parent);
@@ -132,7 +131,8 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
         s.combo2->setAccessibleName(QStringLiteral("Sub List Type"));
         s.combo2->hide();
         subTypeLayout->addWidget(s.combo2);
-        s.label2 = makeSpinValue(m_subStartFrame, QStringLiteral("Label2(%1)").arg(i), QString(), m_subStartFrame->title());
+        s.label2 =
+            makeSpinValue(m_subStartFrame, QStringLiteral("Label2(%1)").arg(i), QString(), m_subStartFrame->title());
         s.label2->hide();
         subStartLayout->addWidget(s.label2);
         s.text3 = field(m_definitionFrame, QStringLiteral("Text3(%1)").arg(i),

@@ -27,7 +27,6 @@ const TypeName kTypes[] = {{"Numbers", "1"},       {"Capital Letters", "A"}, {"L
                            {"Capital Roman", "I"}, {"Lowercase Roman", "i"}, {"Disc", "disc"},
                            {"Circle", "circle"},   {"Square", "square"}};
 
-
 QString startAttribute(const QString &start)
 {
     return start.trimmed().isEmpty() ? QString() : QStringLiteral(" START=") + start.trimmed();
@@ -40,7 +39,7 @@ bool bulletPictureInPlace(const QString &picture)
     QString directory;
     if (ProjectIsOpen()) {
         directory = ProjectDirectory();
-    } else if (const TextForm *doc = CurrentDocument()) {
+    } else if (const DocumentWindow *doc = CurrentDocument()) {
         const QString title = doc->windowTitle();
         directory = title.left(title.lastIndexOf(QLatin1Char('\\')) + 1);
     }

@@ -19,12 +19,12 @@ class QWidget;
 // Options that start-up copies from tagsm.ini (section Options) and that the
 // General options dialog updates.
 struct SharedOptions {
-    QString autoSave;       // Autosave: only "Yes" switches it on
-    int autoSavePeriod = 0; // AutoTime, minutes; 0 means never
-    QString autoBrowser;    // Autobrowser
-    QString backup;         // Backup
-    int fontSize = 0;       // Fontsize; applied only when above 0
-    QString fontName;       // Font; applied only when not empty
+    QString autoSave;        // Autosave: only "Yes" switches it on
+    int autoSavePeriod = 0;  // AutoTime, minutes; 0 means never
+    QString autoBrowser;     // Autobrowser
+    QString backup;          // Backup
+    int fontSize = 0;        // Fontsize; applied only when above 0
+    QString fontName;        // Font; applied only when not empty
     bool highlight = true;   // Highlight: markup coloured, tags matched; only "No" switches it off
     bool lineNumbers = true; // LineNumbers: the line-number margin; only "No" hides it
 };
@@ -56,9 +56,9 @@ ImageFlag ImageFlagFromWord(const QString &word);
 // The marks one window leaves for another while a command hands over.
 struct HandOverMarks {
     ImageFlag imageFlag = ImageFlag::None;
-    bool convertText = false;     // the next Open File puts the file's text in the current page
-    bool recentFilesOpen = false; // a loaded document may enter the recent files; a close shuts it
-    bool projectListLock = false; // a document window is selecting its own name in the project list
+    bool convertText = false;      // the next Open File puts the file's text in the current page
+    bool recentFilesOpen = false;  // a loaded document may enter the recent files; a close shuts it
+    bool projectListLock = false;  // a document window is selecting its own name in the project list
     bool categoryListLock = false; // the tool bar's tag list is being refilled for its category
     bool urlListLock = false;      // the URL list is being refilled
 };
@@ -76,10 +76,10 @@ struct MainFrame {
     QList<QPointer<QWidget>> toolButtons; // ToolButton 0..20
     QPointer<QLabel> statLabel[2];
     QPointer<QLabel> projLabels[5];
-    QPointer<QComboBox> combo1; // project file list
-    QPointer<QComboBox> combo2; // macro list
-    QPointer<QComboBox> combo3; // URL list
-    QPointer<QTimer> timer1;
+    QPointer<QComboBox> projectMembers;   // the project bar's file list
+    QPointer<QComboBox> macroList;        // macro list
+    QPointer<QComboBox> urlList;          // URL list
+    QPointer<QTimer> clockTimer;          // the status bar clock
     QMap<QString, QPointer<QMenu>> menus; // "MenuFile" ... "MenuHelp"
     // Indexed menu item arrays ("MnuFile", "MnuView", ...): separators are
     // items too and keep their index; a null entry is an index with no item.

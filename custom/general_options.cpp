@@ -178,16 +178,16 @@ bool ApplyGeneralChoices(const GeneralChoices &c)
     write(ini::Highlight, yesNo(c.highlight));
     o.lineNumbers = c.lineNumbers;
     write(ini::LineNumbers, yesNo(c.lineNumbers));
-    for (TextForm *window : DocumentWindows()) {
+    for (DocumentWindow *window : DocumentWindows()) {
         if (window) {
             window->setHighlighting(o.highlight);
             window->setLineNumbers(o.lineNumbers);
         }
     }
-    for (TextForm *window : fontChosen ? DocumentWindows() : QList<TextForm *>()) {
+    for (DocumentWindow *window : fontChosen ? DocumentWindows() : QList<DocumentWindow *>()) {
         // A window that cannot take the font keeps its own.
         IgnoreErrors([&] {
-            if (TextBox *text = window ? window->text1() : nullptr)
+            if (TextBox *text = window ? window->textBox() : nullptr)
                 text->setFont(DocumentFont());
         });
     }

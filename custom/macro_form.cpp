@@ -300,7 +300,7 @@ void MacroForm::insert()
 
 int MacroForm::takeFromMacroBar(const QString &name)
 {
-    QComboBox *combo = program().frame.combo2;
+    QComboBox *combo = program().frame.macroList;
     if (m_mode != ListDialogMode::Macro || !combo)
         return -1;
     const int index = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -311,7 +311,7 @@ int MacroForm::takeFromMacroBar(const QString &name)
 
 void MacroForm::putOnMacroBar(int index, const QString &name)
 {
-    QComboBox *combo = program().frame.combo2;
+    QComboBox *combo = program().frame.macroList;
     if (m_mode != ListDialogMode::Macro || !combo)
         return;
     if (index < 0 || index > combo->count())
@@ -321,7 +321,7 @@ void MacroForm::putOnMacroBar(int index, const QString &name)
 
 void MacroForm::showFirstMacro()
 {
-    QComboBox *combo = program().frame.combo2;
+    QComboBox *combo = program().frame.macroList;
     if (m_mode == ListDialogMode::Macro && combo && combo->currentIndex() < 0 && combo->count() > 0)
         combo->setCurrentIndex(0);
 }

@@ -61,7 +61,7 @@ QString FileNameOf(const QString &title)
     return platform::dosFileName(title);
 }
 
-bool MoveOrRename(TextForm *doc, DialogMode mode, const QString &sourceLabel, const QString &destination)
+bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLabel, const QString &destination)
 {
     const QString text = cleaned(destination);
     if (!doc)
@@ -137,7 +137,7 @@ bool SetBrowserPath(const QString &path)
 
 void DeleteCurrentFile()
 {
-    TextForm *doc = CurrentDocument();
+    DocumentWindow *doc = CurrentDocument();
     if (!doc)
         return;
     const QString path = doc->windowTitle();

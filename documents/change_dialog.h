@@ -7,7 +7,7 @@
 #include <QString>
 
 class QLabel;
-class TextForm;
+class DocumentWindow;
 class QLineEdit;
 class QPushButton;
 
@@ -23,7 +23,7 @@ QString FileNameOf(const QString &title);
 // the dialog was opened for. `sourceLabel` is what the dialog shows as the
 // source (the full title for a move, the file name for a rename);
 // `destination` the text typed.
-bool MoveOrRename(TextForm *doc, DialogMode mode, const QString &sourceLabel, const QString &destination);
+bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLabel, const QString &destination);
 // OK in "SetBrowser" mode: stores the path of an existing program.
 bool SetBrowserPath(const QString &path);
 
@@ -55,7 +55,7 @@ private:
     DialogMode m_mode = DialogMode::None;
     // The documents stay usable while the dialog is up: it keeps to the one
     // whose file it names.
-    QPointer<TextForm> m_document;
+    QPointer<DocumentWindow> m_document;
     QList<QLabel *> m_label1;
     QLabel *m_label2;
     QLineEdit *m_text1;

@@ -16,9 +16,9 @@
 #include "platform/message_box.h"
 #include "platform/screen.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
-#include <QAccessible>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -63,7 +63,7 @@ QString backupName(const QString &title)
 
 // The file a document is saved to: its title, or for a project member the
 // project directory joined with its name.
-QString documentPath(const TextForm *doc)
+QString documentPath(const DocumentWindow *doc)
 {
     const QString title = doc->windowTitle();
     if (!platform::isDrivePath(title) && ProjectIsSaved())
@@ -183,9 +183,9 @@ QString ProgramFile(const QString &name)
 
 // Documents --------------------------------------------------------------
 
-QByteArray FileBytes(const TextForm *doc)
+QByteArray FileBytes(const DocumentWindow *doc)
 {
-    QByteArray bytes = doc->text1()->bytesForSave();
+    QByteArray bytes = doc->textBox()->bytesForSave();
     // A page opened at the limit without a final line break is written back
     // as it was: two more bytes would make it too big to open again.
     if (!bytes.endsWith('\n') && !bytes.endsWith('\r') && bytes.size() + 2 <= MaxDocumentLength)
@@ -193,19 +193,19 @@ QByteArray FileBytes(const TextForm *doc)
     return bytes;
 }
 
-QList<TextForm *> DocumentWindows()
+QList<DocumentWindow *> DocumentWindows()
 {
-    QList<TextForm *> docs;
+    QList<DocumentWindow *> docs;
     for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *doc = qobject_cast<TextForm *>(w))
+        if (auto *doc = qobject_cast<DocumentWindow *>(w))
             docs.append(doc);
     }
     return docs;
 }
 
-TextForm *DocumentForFile(const QString &path, const TextForm *except)
+DocumentWindow *DocumentForFile(const QString &path, const DocumentWindow *except)
 {
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (doc == except)
             continue;
         const QString file = documentPath(doc);
@@ -216,9 +216,9 @@ TextForm *DocumentForFile(const QString &path, const TextForm *except)
     return nullptr;
 }
 
-TextForm *CurrentDocument()
+DocumentWindow *CurrentDocument()
 {
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (tag(doc) == kOnTop)
             return doc;
     }
@@ -227,8 +227,8 @@ TextForm *CurrentDocument()
 
 TextBox *CurrentText()
 {
-    TextForm *doc = CurrentDocument();
-    return doc ? doc->text1() : nullptr;
+    DocumentWindow *doc = CurrentDocument();
+    return doc ? doc->textBox() : nullptr;
 }
 
 bool DocumentIsOpen()
@@ -244,10 +244,10 @@ void ClearOnTop()
     }
 }
 
-TextForm *CreateDocumentWindow()
+DocumentWindow *CreateDocumentWindow()
 {
     ClearOnTop();
-    auto *doc = new TextForm;
+    auto *doc = new DocumentWindow;
     if (QMdiArea *mdi = program().frame.mdi) {
         const int others = int(mdi->subWindowList().size());
         mdi->addSubWindow(doc);
@@ -279,7 +279,7 @@ void NewDocument()
     SetDialogMode(DialogMode::NewFile);
     CreateDocumentWindow();
     platform::screen::doEvents();
-    if (TextForm *doc = CurrentDocument()) {
+    if (DocumentWindow *doc = CurrentDocument()) {
         QByteArray bytes;
         // A template that cannot be read leaves the new document empty.
         IgnoreErrors(
@@ -292,7 +292,7 @@ void NewDocument()
 void OpenDocumentFile(const QString &path)
 {
     // Names do not depend on letter case: another spelling is the same file.
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (doc->windowTitle().compare(path, Qt::CaseInsensitive) == 0) {
             if (QMdiArea *mdi = program().frame.mdi)
                 mdi->setActiveSubWindow(doc);
@@ -307,7 +307,7 @@ void OpenDocumentFile(const QString &path)
         Refuse(QStringLiteral("Cant find file (") + path + QStringLiteral(")."));
         return;
     }
-    TextForm *made = nullptr;
+    DocumentWindow *made = nullptr;
     try {
         if (platform::fs::length(path) > MaxDocumentLength) {
             Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
@@ -339,7 +339,7 @@ void OpenDocumentFile(const QString &path)
 
 void SaveCurrentDocument()
 {
-    TextForm *doc = CurrentDocument();
+    DocumentWindow *doc = CurrentDocument();
     if (!doc)
         return;
     platform::screen::Hourglass busy;
@@ -379,7 +379,7 @@ void SaveAllDocuments()
 {
     platform::screen::Hourglass busy;
     std::optional<RunError> firstError;
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         const QString title = doc->windowTitle();
         if (!title.contains(QLatin1Char('.')))
             continue;
@@ -411,7 +411,7 @@ void ContinuePendingClose()
             main->close();
     } else if (action == PendingClose::UnloadForm) {
         SetPendingCloseAction(PendingClose::None);
-        for (TextForm *doc : DocumentWindows()) {
+        for (DocumentWindow *doc : DocumentWindows()) {
             if (tag(doc) == kOnTop)
                 IgnoreErrors([doc] { doc->close(); });
         }
@@ -420,11 +420,20 @@ void ContinuePendingClose()
 
 // Projects ---------------------------------------------------------------
 
-bool ProjectIsOpen() { return program().project.open; }
+bool ProjectIsOpen()
+{
+    return program().project.open;
+}
 
-QString ProjectDirectory() { return program().project.directory; }
+QString ProjectDirectory()
+{
+    return program().project.directory;
+}
 
-QString ProjectFileName() { return program().project.fileName; }
+QString ProjectFileName()
+{
+    return program().project.fileName;
+}
 
 void ShowProject(const OpenProject &project)
 {
@@ -504,21 +513,33 @@ void EnableMainWindow()
 void FocusCurrentDocument()
 {
     IgnoreErrors([] {
-        if (TextForm *doc = CurrentDocument()) {
+        if (DocumentWindow *doc = CurrentDocument()) {
             if (QMdiArea *mdi = program().frame.mdi; mdi && mdi->activeSubWindow() != doc)
                 mdi->setActiveSubWindow(doc);
-            doc->text1()->setFocus(Qt::OtherFocusReason);
+            doc->textBox()->setFocus(Qt::OtherFocusReason);
         }
     });
 }
 
-PendingClose PendingCloseAction() { return program().pendingClose; }
+PendingClose PendingCloseAction()
+{
+    return program().pendingClose;
+}
 
-void SetPendingCloseAction(PendingClose action) { program().pendingClose = action; }
+void SetPendingCloseAction(PendingClose action)
+{
+    program().pendingClose = action;
+}
 
-bool ProjectClosing() { return program().projectClosing; }
+bool ProjectClosing()
+{
+    return program().projectClosing;
+}
 
-void SetProjectClosing(bool closing) { program().projectClosing = closing; }
+void SetProjectClosing(bool closing)
+{
+    program().projectClosing = closing;
+}
 
 void SetStatusMessage(const QString &text)
 {
@@ -553,7 +574,7 @@ void RecordUrl(const QString &url)
     // way leaves the list as it was.
     list.lines.append(AutoSavedName(platform::clock::now()) + QLatin1Char('|') + u);
     RewriteListFile(file, list);
-    if (QComboBox *combo = program().frame.combo3)
+    if (QComboBox *combo = program().frame.urlList)
         combo->addItem(u);
 }
 
@@ -563,7 +584,7 @@ void AddToRecentFiles()
         return;
     if (!program().marks.recentFilesOpen)
         return;
-    TextForm *doc = CurrentDocument();
+    DocumentWindow *doc = CurrentDocument();
     if (!doc || doc->windowTitle().contains(QLatin1String("Untitled")))
         return;
     moveToTop(program().frame.recentFiles, doc->windowTitle());

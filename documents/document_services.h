@@ -13,7 +13,7 @@
 #include <QString>
 
 class QWidget;
-class TextForm;
+class DocumentWindow;
 class TextBox;
 
 // Shows "A critical-error has occured." with the error's number and text,
@@ -32,8 +32,7 @@ QString ProgramFile(const QString &name);
 
 // Runs a command handler: any error it raises goes to ReportError and the
 // command ends there.
-template <typename F>
-void RunCommand(F &&command)
+template <typename F> void RunCommand(F &&command)
 {
     try {
         command();
@@ -45,8 +44,7 @@ void RunCommand(F &&command)
 }
 
 // Runs display-only work: errors are ignored.
-template <typename F>
-void IgnoreErrors(F &&work)
+template <typename F> void IgnoreErrors(F &&work)
 {
     try {
         work();
@@ -58,8 +56,8 @@ void IgnoreErrors(F &&work)
 // The bytes a save writes: the text as it is, with a CR LF added only when
 // it does not already end with a line break, so saving again changes nothing,
 // and only within the limit, so that the page always opens again.
-QByteArray FileBytes(const TextForm *doc);
-TextForm *CreateDocumentWindow();
+QByteArray FileBytes(const DocumentWindow *doc);
+DocumentWindow *CreateDocumentWindow();
 void NewDocument();
 void OpenDocumentFile(const QString &path);
 void SaveCurrentDocument();
@@ -102,13 +100,13 @@ void SaveRecentLists();
 void AppendHistory();
 
 // The document windows and the current one.
-TextForm *CurrentDocument(); // the window that carries "OnTop"
-TextBox *CurrentText();      // its Text1
-QList<TextForm *> DocumentWindows();
+DocumentWindow *CurrentDocument(); // the window that carries "OnTop"
+TextBox *CurrentText();            // its Text1
+QList<DocumentWindow *> DocumentWindows();
 // The open document, other than `except`, whose file `path` names: by its
 // title in any letter case, or by another spelling of the same file on disk
 // (a link, a ".." in the path). Null when there is none.
-TextForm *DocumentForFile(const QString &path, const TextForm *except = nullptr);
+DocumentWindow *DocumentForFile(const QString &path, const DocumentWindow *except = nullptr);
 // More than one window loaded: the main window and at least one other.
 bool DocumentIsOpen();
 void ClearOnTop();

@@ -48,14 +48,14 @@ QFont DocumentFont()
     return font;
 }
 
-TextForm::TextForm(QWidget *parent)
-    : QMdiSubWindow(parent), m_text1(new TextBox(this)),
-      m_highlighter(new HtmlHighlighter(m_text1->document(), this)), m_lineNumbers(new LineNumberMargin(m_text1))
+DocumentWindow::DocumentWindow(QWidget *parent)
+    : QMdiSubWindow(parent), m_textBox(new TextBox(this)),
+      m_highlighter(new HtmlHighlighter(m_textBox->document(), this)), m_lineNumbers(new LineNumberMargin(m_textBox))
 {
     setObjectName(QStringLiteral("TextForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
-    setWidget(m_text1);
+    setWidget(m_textBox);
     // The document area's own Ctrl+F4 / Ctrl+W would clash with the program's keys.
     for (QAction *a : systemMenu()->actions())
         a->setShortcuts({});
@@ -67,17 +67,17 @@ TextForm::TextForm(QWidget *parent)
     closeChild->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(closeChild);
     connect(closeChild, &QAction::triggered, this, &QWidget::close);
-    m_text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_text1->viewport()->setMouseTracking(true);
-    m_text1->viewport()->installEventFilter(this);
-    m_text1->installEventFilter(this);
-    connect(m_text1, &TextBox::change, this, &TextForm::onTextChange);
-    connect(m_text1, &QPlainTextEdit::cursorPositionChanged, this, &TextForm::showMatchingTag);
+    m_textBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_textBox->viewport()->setMouseTracking(true);
+    m_textBox->viewport()->installEventFilter(this);
+    m_textBox->installEventFilter(this);
+    connect(m_textBox, &TextBox::change, this, &DocumentWindow::onTextChange);
+    connect(m_textBox, &QPlainTextEdit::cursorPositionChanged, this, &DocumentWindow::showMatchingTag);
     applyColours();
     setHighlighting(program().options.highlight);
     setLineNumbers(program().options.lineNumbers);
     // A screen reader names the text by its document.
-    connect(this, &QWidget::windowTitleChanged, m_text1, &QWidget::setAccessibleName);
+    connect(this, &QWidget::windowTitleChanged, m_textBox, &QWidget::setAccessibleName);
     platform::Forms::load(this);
 
     // The load handler.
@@ -89,29 +89,29 @@ TextForm::TextForm(QWidget *parent)
     AddToRecentFiles();
     SetToolBarEnabled(true);
     setLoading();
-    IgnoreErrors([this] { m_text1->setFont(DocumentFont()); });
+    IgnoreErrors([this] { m_textBox->setFont(DocumentFont()); });
 }
 
-TextForm::~TextForm()
+DocumentWindow::~DocumentWindow()
 {
     platform::Forms::forget(this);
 }
 
-bool TextForm::isChanged() const
+bool DocumentWindow::isChanged() const
 {
-    return tag(m_text1) == kChanged;
+    return tag(m_textBox) == kChanged;
 }
 
-void TextForm::setChanged(bool changed)
+void DocumentWindow::setChanged(bool changed)
 {
-    setTag(m_text1, changed ? kChanged : QString());
+    setTag(m_textBox, changed ? kChanged : QString());
 }
 
-void TextForm::setDocument(const QString &title, const QByteArray &bytes)
+void DocumentWindow::setDocument(const QString &title, const QByteArray &bytes)
 {
     setLoading();
     setWindowTitle(title);
-    m_text1->loadBytes(bytes);
+    m_textBox->loadBytes(bytes);
     // Loading an empty text into an empty box changes nothing: the flag must
     // not swallow the user's first keystroke.
     m_loading = false;
@@ -119,7 +119,7 @@ void TextForm::setDocument(const QString &title, const QByteArray &bytes)
     ShowFileInfo();
 }
 
-void TextForm::onTextChange()
+void DocumentWindow::onTextChange()
 {
     setChanged(true);
     if (m_loading) {
@@ -128,7 +128,7 @@ void TextForm::onTextChange()
     }
 }
 
-void TextForm::activated()
+void DocumentWindow::activated()
 {
     ClearOnTop();
     setTag(this, kOnTop);
@@ -139,7 +139,7 @@ void TextForm::activated()
     SetToolBarEnabled(true);
 }
 
-void TextForm::deactivated()
+void DocumentWindow::deactivated()
 {
     if (QWidget *merge = platform::Forms::findByCaption(QStringLiteral("Merge Files")))
         platform::Forms::unload(merge);
@@ -147,13 +147,13 @@ void TextForm::deactivated()
     SetToolBarEnabled(false);
 }
 
-void TextForm::FitTextToWindow()
+void DocumentWindow::FitTextToWindow()
 {
     // The text box fills the window's client area through the window's layout,
     // whatever its size; nothing to do even for a minimized window.
 }
 
-void TextForm::ShowFileInfo()
+void DocumentWindow::ShowFileInfo()
 {
     if (tag(this) != kOnTop)
         return;
@@ -173,70 +173,76 @@ void TextForm::ShowFileInfo()
     });
 }
 
-void TextForm::SelectInProjectList()
+void DocumentWindow::SelectInProjectList()
 {
     if (!ProjectIsOpen())
         return;
     MainFrame &frame = program().frame;
-    if (!frame.combo1)
+    if (!frame.projectMembers)
         return;
     program().marks.projectListLock = true;
-    const int index = frame.combo1->findText(windowTitle(), Qt::MatchExactly);
+    const int index = frame.projectMembers->findText(windowTitle(), Qt::MatchExactly);
     if (index >= 0)
-        frame.combo1->setCurrentIndex(index);
+        frame.projectMembers->setCurrentIndex(index);
     program().marks.projectListLock = false;
 }
 
-void TextForm::setHighlighting(bool on)
+void DocumentWindow::setHighlighting(bool on)
 {
     m_highlighter->setEnabled(on);
     showMatchingTag();
 }
 
-bool TextForm::isHighlighting() const { return m_highlighter->isEnabled(); }
-
-void TextForm::setLineNumbers(bool on) { m_lineNumbers->setShown(on); }
-
-void TextForm::applyColours()
+bool DocumentWindow::isHighlighting() const
 {
-    const SyntaxColours colours = SyntaxColoursFor(m_text1->palette());
+    return m_highlighter->isEnabled();
+}
+
+void DocumentWindow::setLineNumbers(bool on)
+{
+    m_lineNumbers->setShown(on);
+}
+
+void DocumentWindow::applyColours()
+{
+    const SyntaxColours colours = SyntaxColoursFor(m_textBox->palette());
     m_highlighter->setColours(colours);
     m_lineNumbers->setColours(colours.marginBackground, colours.lineNumber, colours.currentLineNumber);
     m_matchBackground = colours.matchBackground;
-    m_text1->setExtraSelections({});
+    m_textBox->setExtraSelections({});
     showMatchingTag();
 }
 
-void TextForm::showMatchingTag()
+void DocumentWindow::showMatchingTag()
 {
     QList<QTextEdit::ExtraSelection> marks;
     if (m_highlighter->isEnabled()) {
-        const TagPair pair = MatchTag(m_text1->document()->toRawText(), m_text1->textCursor().position());
+        const TagPair pair = MatchTag(m_textBox->document()->toRawText(), m_textBox->textCursor().position());
         if (pair.match.isValid()) {
             QTextCharFormat format;
             format.setBackground(m_matchBackground);
             for (const TagRange &r : {pair.tag, pair.match}) {
-                QTextCursor c(m_text1->document());
+                QTextCursor c(m_textBox->document());
                 c.setPosition(r.start);
                 c.setPosition(r.end, QTextCursor::KeepAnchor);
                 marks.append({c, format});
             }
         }
     }
-    if (!marks.isEmpty() || !m_text1->extraSelections().isEmpty())
-        m_text1->setExtraSelections(marks);
+    if (!marks.isEmpty() || !m_textBox->extraSelections().isEmpty())
+        m_textBox->setExtraSelections(marks);
 }
 
-bool TextForm::eventFilter(QObject *watched, QEvent *event)
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_text1->viewport() && event->type() == QEvent::MouseMove)
+    if (watched == m_textBox->viewport() && event->type() == QEvent::MouseMove)
         ShowFileInfo();
-    if (watched == m_text1 && event->type() == QEvent::PaletteChange)
+    if (watched == m_textBox && event->type() == QEvent::PaletteChange)
         applyColours();
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
-void TextForm::closeEvent(QCloseEvent *event)
+void DocumentWindow::closeEvent(QCloseEvent *event)
 {
     if (m_unloaded) {
         QMdiSubWindow::closeEvent(event);
@@ -253,7 +259,7 @@ void TextForm::closeEvent(QCloseEvent *event)
 namespace {
 // Sets the pending close and returns false when no file dialog is up (the
 // caller shows one); otherwise brings that one forward and returns true.
-bool showSaveDialog(const TextForm *doc, DialogMode mode, PendingClose action)
+bool showSaveDialog(const DocumentWindow *doc, DialogMode mode, PendingClose action)
 {
     FileDialog *up = VisibleFileDialog();
     if (!up) {
@@ -272,7 +278,7 @@ bool showSaveDialog(const TextForm *doc, DialogMode mode, PendingClose action)
 }
 } // namespace
 
-bool TextForm::closeRequest()
+bool DocumentWindow::closeRequest()
 {
     MainFrame &frame = program().frame;
     if (ProjectClosing())
@@ -305,7 +311,7 @@ bool TextForm::closeRequest()
 
     if (!AskYesNo(question)) {
         if (ProjectIsOpen()) {
-            for (TextForm *doc : DocumentWindows())
+            for (DocumentWindow *doc : DocumentWindows())
                 doc->setChanged(false);
         }
         setChanged(false);
@@ -339,8 +345,7 @@ bool TextForm::closeRequest()
     return true;
 }
 
-
-void TextForm::unload()
+void DocumentWindow::unload()
 {
     m_unloaded = true;
     platform::Forms::forget(this);

@@ -8,7 +8,7 @@ class HtmlHighlighter;
 class LineNumberMargin;
 class TextBox;
 
-// `TextForm`: the window of one open document, a child of the main window's
+// `DocumentWindow`: the window of one open document, a child of the main window's
 // document area. Its title is the document's identity (a full path, a bare
 // project file name or "Untitled"); its tag "OnTop" marks the current
 // document; the tag of Text1 is the changed mark "Changed".
@@ -17,14 +17,14 @@ class TextBox;
 // ("MS Sans Serif", the stored default, only when the desktop has it).
 QFont DocumentFont();
 
-class TextForm : public QMdiSubWindow {
+class DocumentWindow : public QMdiSubWindow {
     Q_OBJECT
 
 public:
-    explicit TextForm(QWidget *parent = nullptr);
-    ~TextForm() override;
+    explicit DocumentWindow(QWidget *parent = nullptr);
+    ~DocumentWindow() override;
 
-    TextBox *text1() const { return m_text1; }
+    TextBox *textBox() const { return m_textBox; }
 
     bool isChanged() const;
     void setChanged(bool changed);
@@ -59,7 +59,7 @@ private:
     bool closeRequest(); // true: the window may close
     void unload();
 
-    TextBox *m_text1;
+    TextBox *m_textBox;
     HtmlHighlighter *m_highlighter;
     LineNumberMargin *m_lineNumbers;
     QColor m_matchBackground;

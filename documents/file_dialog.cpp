@@ -89,7 +89,7 @@ QWidget *mainWindow()
     return program().frame.mainForm;
 }
 
-void closeNewWindow(TextForm *doc)
+void closeNewWindow(DocumentWindow *doc)
 {
     if (!doc)
         return;
@@ -525,7 +525,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
     if (m_mode == DialogMode::OpenFile) {
         // Letter case names no other file: a second window on the same file
         // would let one save undo the other.
-        for (TextForm *doc : DocumentWindows()) {
+        for (DocumentWindow *doc : DocumentWindows()) {
             if (doc->windowTitle().compare(fullPath, Qt::CaseInsensitive) == 0) {
                 if (QMdiArea *mdi = program().frame.mdi)
                     mdi->setActiveSubWindow(doc);
@@ -545,7 +545,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
     if (m_mode == DialogMode::SaveFileAs || m_mode == DialogMode::SaveProjectAs) {
         if (m_mode == DialogMode::SaveProjectAs) {
             bool clash = false;
-            if (const QComboBox *list = program().frame.combo1) {
+            if (const QComboBox *list = program().frame.projectMembers) {
                 // A project file named like a member would be written over it.
                 if (list->findText(name, Qt::MatchFixedString) >= 0) {
                     Refuse(QStringLiteral("The file name (") + name +
@@ -578,7 +578,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
     const QString path = JoinPath(m_directory, m_text1->text());
     const QString refusal =
         QStringLiteral("The file (") + path + QStringLiteral(")\n is to large for and cant be opened by Tagsmith.");
-    TextForm *doc = CreateDocumentWindow();
+    DocumentWindow *doc = CreateDocumentWindow();
     try {
         if (platform::fs::length(path) > filedialog::MaxOpenBytes) {
             Refuse(refusal);
@@ -591,14 +591,14 @@ FileDialog::Outcome FileDialog::openChosenFile()
         if (m_convert) {
             m_convert = false;
             program().marks.convertText = false;
-            const QString converted = filedialog::ConvertedText(doc->text1()->text(), doc->text1()->encoding());
+            const QString converted = filedialog::ConvertedText(doc->textBox()->text(), doc->textBox()->encoding());
             if (converted.isEmpty()) {
                 closeNewWindow(doc);
                 SetStatusMessage(QString());
                 Refuse(QStringLiteral("Tagsmith cant covert this file."));
                 return Outcome::Close;
             }
-            doc->text1()->setText(converted);
+            doc->textBox()->setText(converted);
             doc->setChanged(true);
             // Saved under a new name, so the text file itself is never overwritten.
             doc->setWindowTitle(QStringLiteral("Untitled"));
@@ -643,7 +643,7 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
                QStringLiteral(") matches an open file.\n\nPlease try again."));
         return Outcome::StayOpen;
     }
-    TextForm *doc = m_document;
+    DocumentWindow *doc = m_document;
     if (!doc)
         return Outcome::Close;
     // The recent files and a close that waited for this save go by the
@@ -669,8 +669,8 @@ FileDialog::Outcome FileDialog::saveProjectAs()
     EnableMainWindow();
     const QString oldDirectory = ProjectDirectory();
     const QString oldName = ProjectFileName();
-    QList<TextForm *> changed;
-    for (TextForm *doc : DocumentWindows()) {
+    QList<DocumentWindow *> changed;
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (doc->isChanged())
             changed.append(doc);
     }
@@ -682,7 +682,7 @@ FileDialog::Outcome FileDialog::saveProjectAs()
         // A project that could not be written there stays where it was, with
         // its edits still to be saved; the dialog stays open for another try.
         setLabels(oldDirectory, oldName);
-        for (TextForm *doc : changed)
+        for (DocumentWindow *doc : changed)
             doc->setChanged(true);
         throw;
     }

@@ -15,7 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class TextForm;
+class DocumentWindow;
 
 // The choices of the file dialog that do not need its widgets.
 namespace filedialog {
@@ -80,7 +80,7 @@ public:
 
     DialogMode mode() const { return m_mode; }
     // The document that was current when the dialog opened.
-    TextForm *document() const { return m_document; }
+    DocumentWindow *document() const { return m_document; }
     QString directory() const { return m_directory; }
     // Moves the directory list, file list, path label and drive list.
     void setDirectory(const QString &directory);
@@ -128,7 +128,7 @@ private:
     bool m_saved = false; // the save this dialog was shown for was made
     // The documents stay usable while the dialog is up: Save As and Move
     // keep to the document that was current when it opened.
-    QPointer<TextForm> m_document;
+    QPointer<DocumentWindow> m_document;
 
     QLineEdit *m_text1;
     QListWidget *m_file1;

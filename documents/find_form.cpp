@@ -43,7 +43,7 @@ void notice(const QString &text, Icon icon)
 }
 
 // Brings a document to the front and makes it the current one.
-void makeCurrent(TextForm *doc)
+void makeCurrent(DocumentWindow *doc)
 {
     if (QMdiArea *mdi = program().frame.mdi; mdi && mdi->subWindowList().contains(doc)) {
         mdi->setActiveSubWindow(doc);
@@ -54,12 +54,12 @@ void makeCurrent(TextForm *doc)
     doc->raise();
 }
 
-QList<TextForm *> searchedDocuments(bool allDocuments)
+QList<DocumentWindow *> searchedDocuments(bool allDocuments)
 {
     if (allDocuments)
         return DocumentWindows();
-    TextForm *doc = CurrentDocument();
-    return doc ? QList<TextForm *>{doc} : QList<TextForm *>{};
+    DocumentWindow *doc = CurrentDocument();
+    return doc ? QList<DocumentWindow *>{doc} : QList<DocumentWindow *>{};
 }
 
 void collapse(TextBox *text)
@@ -73,7 +73,7 @@ void select(TextBox *text, int start, int length)
     text->setSelLength(length);
 }
 
-void tooBig(const TextForm *doc)
+void tooBig(const DocumentWindow *doc)
 {
     notice(QStringLiteral("The file (") + doc->windowTitle() + QStringLiteral(") is to big for Tagsmith."), Icon::Stop);
 }
@@ -86,31 +86,34 @@ template <typename T> T *named(QWidget *parent, T *widget, const QString &name, 
     return widget;
 }
 
-PageSize pageSize(const TextBox *box) { return {box->savedLength(), box->encoding()}; }
+PageSize pageSize(const TextBox *box)
+{
+    return {box->savedLength(), box->encoding()};
+}
 
 } // namespace
 
 bool FindInDocuments(const SearchOptions &options, bool allDocuments)
 {
-    const QList<TextForm *> docs = searchedDocuments(allDocuments);
+    const QList<DocumentWindow *> docs = searchedDocuments(allDocuments);
     // The texts are searched first; the documents up to the one with the
     // occurrence are then brought forward in turn, as the search visits them.
     int hit = -1;
     int at = -1;
     for (int i = 0; i < docs.size() && hit < 0; ++i) {
-        at = FindFirstAccepted(docs.at(i)->text1()->text(), options);
+        at = FindFirstAccepted(docs.at(i)->textBox()->text(), options);
         if (at >= 0)
             hit = i;
     }
     const int visited = hit >= 0 ? hit + 1 : int(docs.size());
     for (int i = 0; i < visited; ++i) {
-        TextForm *doc = docs.at(i);
+        DocumentWindow *doc = docs.at(i);
         if (allDocuments)
             makeCurrent(doc);
         if (i == hit)
-            select(doc->text1(), at, int(options.term.size()));
+            select(doc->textBox(), at, int(options.term.size()));
         else
-            collapse(doc->text1());
+            collapse(doc->textBox());
     }
     if (hit >= 0)
         notice(QStringLiteral("Search complete."), Icon::Information);
@@ -122,10 +125,10 @@ bool FindInDocuments(const SearchOptions &options, bool allDocuments)
 bool ReplaceInDocuments(const SearchOptions &options, bool allDocuments, bool verify)
 {
     bool found = false;
-    for (TextForm *doc : searchedDocuments(allDocuments)) {
+    for (DocumentWindow *doc : searchedDocuments(allDocuments)) {
         if (allDocuments)
             makeCurrent(doc);
-        TextBox *box = doc->text1();
+        TextBox *box = doc->textBox();
         const QString text = box->text();
         if (!verify) {
             const ReplacePlan plan = PlanReplaceAll(text, options, TextBox::MaxLength, pageSize(box));

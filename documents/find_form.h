@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
-class TextForm;
+class DocumentWindow;
 
 // `FindForm`: Edit > Find... and Edit > Replace..., one dialog in two modes
 // chosen by the dialog mode ("Find" or "Replace") when it opens.

@@ -39,7 +39,7 @@ enum { Browse, InsertLine, InsertAll, RemoveLine, Close };
 
 QString currentTitle()
 {
-    const TextForm *doc = CurrentDocument();
+    const DocumentWindow *doc = CurrentDocument();
     return doc ? doc->windowTitle() : QString();
 }
 

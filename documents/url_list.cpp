@@ -35,7 +35,7 @@ bool ShouldRecordUrl(const QStringList &lines, const QString &url)
 
 void LoadUrlList()
 {
-    QComboBox *combo = program().frame.combo3;
+    QComboBox *combo = program().frame.urlList;
     if (!combo)
         return;
     // Filling the list is no click on it.

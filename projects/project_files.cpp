@@ -3,8 +3,8 @@
 // project directory and the project file in line.
 
 #include "core/command_names.h"
-#include "core/messages.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -23,8 +23,6 @@ using platform::Buttons;
 using platform::Icon;
 
 namespace {
-
-
 
 bool replaceQuestion(const QString &text)
 {
@@ -61,7 +59,7 @@ QString askMemberName(const QString &firstSentence, const QString &title)
 // The list changes here by the program's hand: its click handler must not run.
 void addToList(const QString &name, bool select)
 {
-    QComboBox *list = program().frame.combo1;
+    QComboBox *list = program().frame.projectMembers;
     if (!list)
         return;
     const QSignalBlocker quiet(list);
@@ -72,7 +70,7 @@ void addToList(const QString &name, bool select)
 
 void removeFromList(const QString &name)
 {
-    QComboBox *list = program().frame.combo1;
+    QComboBox *list = program().frame.projectMembers;
     if (!list)
         return;
     const QSignalBlocker quiet(list);
@@ -81,13 +79,13 @@ void removeFromList(const QString &name)
 
 QString selectedMember()
 {
-    const QComboBox *list = program().frame.combo1;
+    const QComboBox *list = program().frame.projectMembers;
     return list && list->currentIndex() >= 0 ? list->currentText() : QString();
 }
 
-TextForm *windowTitled(const QString &title)
+DocumentWindow *windowTitled(const QString &title)
 {
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (doc->windowTitle() == title)
             return doc;
     }
@@ -117,7 +115,7 @@ void NewProjectFile()
     // A template that cannot be read leaves the new file empty.
     IgnoreErrors(
         [&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
-    if (TextForm *doc = CurrentDocument())
+    if (DocumentWindow *doc = CurrentDocument())
         doc->setDocument(name, bytes);
 }
 
@@ -153,7 +151,7 @@ bool project::AddFile(const QString &directory, const QString &name)
         return false;
     }
     ClearOnTop();
-    TextForm *doc = CreateDocumentWindow();
+    DocumentWindow *doc = CreateDocumentWindow();
     doc->setDocument(name, bytes);
     addToList(name, true);
     EnableMainWindow();
@@ -163,7 +161,7 @@ bool project::AddFile(const QString &directory, const QString &name)
 void RemoveProjectFile()
 {
     const QString name = selectedMember();
-    TextForm *doc = name.isEmpty() ? nullptr : windowTitled(name);
+    DocumentWindow *doc = name.isEmpty() ? nullptr : windowTitled(name);
     if (!doc)
         return;
     // A window kept open (its save is still pending or failed) stays a member.
@@ -175,7 +173,7 @@ void RemoveProjectFile()
 void RenameProjectFile()
 {
     const QString old = selectedMember();
-    TextForm *doc = old.isEmpty() ? nullptr : windowTitled(old);
+    DocumentWindow *doc = old.isEmpty() ? nullptr : windowTitled(old);
     if (!doc)
         return;
     NewFileMode mode;
@@ -185,7 +183,7 @@ void RenameProjectFile()
         return;
     addToList(name, false);
     removeFromList(old);
-    if (QComboBox *list = program().frame.combo1) {
+    if (QComboBox *list = program().frame.projectMembers) {
         const QSignalBlocker quiet(list);
         list->setCurrentIndex(list->findText(name, Qt::MatchExactly));
     }

@@ -1,8 +1,8 @@
 // Opening, creating, saving and closing projects, and the project bar list.
 
 #include "core/command_names.h"
-#include "core/messages.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -35,7 +35,6 @@ namespace {
 
 const QString kNotSaved = QStringLiteral(" PROJECT NOT SAVED.");
 
-
 // A saved project whose labels changed moves to the top of the recent
 // projects.
 void setProjectLabels(const QString &fileName, const QString &directory)
@@ -56,7 +55,7 @@ QString missingMemberMessage(const QString &path)
 // handler must not open anything.
 void fillList(const QStringList &names)
 {
-    QComboBox *list = program().frame.combo1;
+    QComboBox *list = program().frame.projectMembers;
     if (!list)
         return;
     const QSignalBlocker quiet(list);
@@ -72,16 +71,16 @@ void clearProject()
     ShowProject({});
 }
 
-TextForm *windowTitled(const QString &title)
+DocumentWindow *windowTitled(const QString &title)
 {
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (doc->windowTitle() == title)
             return doc;
     }
     return nullptr;
 }
 
-void bringToFront(TextForm *doc)
+void bringToFront(DocumentWindow *doc)
 {
     if (QMdiArea *mdi = program().frame.mdi)
         mdi->setActiveSubWindow(doc);
@@ -112,7 +111,7 @@ void releaseClosingWithDialog()
 QStringList ProjectMembers()
 {
     QStringList names;
-    if (const QComboBox *list = program().frame.combo1) {
+    if (const QComboBox *list = program().frame.projectMembers) {
         for (int i = 0; i < list->count(); ++i)
             names.append(list->itemText(i));
     }
@@ -165,7 +164,7 @@ void project::Save()
     const QStringList members = ProjectMembers();
     for (const QString &name : members) {
         const QString path = JoinPath(directory, name);
-        for (TextForm *doc : DocumentWindows()) {
+        for (DocumentWindow *doc : DocumentWindows()) {
             if (doc->windowTitle() != name)
                 continue;
             platform::fs::writeAll(path, FileBytes(doc));
@@ -188,8 +187,8 @@ void project::Close()
     platform::screen::Hourglass busy;
     SetProjectClosing(true);
     const bool saved = ProjectIsSaved();
-    TextForm *ask = nullptr;
-    for (TextForm *doc : DocumentWindows()) {
+    DocumentWindow *ask = nullptr;
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (doc->isChanged() || !saved) {
             ask = doc;
             break;
@@ -241,11 +240,11 @@ void ProjectListClick()
         program().marks.projectListLock = false;
         return;
     }
-    if (!f.combo1 || f.combo1->currentIndex() < 0)
+    if (!f.projectMembers || f.projectMembers->currentIndex() < 0)
         return;
-    const QString name = f.combo1->currentText();
+    const QString name = f.projectMembers->currentText();
     RunCommand([&f, &name] {
-        if (TextForm *doc = windowTitled(name)) {
+        if (DocumentWindow *doc = windowTitled(name)) {
             bringToFront(doc);
             return;
         }
@@ -254,8 +253,8 @@ void ProjectListClick()
         const QString path = JoinPath(ProjectDirectory(), name);
         if (!FileExists(path)) {
             Refuse(missingMemberMessage(path));
-            const QSignalBlocker quiet(f.combo1.data());
-            f.combo1->removeItem(f.combo1->findText(name, Qt::MatchExactly));
+            const QSignalBlocker quiet(f.projectMembers.data());
+            f.projectMembers->removeItem(f.projectMembers->findText(name, Qt::MatchExactly));
             return;
         }
         if (platform::fs::length(path) > MaxDocumentLength) {
@@ -270,7 +269,7 @@ void ProjectListClick()
             return;
         }
         ClearOnTop();
-        TextForm *doc = CreateDocumentWindow();
+        DocumentWindow *doc = CreateDocumentWindow();
         doc->setDocument(name, bytes);
     });
 }

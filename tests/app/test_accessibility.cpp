@@ -53,14 +53,14 @@ QStringList unnamedControls(QWidget *window)
             qobject_cast<QAbstractScrollArea *>(w->parentWidget()->parentWidget()))
             continue;
         const QString name = spokenName(w);
-        const QString id = where + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                             : w->objectName());
+        const QString id =
+            where + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
         if (name.isEmpty()) {
             faults.append(id + QStringLiteral(" has no name"));
             continue;
         }
-        if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->text().isEmpty() && !b->icon().isNull() &&
-                                                         b->toolTip().trimmed() != name)
+        if (auto *b = qobject_cast<QAbstractButton *>(w);
+            b && b->text().isEmpty() && !b->icon().isNull() && b->toolTip().trimmed() != name)
             faults.append(id + QStringLiteral(" is named \"") + name + QStringLiteral("\" but its tooltip says \"") +
                           b->toolTip() + QLatin1Char('"'));
     }
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void everyControlHasAName()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\page.htm"), "<HTML>\r\n<BODY>\r\nText\r\n</BODY>\r\n</HTML>\r\n");
         OpenDocumentFile(QStringLiteral("c:\\page.htm"));
         main->housekeepingTick();

@@ -18,10 +18,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
-#include <QWheelEvent>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 using platform::DialogScript;
@@ -39,11 +39,11 @@ TextBox *openDocument(TestEnvironment &env, const QString &title, const QString 
 {
     env.startMainWindow();
     NewDocument();
-    TextForm *doc = CurrentDocument();
+    DocumentWindow *doc = CurrentDocument();
     doc->setWindowTitle(title);
-    doc->text1()->setText(text);
+    doc->textBox()->setText(text);
     FocusCurrentDocument();
-    return doc->text1();
+    return doc->textBox();
 }
 
 QWidget *control(const QString &name)
@@ -299,7 +299,7 @@ private Q_SLOTS:
     void listsDoNothingWhileStoppedOrWithoutDocument()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         Q_UNUSED(main);
         ToolComboClick(5, QStringLiteral("<BR>")); // no document: nothing, no error
         NewDocument();
@@ -353,7 +353,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\a.htm\r\nc:\\web\\b.htm\r\nc:\\web\\c.htm\r\n");
         env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\web\\site.tsp"));
-        turnWheel(program().frame.combo1);
+        turnWheel(program().frame.projectMembers);
         QCOMPARE(DocumentWindows().size(), 0);
         env.closeAllWindows();
     }
@@ -364,7 +364,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("d:\\urllist.fle"),
                       "HOME|pages/a|b.htm\r\nno bar here\r\nW3|http://www.w3.org\r\n");
         env.startMainWindow();
-        QComboBox *urls = program().frame.combo3;
+        QComboBox *urls = program().frame.urlList;
         QCOMPARE(urls->count(), 2);
         QCOMPARE(urls->itemText(0), QStringLiteral("b.htm"));
         QCOMPARE(urls->itemText(1), QStringLiteral("http://www.w3.org"));
@@ -407,7 +407,8 @@ private Q_SLOTS:
                             record(DialogModeWord(CurrentDialogMode()) + QLatin1Char('/') +
                                    (program().marks.convertText ? QStringLiteral("ConvertText") : QString()));
                         }));
-        RegisterCommand(cmd::BulletForm, Command([] { record(program().listKind == ListKind::Bullet ? "Bullet" : "other"); }));
+        RegisterCommand(cmd::BulletForm,
+                        Command([] { record(program().listKind == ListKind::Bullet ? "Bullet" : "other"); }));
         TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("abc"));
         box->setSelStart(0);
         box->setSelLength(3);
@@ -486,10 +487,10 @@ private Q_SLOTS:
         for (QWidget *bar : {f.buttonBar.data(), f.toolBar.data(), f.macroBar.data(), f.projectBar.data()}) {
             const QString name = bar->objectName();
             bar->show();
-            QWidget *button = bar == f.buttonBar   ? f.buttons.at(2).data()
-                              : bar == f.toolBar   ? f.toolButtons.at(0).data()
-                              : bar == f.macroBar  ? control(QStringLiteral("MacroButton(0)"))
-                                                   : f.projLabels[0].data();
+            QWidget *button = bar == f.buttonBar  ? f.buttons.at(2).data()
+                              : bar == f.toolBar  ? f.toolButtons.at(0).data()
+                              : bar == f.macroBar ? control(QStringLiteral("MacroButton(0)"))
+                                                  : f.projLabels[0].data();
             if (bar == f.projectBar)
                 QTest::mousePress(button, Qt::LeftButton);
             else
@@ -606,7 +607,7 @@ private Q_SLOTS:
     void statusMessagesReachTheScreenReader()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         SetStatusMessage(QStringLiteral("Auto Saving File."));
         QAccessibleInterface *message = QAccessible::queryAccessibleInterface(program().frame.statLabel[0].data());
         QVERIFY(message);
@@ -732,7 +733,7 @@ private Q_SLOTS:
     void picturesFollowTheDesktopPalette()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
         main->housekeepingTick();
         flushEvents();

@@ -53,7 +53,7 @@ struct Fixture {
         env.startMainWindow();
         WriteIni(ini::Paths, ini::Browser, kBrowser);
     }
-    TextForm *openPage()
+    DocumentWindow *openPage()
     {
         OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
         return CurrentDocument();
@@ -138,8 +138,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, onDisk);
         Fixture f;
         program().options.autoBrowser = autoBrowser;
-        TextForm *doc = f.openPage();
-        doc->text1()->setSelText(QStringLiteral("x"));
+        DocumentWindow *doc = f.openPage();
+        doc->textBox()->setSelText(QStringLiteral("x"));
         QVERIFY(doc->isChanged());
         ViewInBrowser();
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), onDisk);
@@ -175,7 +175,7 @@ private Q_SLOTS:
         Fixture f;
         makeProgram(f.env, QStringLiteral("c:\\bin\\plain"), false);
         WriteIni(ini::Paths, ini::Browser, browser);
-        TextForm *doc = f.openPage();
+        DocumentWindow *doc = f.openPage();
         if (!page.isEmpty())
             doc->setWindowTitle(page);
         RunNamedCommand(cmd::ViewInBrowser);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         Fixture f;
         f.env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\a.htm\r\n");
         OpenDocumentFile(QStringLiteral("c:\\web\\site.tsp"));
-        program().frame.combo1->setCurrentIndex(0);
+        program().frame.projectMembers->setCurrentIndex(0);
         ProjectListClick();
         QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("a.htm"));
         ViewInBrowser();

@@ -25,7 +25,6 @@ using platform::DialogScript;
 
 namespace {
 
-
 QAction *item(const QString &array, int index)
 {
     return MenuItem(array, index);
@@ -50,7 +49,7 @@ QList<int> enabledItems(const QString &array)
     return list;
 }
 
-TextForm *openDocument(TestEnvironment &env, const QString &path, const QByteArray &text)
+DocumentWindow *openDocument(TestEnvironment &env, const QString &path, const QByteArray &text)
 {
     env.writeFile(path, text);
     OpenDocumentFile(path);
@@ -61,8 +60,8 @@ void openProject(const QString &name, const QStringList &files)
 {
     MainFrame &f = program().frame;
     ShowProject({true, name, QStringLiteral("c:\\proj")});
-    f.combo1->clear();
-    f.combo1->addItems(files);
+    f.projectMembers->clear();
+    f.projectMembers->addItems(files);
 }
 
 } // namespace
@@ -126,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, shortcut);
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         auto *a = main->findChild<QAction *>(name);
         QVERIFY2(a, qPrintable(name));
         QCOMPARE(a->text(), caption);
@@ -167,11 +166,13 @@ private Q_SLOTS:
                 const QString command = MenuCommand(it.key(), i);
                 if (command.isEmpty() || kNotBuiltYet.contains(command))
                     continue;
-                QVERIFY2(CommandAvailable(command), qPrintable(it.key() + QString::number(i) + QLatin1Char(' ') + command));
+                QVERIFY2(CommandAvailable(command),
+                         qPrintable(it.key() + QString::number(i) + QLatin1Char(' ') + command));
             }
         }
         for (const QString &command : kNotBuiltYet)
-            QVERIFY2(!CommandAvailable(command), qPrintable(command + QStringLiteral(" is built: take it off the list")));
+            QVERIFY2(!CommandAvailable(command),
+                     qPrintable(command + QStringLiteral(" is built: take it off the list")));
     }
 
     // Every dialog mode the menu tree sets is one the dialogs know.
@@ -287,7 +288,7 @@ private Q_SLOTS:
         QFETCH(bool, cutCopyFindNext);
         TestEnvironment env;
         env.startMainWindow();
-        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "abcdef")->text1();
+        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "abcdef")->textBox();
         text->setSelStart(1);
         text->setSelLength(length);
         platform::clipboard::setText(QString());
@@ -336,7 +337,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "ab cd AB ef")->text1();
+        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "ab cd AB ef")->textBox();
         text->setSelStart(0);
         text->setSelLength(2);
         RunMenuCommand(QStringLiteral("MnuEdit"), 8);
@@ -375,7 +376,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "hello")->text1();
+        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "hello")->textBox();
         text->setSelStart(1);
         text->setSelLength(2);
         RunMenuCommand(QStringLiteral("MnuEdit"), 2); // Cut
@@ -403,17 +404,17 @@ private Q_SLOTS:
         NewDocument();
         NewDocument();
         RunMenuCommand(QStringLiteral("MnuFont"), 3);
-        const QList<TextForm *> docs = DocumentWindows();
+        const QList<DocumentWindow *> docs = DocumentWindows();
         QCOMPARE(docs.size(), 2);
-        for (TextForm *doc : docs)
-            QCOMPARE(doc->text1()->font().pointSize(), 14);
+        for (DocumentWindow *doc : docs)
+            QCOMPARE(doc->textBox()->font().pointSize(), 14);
     }
 
     void formButtonsReplaceTheSelection()
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "a XX b")->text1();
+        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "a XX b")->textBox();
         text->setSelStart(2);
         text->setSelLength(2);
         RunMenuCommand(QStringLiteral("MnuForm"), 9);

@@ -30,7 +30,7 @@ namespace {
 
 struct World {
     TestEnvironment &env;
-    MainForm *main;
+    MainWindow *main;
 };
 
 using Step = std::function<void(World &)>;
@@ -48,7 +48,7 @@ struct Row {
     Check done;
 };
 
-TextForm *open(World &w, const QByteArray &text, const QString &path = QStringLiteral("c:\\a.htm"))
+DocumentWindow *open(World &w, const QByteArray &text, const QString &path = QStringLiteral("c:\\a.htm"))
 {
     w.env.writeFile(path, text);
     OpenDocumentFile(path);
@@ -73,7 +73,7 @@ void closeProject(World &)
 
 void closeDocuments(World &w)
 {
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         doc->setChanged(false);
         doc->close();
     }
@@ -112,8 +112,7 @@ QList<Row> rows()
     const auto openDocument = [](World &w) { open(w, "abc"); };
     return {
         {"Ctrl+N after the project closed", openProject, QStringLiteral("MenuFile"), closeProject,
-         QKeySequence(QStringLiteral("Ctrl+N")), false,
-         [](World &) { return DocumentWindows().size() == 1; }},
+         QKeySequence(QStringLiteral("Ctrl+N")), false, [](World &) { return DocumentWindows().size() == 1; }},
         {"Ctrl+N in a project", nothing, QStringLiteral("MenuFile"), openProject,
          QKeySequence(QStringLiteral("Ctrl+N")), false, [](World &) { return nothingShown(); }},
         {"Ctrl+O after the project closed", openProject, QStringLiteral("MenuFile"), closeProject,
@@ -195,8 +194,7 @@ QList<Row> rows()
          QKeySequence(QStringLiteral("Ctrl+R")), false,
          [](World &) { return shownWindow(QStringLiteral("FindForm")) && CurrentDialogMode() == DialogMode::Replace; }},
         {"Ctrl+B once a document is open", nothing, QStringLiteral("MenuEdit"), openDocument,
-         QKeySequence(QStringLiteral("Ctrl+B")), false,
-         [](World &) { return platform::Forms::count() == 3; }},
+         QKeySequence(QStringLiteral("Ctrl+B")), false, [](World &) { return platform::Forms::count() == 3; }},
         {"F3 once two characters are selected",
          [](World &w) {
              open(w, "ab cd AB");
@@ -272,7 +270,7 @@ private Q_SLOTS:
     void aKeyWithTheFocusOnTheMenuBar()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         main->menuBar()->setFocus();
         QTest::keySequence(main->menuBar(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(DocumentWindows().size(), 1);
@@ -292,7 +290,7 @@ private Q_SLOTS:
     void keysWaitForTheDialog()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         DisableMainWindow();
         QTest::keySequence(main, QKeySequence(QStringLiteral("Ctrl+N")));
         QVERIFY(DocumentWindows().isEmpty());

@@ -40,14 +40,14 @@ bool buttonEnabled(int i)
 }
 
 // Runs the start window as the program does, up to the main window.
-MainForm *startProgram()
+MainWindow *startProgram()
 {
     auto *start = new StartForm;
     if (!start->load())
         return nullptr;
     start->timerFired();
     flushEvents();
-    return qobject_cast<MainForm *>(program().frame.mainForm.data());
+    return qobject_cast<MainWindow *>(program().frame.mainForm.data());
 }
 
 } // namespace
@@ -59,7 +59,7 @@ private Q_SLOTS:
     void firstStartCreatesTheTemplateAndSettings()
     {
         TestEnvironment env;
-        MainForm *main = startProgram();
+        MainWindow *main = startProgram();
         QVERIFY(main);
         QCOMPARE(program().appDir, QStringLiteral("d:\\"));
         QCOMPARE(program().iniFile, QStringLiteral("d:\\tagsm.ini"));
@@ -185,10 +185,10 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\web\\home.htm"), "<P>home</P>");
         env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nStartup=c:\\web\\home.htm\r\nFontsize=14\r\n");
         env.startMainWindow();
-        TextForm *doc = CurrentDocument();
+        DocumentWindow *doc = CurrentDocument();
         QVERIFY(doc);
         QCOMPARE(doc->windowTitle(), QStringLiteral("c:\\web\\home.htm"));
-        QCOMPARE(doc->text1()->font().pointSize(), 14);
+        QCOMPARE(doc->textBox()->font().pointSize(), 14);
         QVERIFY(DialogScript::shown().isEmpty());
     }
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nToolBar=No\r\n");
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
         main->housekeepingTick();
         QVERIFY(menuShown("MenuEdit"));
@@ -266,7 +266,7 @@ private Q_SLOTS:
     void anIdleTickDoesNothing()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
         main->housekeepingTick();
         QVERIFY(menuShown("MenuEdit"));
@@ -292,7 +292,7 @@ private Q_SLOTS:
     void theHousekeepingTimerRestsUntilTheWindowsChange()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         QTimer *timer = main->housekeepingTimer();
         timer->setInterval(100);
         timer->start();
@@ -316,7 +316,7 @@ private Q_SLOTS:
     void theWindowKeepsItsPlace()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         const QSize first = main->size();
         QCOMPARE(first, QSize(1000, 720));
         main->setGeometry(QRect(40, 50, 1100, 760));
@@ -336,7 +336,7 @@ private Q_SLOTS:
     void housekeepingShowsTheToolBarWhenChecked()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
         main->housekeepingTick();
         QVERIFY(!program().frame.toolBar->isHidden());
@@ -346,7 +346,7 @@ private Q_SLOTS:
     void housekeepingUnloadsHiddenWindows()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
         auto *dialog = new QWidget;
         dialog->setWindowTitle(QStringLiteral("Some Dialog"));
@@ -365,8 +365,8 @@ private Q_SLOTS:
     void housekeepingKeepsMinimizedAndMaximizedDocuments()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
-        QList<QPointer<TextForm>> docs;
+        MainWindow *main = env.startMainWindow();
+        QList<QPointer<DocumentWindow>> docs;
         for (int i = 0; i < 3; ++i) {
             NewDocument();
             CurrentText()->setSelText(QStringLiteral("edit"));
@@ -377,12 +377,12 @@ private Q_SLOTS:
         main->housekeepingTick();
         flushEvents();
         QVERIFY(platform::DialogScript::shown().isEmpty());
-        for (const QPointer<TextForm> &doc : docs)
+        for (const QPointer<DocumentWindow> &doc : docs)
             QVERIFY(doc && doc->isChanged());
         main->setWindowState(Qt::WindowMinimized);
         main->housekeepingTick();
         flushEvents();
-        for (const QPointer<TextForm> &doc : docs)
+        for (const QPointer<DocumentWindow> &doc : docs)
             QVERIFY(doc);
         QVERIFY(platform::DialogScript::shown().isEmpty());
     }
@@ -390,7 +390,7 @@ private Q_SLOTS:
     void housekeepingClosesAMergeDialogLeftAlone()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         auto *merge = new QWidget;
         merge->setWindowTitle(QStringLiteral("Merge Files"));
         platform::Forms::load(merge);
@@ -405,7 +405,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
         env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nAutosave=Yes\r\nAutotime=2\r\n");
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\a.htm"));
         CurrentText()->setSelText(QStringLiteral("1"));
         main->autoSaveTick();
@@ -423,7 +423,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
         env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nAutosave=Yes\r\nAutotime=1\r\n");
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\a.htm"));
         CurrentText()->setSelText(QStringLiteral("1"));
         // A real box, so that the timers run while it waits for its answer.
@@ -448,7 +448,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
         env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nAutosave=Yes\r\n");
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\a.htm"));
         CurrentText()->setSelText(QStringLiteral("1"));
         for (int i = 0; i < 100; ++i)
@@ -477,7 +477,7 @@ private Q_SLOTS:
     void aDisabledMainWindowIgnoresItsShortcuts()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         DisableMainWindow();
         QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
         flushEvents();
@@ -525,7 +525,7 @@ private Q_SLOTS:
     void theClockTicks()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         platform::clock::setFixed(QDateTime(QDate(1996, 12, 21), QTime(15, 5)));
         main->clockTick();
         QCOMPARE(program().frame.statLabel[1]->text(), QStringLiteral("3:05PM Saturday December 21st 1996"));
@@ -536,14 +536,14 @@ private Q_SLOTS:
     void theClockTicksAtEachNewMinute()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         QTimer *timer = main->clockTimer();
         QCOMPARE(timer->interval(), 10000);
         const QDate day(1996, 12, 21);
         platform::clock::setFixed(QDateTime(day, QTime(15, 5, 40, 250)));
         main->clockTick();
-        QCOMPARE(timer->interval(), 19750 + MainForm::ClockLateMs);
-        platform::clock::setFixed(QDateTime(day, QTime(15, 6, 0, MainForm::ClockLateMs)));
+        QCOMPARE(timer->interval(), 19750 + MainWindow::ClockLateMs);
+        platform::clock::setFixed(QDateTime(day, QTime(15, 6, 0, MainWindow::ClockLateMs)));
         main->clockTick();
         QCOMPARE(program().frame.statLabel[1]->text(), QStringLiteral("3:06PM Saturday December 21st 1996"));
         QCOMPARE(timer->interval(), 60000);
@@ -552,7 +552,7 @@ private Q_SLOTS:
         platform::clock::setFixed(QDateTime(day, QTime(15, 6, 59, 990)));
         main->clockTick();
         QCOMPARE(program().frame.statLabel[1]->text(), QStringLiteral("3:06PM Saturday December 21st 1996"));
-        QCOMPARE(timer->interval(), 10 + MainForm::ClockLateMs);
+        QCOMPARE(timer->interval(), 10 + MainWindow::ClockLateMs);
     }
 };
 

@@ -23,9 +23,9 @@ namespace printer = platform::printer;
 
 namespace {
 
-TextForm *openDocument(const QString &title, const QByteArray &bytes)
+DocumentWindow *openDocument(const QString &title, const QByteArray &bytes)
 {
-    TextForm *doc = CreateDocumentWindow();
+    DocumentWindow *doc = CreateDocumentWindow();
     doc->setDocument(title, bytes);
     return doc;
 }
@@ -60,8 +60,8 @@ void openProject(const QString &name, const QString &directory, const QStringLis
 {
     MainFrame &f = program().frame;
     ShowProject({true, name, directory});
-    f.combo1->clear();
-    f.combo1->addItems(entries);
+    f.projectMembers->clear();
+    f.projectMembers->addItems(entries);
 }
 
 } // namespace
@@ -97,17 +97,17 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "keep <b>word</b> two<i>x");
-        doc->text1()->setSelStart(5);
-        doc->text1()->setSelLength(15);
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "keep <b>word</b> two<i>x");
+        doc->textBox()->setSelStart(5);
+        doc->textBox()->setSelLength(15);
         DialogScript::answer(Answer::Yes);
         StripTags();
-        QCOMPARE(doc->text1()->text(), QStringLiteral("keep  word  two<i>x"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("keep  word  two<i>x"));
         QCOMPARE(DialogScript::shown().first().text,
                  QStringLiteral("Do you want to strip tags from the selected text."));
         QCOMPARE(DialogScript::shown().first().buttons, platform::Buttons::YesNoCancel);
-        QCOMPARE(doc->text1()->selLength(), 0);
-        QCOMPARE(doc->text1()->selStart(), 15);
+        QCOMPARE(doc->textBox()->selLength(), 0);
+        QCOMPARE(doc->textBox()->selStart(), 15);
         QVERIFY(doc->isChanged());
     }
 
@@ -115,13 +115,13 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>a\nb</p>\n");
-        doc->text1()->setSelStart(0);
-        doc->text1()->setSelLength(3);
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>a\nb</p>\n");
+        doc->textBox()->setSelStart(0);
+        doc->textBox()->setSelLength(3);
         DialogScript::answer(Answer::Cancel);
         StripTags();
         QCOMPARE(DialogScript::shown().size(), 1);
-        QCOMPARE(doc->text1()->text(), QStringLiteral("<p>a\r\nb</p>\r\n"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("<p>a\r\nb</p>\r\n"));
 
         DialogScript::clear();
         DialogScript::answer(Answer::No);
@@ -129,18 +129,18 @@ private Q_SLOTS:
         StripTags();
         QCOMPARE(DialogScript::shown().at(1).text,
                  QStringLiteral("Do you want to strip tags from the file:\n\nc:\\a.htm"));
-        QCOMPARE(doc->text1()->text(), QStringLiteral(" a\r\nb \r\n"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral(" a\r\nb \r\n"));
         // The file's own line breaks stay, and one undo restores the text.
-        QCOMPARE(doc->text1()->bytesForSave(), QByteArray(" a\nb \n"));
-        doc->text1()->undoOrRedo();
-        QCOMPARE(doc->text1()->text(), QStringLiteral("<p>a\r\nb</p>\r\n"));
+        QCOMPARE(doc->textBox()->bytesForSave(), QByteArray(" a\nb \n"));
+        doc->textBox()->undoOrRedo();
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("<p>a\r\nb</p>\r\n"));
     }
 
     void noTagsMessages()
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "x > y < z");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "x > y < z");
         StripTags(); // empty selection: straight to the file question, default No
         QCOMPARE(DialogScript::shown().size(), 1);
         DialogScript::clear();
@@ -149,13 +149,13 @@ private Q_SLOTS:
         QCOMPARE(DialogScript::lastText(), QStringLiteral("The file c:\\a.htm text does not contain any tags."));
         QCOMPARE(DialogScript::shown().last().icon, platform::Icon::Stop);
 
-        doc->text1()->setSelStart(0);
-        doc->text1()->setSelLength(3);
+        doc->textBox()->setSelStart(0);
+        doc->textBox()->setSelLength(3);
         DialogScript::clear();
         DialogScript::answer(Answer::Yes);
         StripTags();
         QCOMPARE(DialogScript::lastText(), QStringLiteral("The selected text does not contain any tags."));
-        QCOMPARE(doc->text1()->text(), QStringLiteral("x > y < z"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("x > y < z"));
         QVERIFY(!doc->isChanged());
     }
 
@@ -212,9 +212,9 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         platform::clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-        TextForm *doc = openDocument(QStringLiteral("c:\\web\\a.htm"), "<p>\r\nsaved");
-        doc->text1()->setSelStart(doc->text1()->length());
-        doc->text1()->setSelText(QStringLiteral(" edit"));
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\web\\a.htm"), "<p>\r\nsaved");
+        doc->textBox()->setSelStart(doc->textBox()->length());
+        doc->textBox()->setSelText(QStringLiteral(" edit"));
         PrintCurrentFile();
         QCOMPARE(printer::Recorder::jobs().size(), 1);
         const printer::Job job = printer::Recorder::jobs().first();
@@ -239,8 +239,8 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\site\\two.htm"), "old text");
         openProject(QStringLiteral("site.tsp"), QStringLiteral("c:\\site"),
                     {QStringLiteral("one.htm"), QStringLiteral("two.htm"), QStringLiteral("gone.htm")});
-        TextForm *two = openDocument(QStringLiteral("two.htm"), "old text");
-        two->text1()->setText(QStringLiteral("unsaved text"));
+        DocumentWindow *two = openDocument(QStringLiteral("two.htm"), "old text");
+        two->textBox()->setText(QStringLiteral("unsaved text"));
         PrintProject();
         const QList<printer::Job> jobs = printer::Recorder::jobs();
         QCOMPARE(jobs.size(), 3);

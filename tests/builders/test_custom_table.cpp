@@ -36,7 +36,7 @@ namespace {
 
 TextBox *openDocument(TestEnvironment &env, const QString &text)
 {
-    MainForm *main = env.startMainWindow();
+    MainWindow *main = env.startMainWindow();
     NewDocument();
     CurrentText()->setText(text);
     main->housekeepingTick();

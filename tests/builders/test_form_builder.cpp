@@ -36,10 +36,10 @@ TextBox *openDocument(TestEnvironment &env, const QString &text)
 {
     env.startMainWindow();
     NewDocument();
-    TextForm *doc = CurrentDocument();
-    doc->text1()->setText(text);
+    DocumentWindow *doc = CurrentDocument();
+    doc->textBox()->setText(text);
     FocusCurrentDocument();
-    return doc->text1();
+    return doc->textBox();
 }
 
 template <typename T> T *find(QWidget *in, const QString &name)

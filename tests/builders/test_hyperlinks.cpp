@@ -32,14 +32,14 @@ namespace {
 
 TextBox *openDocument(TestEnvironment &env, const QString &text)
 {
-    MainForm *main = env.startMainWindow();
+    MainWindow *main = env.startMainWindow();
     NewDocument();
     // The housekeeping tick brings the tool bar with the first document.
     main->housekeepingTick();
-    TextForm *doc = CurrentDocument();
-    doc->text1()->setText(text);
+    DocumentWindow *doc = CurrentDocument();
+    doc->textBox()->setText(text);
     FocusCurrentDocument();
-    return doc->text1();
+    return doc->textBox();
 }
 
 URLForm *openForm()
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(form.isNull());
         QCOMPARE(env.readFile(QStringLiteral("d:\\urllist.fle")),
                  QByteArray("AUTO SAVED 03-14-1997 09:05:33|pages/news.htm\r\n"));
-        QComboBox *urls = program().frame.combo3;
+        QComboBox *urls = program().frame.urlList;
         QVERIFY(urls && urls->findText(QStringLiteral("pages/news.htm")) >= 0);
         QCOMPARE(box->text(), how == 0 ? QStringLiteral("<A HREF=\"pages/news.htm  \"></A>x") : QStringLiteral("x"));
         QVERIFY(program().frame.mdi->isEnabled());

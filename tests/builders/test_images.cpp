@@ -39,7 +39,7 @@ namespace {
 // the tool bar shown as with any open document.
 TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
 {
-    MainForm *main = env.startMainWindow();
+    MainWindow *main = env.startMainWindow();
     if (title.contains(QLatin1Char('\\'))) {
         env.writeFile(title, text.toUtf8());
         OpenDocumentFile(title);

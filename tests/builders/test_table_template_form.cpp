@@ -36,7 +36,7 @@ namespace {
 
 TextBox *openDocument(TestEnvironment &env, const QString &text)
 {
-    MainForm *main = env.startMainWindow();
+    MainWindow *main = env.startMainWindow();
     NewDocument();
     CurrentText()->setText(text);
     main->housekeepingTick();
@@ -404,7 +404,7 @@ private Q_SLOTS:
         QFETCH(bool, builderFirst);
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<P>");
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
         main->housekeepingTick();
         FocusCurrentDocument();

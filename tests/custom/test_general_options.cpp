@@ -154,10 +154,10 @@ private Q_SLOTS:
         GeneralChoices c = allOn();
         c.fontSize = QStringLiteral("20");
         ApplyGeneralChoices(c);
-        const QList<TextForm *> windows = DocumentWindows();
+        const QList<DocumentWindow *> windows = DocumentWindows();
         QCOMPARE(windows.size(), 2);
-        for (TextForm *w : windows)
-            QCOMPARE(w->text1()->font().pointSize(), 20);
+        for (DocumentWindow *w : windows)
+            QCOMPARE(w->textBox()->font().pointSize(), 20);
         env.closeAllWindows();
     }
 
@@ -174,9 +174,9 @@ private Q_SLOTS:
         pressClose(d);
         QVERIFY(!d);
         NewDocument();
-        for (TextForm *w : DocumentWindows()) {
-            QCOMPARE(w->text1()->font().family(), shown.family());
-            QCOMPARE(w->text1()->font().pointSize(), shown.pointSize());
+        for (DocumentWindow *w : DocumentWindows()) {
+            QCOMPARE(w->textBox()->font().family(), shown.family());
+            QCOMPARE(w->textBox()->font().pointSize(), shown.pointSize());
         }
         d = openDialog();
         auto *sizes = control<QComboBox>(d, QStringLiteral("List1(1)"));
@@ -184,9 +184,9 @@ private Q_SLOTS:
         pressClose(d);
         NewDocument();
         QCOMPARE(DocumentWindows().size(), 3);
-        for (TextForm *w : DocumentWindows()) {
-            QCOMPARE(w->text1()->font().family(), shown.family());
-            QCOMPARE(w->text1()->font().pointSize(), 12);
+        for (DocumentWindow *w : DocumentWindows()) {
+            QCOMPARE(w->textBox()->font().family(), shown.family());
+            QCOMPARE(w->textBox()->font().pointSize(), 12);
         }
         env.closeAllWindows();
     }
@@ -208,16 +208,16 @@ private Q_SLOTS:
         QCOMPARE(option(ini::Highlight), QStringLiteral("No"));
         QCOMPARE(option(ini::LineNumbers), QStringLiteral("No"));
         NewDocument();
-        const QList<TextForm *> windows = DocumentWindows();
+        const QList<DocumentWindow *> windows = DocumentWindows();
         QCOMPARE(windows.size(), 3);
-        for (TextForm *w : windows) {
+        for (DocumentWindow *w : windows) {
             QVERIFY(!w->isHighlighting());
             QVERIFY(!w->lineNumbers()->isShown());
         }
         c.lineNumbers = true;
         ApplyGeneralChoices(c);
         QCOMPARE(option(ini::LineNumbers), QStringLiteral("Yes"));
-        for (TextForm *w : windows) {
+        for (DocumentWindow *w : windows) {
             QVERIFY(!w->isHighlighting());
             QVERIFY(w->lineNumbers()->isShown());
         }
@@ -258,7 +258,7 @@ private Q_SLOTS:
     void hidingTheToolBarUnchecksItsViewItem()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
         main->housekeepingTick();
         QVERIFY(!program().frame.toolBar->isHidden());
@@ -283,7 +283,7 @@ private Q_SLOTS:
     void theToolBarWaitsForADocument()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         QVERIFY(program().frame.toolBar->isHidden());
         ApplyGeneralChoices(CurrentGeneralChoices());
         QVERIFY(program().frame.toolBar->isHidden());

@@ -43,7 +43,7 @@ TextBox *openDocument(TestEnvironment &env, const QString &text = QString())
         env.startMainWindow();
     NewDocument();
     // The menus that need a document show on the next housekeeping tick.
-    qobject_cast<MainForm *>(program().frame.mainForm.data())->housekeepingTick();
+    qobject_cast<MainWindow *>(program().frame.mainForm.data())->housekeepingTick();
     TextBox *box = CurrentText();
     box->setText(text);
     box->setSelStart(int(text.size()));
@@ -358,7 +358,7 @@ private Q_SLOTS:
         WriteIni(ini::Macro, QStringLiteral("MacroButton3"), QStringLiteral("TAG"));
         WriteIni(ini::Macro, QStringLiteral("MacroButton4"), QStringLiteral("GONE"));
         env.startMainWindow();
-        QComboBox *combo = program().frame.combo2;
+        QComboBox *combo = program().frame.macroList;
         QCOMPARE(listed(combo), (QStringList{"HI", "TAG"}));
         QCOMPARE(combo->currentIndex(), 0);
 
@@ -388,7 +388,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(kMacros, "BOLD|<B></B>{Left 4}\r\nBOLDITALIC|<B><I></I></B>{Left 8}\r\n");
         openDocument(env);
-        QComboBox *combo = program().frame.combo2;
+        QComboBox *combo = program().frame.macroList;
         QVERIFY(triggerAction(QStringLiteral("MnuTools(11)")));
         MacroForm *f = openForm();
         QVERIFY(f);
@@ -560,10 +560,10 @@ private Q_SLOTS:
         MacroForm *f = openForm();
         select(f, QStringLiteral("A"));
         f->button(1)->click();
-        QCOMPARE(listed(program().frame.combo2), QStringList{QStringLiteral("B")});
+        QCOMPARE(listed(program().frame.macroList), QStringList{QStringLiteral("B")});
         f->close();
         flushEvents();
-        QCOMPARE(listed(program().frame.combo2), (QStringList{"A", "B"}));
+        QCOMPARE(listed(program().frame.macroList), (QStringList{"A", "B"}));
         QCOMPARE(env.readFile(kMacros), QByteArray("A|1\r\nB|2\r\n"));
     }
 
@@ -581,7 +581,7 @@ private Q_SLOTS:
         QVERIFY(DialogScript::shown().first().text.startsWith(QStringLiteral("A critical-error has occured.")));
         QCOMPARE(DialogScript::shown().first().title, QStringLiteral("Tagsmith Error Message"));
         QCOMPARE(listed(f->list()), QStringList{QStringLiteral("A")});
-        QCOMPARE(listed(program().frame.combo2), QStringList{QStringLiteral("A")});
+        QCOMPARE(listed(program().frame.macroList), QStringList{QStringLiteral("A")});
         f->button(0)->click();
         type(f->nameField(), QStringLiteral("b"));
         type(f->textField(), QStringLiteral("2"));
@@ -630,19 +630,19 @@ private Q_SLOTS:
         type(f->nameField(), QStringLiteral("news "));
         type(f->textField(), QStringLiteral("pages/news.htm "));
         f->button(6)->click();
-        QCOMPARE(listed(program().frame.combo2), QStringList{QStringLiteral("M")});
+        QCOMPARE(listed(program().frame.macroList), QStringList{QStringLiteral("M")});
 
         // Deleting the automatic entry: the tool bar list loses it on closing.
         select(f, QStringLiteral("AUTO SAVED 03-14-1997 09:05:33"));
         f->button(3)->click();
         QCOMPARE(env.readFile(kUrls), QByteArray("HOME|pages/a|b.htm\r\nNEWS|pages/news.htm\r\n"));
-        QCOMPARE(listed(program().frame.combo3), (QStringList{"b.htm", "http://w3.org"}));
+        QCOMPARE(listed(program().frame.urlList), (QStringList{"b.htm", "http://w3.org"}));
         f->button(4)->click();
         f->button(4)->click();
         flushEvents();
         QVERIFY(!openForm());
-        QCOMPARE(listed(program().frame.combo3), (QStringList{"b.htm", "pages/news.htm"}));
-        QCOMPARE(program().frame.combo3->currentIndex(), 0);
+        QCOMPARE(listed(program().frame.urlList), (QStringList{"b.htm", "pages/news.htm"}));
+        QCOMPARE(program().frame.urlList->currentIndex(), 0);
     }
 
     void insertingAUrl()

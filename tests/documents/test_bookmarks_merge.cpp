@@ -10,21 +10,21 @@
 #include "platform/message_box.h"
 #include "tests/support/test_environment.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QAccessible>
 #include <QtTest>
 
 using platform::DialogScript;
 
 namespace {
 
-TextForm *openDocument(const QString &title, const QByteArray &bytes)
+DocumentWindow *openDocument(const QString &title, const QByteArray &bytes)
 {
-    TextForm *doc = CreateDocumentWindow();
+    DocumentWindow *doc = CreateDocumentWindow();
     doc->setDocument(title, bytes);
     return doc;
 }
@@ -115,21 +115,21 @@ private Q_SLOTS:
         QFETCH(QString, afterDelete);
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), text.toUtf8());
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), text.toUtf8());
         BookMarkForm *form = showBookmarks();
         auto *list = control<QListWidget>(form, QStringLiteral("List1"));
         QCOMPARE(list->count(), 1);
         list->setCurrentRow(0);
         form->remove();
-        QCOMPARE(doc->text1()->text(), afterDelete);
+        QCOMPARE(doc->textBox()->text(), afterDelete);
     }
 
     void dialogListsAndAdds()
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>one</p>");
-        doc->text1()->setSelStart(3);
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>one</p>");
+        doc->textBox()->setSelStart(3);
         BookMarkForm *form = showBookmarks();
         QVERIFY(form);
         QCOMPARE(control<QListWidget>(form, QStringLiteral("List1"))->count(), 0);
@@ -145,7 +145,7 @@ private Q_SLOTS:
         add->click();
         flushEvents();
         QVERIFY(guard.isNull());
-        QCOMPARE(doc->text1()->text(), QStringLiteral("<p><!--BOOKMARK=top-->one</p>"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("<p><!--BOOKMARK=top-->one</p>"));
         QVERIFY(doc->isChanged());
     }
 
@@ -161,45 +161,45 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "<!--BOOKMARK=top--> text");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<!--BOOKMARK=top--> text");
         BookMarkForm *form = showBookmarks();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(typed);
         form->add();
         QCOMPARE(DialogScript::lastText(), QStringLiteral("Cant use the name (") + bookmarks::CleanName(typed) +
                                                QStringLiteral(") it already exists as a Bookmark in this file."));
         QVERIFY(platform::Forms::findByCaption(QStringLiteral("Bookmark")));
-        QCOMPARE(doc->text1()->text(), QStringLiteral("<!--BOOKMARK=top--> text"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("<!--BOOKMARK=top--> text"));
     }
 
     void goToAndDelete()
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "a\r\n<!--BOOKMARK=ab-->b <!--BOOKMARK=c-->d");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "a\r\n<!--BOOKMARK=ab-->b <!--BOOKMARK=c-->d");
         BookMarkForm *form = showBookmarks();
         auto *list = control<QListWidget>(form, QStringLiteral("List1"));
         QCOMPARE(entries(list), (QStringList{"ab", "c"}));
         list->setCurrentRow(1);
         QVERIFY(control<QPushButton>(form, QStringLiteral("Command1(3)"))->isEnabled());
         form->goTo();
-        QCOMPARE(doc->text1()->selText(), QStringLiteral("<!--BOOKMARK=c-->"));
+        QCOMPARE(doc->textBox()->selText(), QStringLiteral("<!--BOOKMARK=c-->"));
 
         form = showBookmarks();
         list = control<QListWidget>(form, QStringLiteral("List1"));
         list->setCurrentRow(0);
         form->remove();
-        QCOMPARE(doc->text1()->text(), QStringLiteral("a\r\n b <!--BOOKMARK=c-->d"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("a\r\n b <!--BOOKMARK=c-->d"));
     }
 
     void addNeverWritesHalfAComment()
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\full.htm"), QByteArray(TextBox::MaxLength - 10, 'x'));
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\full.htm"), QByteArray(TextBox::MaxLength - 10, 'x'));
         BookMarkForm *form = showBookmarks();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("top"));
         form->add();
-        QCOMPARE(doc->text1()->length(), TextBox::MaxLength - 10);
+        QCOMPARE(doc->textBox()->length(), TextBox::MaxLength - 10);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("The file (c:\\full.htm) is to big for Tagsmith."));
     }
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\other.htm"), "<b>\r\n\r\n</b>\r\n");
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "XY");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "XY");
         MergeForm *form = showMerge();
         QVERIFY(form);
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -274,12 +274,12 @@ private Q_SLOTS:
         QVERIFY(!control<QPushButton>(form, QStringLiteral("Button(1)"))->isEnabled());
 
         // Insert Line twice runs the lines together.
-        doc->text1()->setSelStart(1);
+        doc->textBox()->setSelStart(1);
         list->setCurrentRow(1);
         Q_EMIT list->itemClicked(list->currentItem());
         QVERIFY(control<QPushButton>(form, QStringLiteral("Button(1)"))->isEnabled());
         form->press(1);
-        QCOMPARE(doc->text1()->text(), QStringLiteral("X</b>Y"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("X</b>Y"));
         QCOMPARE(entries(list), QStringList{"<b>"});
         QVERIFY(!control<QPushButton>(form, QStringLiteral("Button(1)"))->isEnabled());
 
@@ -327,13 +327,13 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\other.htm"), "one\n\ntwo\n");
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "<end>");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<end>");
         MergeForm *form = showMerge();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\other.htm"));
         // The file may go once it is listed: the lines are in the list.
         QFile::remove(env.host(QStringLiteral("c:\\other.htm")));
         form->press(2);
-        QCOMPARE(doc->text1()->text(), QStringLiteral("one\r\ntwo\r\n<end>"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("one\r\ntwo\r\n<end>"));
         QCOMPARE(control<QLineEdit>(form, QStringLiteral("Text1"))->text(), QStringLiteral("c:\\"));
         QCOMPARE(control<QListWidget>(form, QStringLiteral("List1"))->count(), 0);
         QVERIFY(!control<QPushButton>(form, QStringLiteral("Button(2)"))->isEnabled());
@@ -341,8 +341,8 @@ private Q_SLOTS:
         for (QWidget *w : platform::Forms::loaded())
             QVERIFY(w->objectName() != QLatin1String("WaitForm"));
         // One undo takes the lines out again.
-        doc->text1()->undoOrRedo();
-        QCOMPARE(doc->text1()->text(), QStringLiteral("<end>"));
+        doc->textBox()->undoOrRedo();
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("<end>"));
     }
 
     // At the length limit Insert All puts in the whole lines that fit; when
@@ -362,14 +362,14 @@ private Q_SLOTS:
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\other.htm"), "first\r\nsecond\r\n");
         const QByteArray bytes(TextBox::MaxLength - free, 'q');
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), bytes);
-        doc->text1()->setSelStart(0);
-        doc->text1()->setSelLength(3);
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), bytes);
+        doc->textBox()->setSelStart(0);
+        doc->textBox()->setSelLength(3);
         MergeForm *form = showMerge();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\other.htm"));
         form->press(2);
         const QString expected = free == 0 ? QString::fromLatin1(bytes) : inserted + QString::fromLatin1(bytes.mid(3));
-        QCOMPARE(doc->text1()->text(), expected);
+        QCOMPARE(doc->textBox()->text(), expected);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("The file (c:\\a.htm) is to big for Tagsmith."));
     }
 
@@ -400,12 +400,12 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\a.htm"), "line\r\n");
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "line\r\n");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "line\r\n");
         MergeForm *form = showMerge();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\A.htm"));
         form->press(2);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("You cant merge the same file."));
-        QCOMPARE(doc->text1()->text(), QStringLiteral("line\r\n"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("line\r\n"));
         form->press(4);
         QVERIFY(platform::Forms::findByCaption(QStringLiteral("Merge Files")));
     }
@@ -414,7 +414,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *a = openDocument(QStringLiteral("c:\\a.htm"), "a");
+        DocumentWindow *a = openDocument(QStringLiteral("c:\\a.htm"), "a");
         openDocument(QStringLiteral("c:\\b.htm"), "b");
         QVERIFY(showMerge());
         a->mdiArea()->setActiveSubWindow(a);

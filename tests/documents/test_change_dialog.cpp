@@ -186,7 +186,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\web\\b.htm"), "b");
         env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\web\\b.htm"));
-        TextForm *b = CurrentDocument();
+        DocumentWindow *b = CurrentDocument();
         OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
         ChangeDialog *d = openDialog(mode);
         pressOk(d, text);
@@ -210,9 +210,9 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
         env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\a.htm"));
-        TextForm *a = CurrentDocument();
+        DocumentWindow *a = CurrentDocument();
         OpenDocumentFile(QStringLiteral("c:\\b.htm"));
-        TextForm *b = CurrentDocument();
+        DocumentWindow *b = CurrentDocument();
         ChangeDialog *d = openDialog(QStringLiteral("RenameFile"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Rename File (b.htm)"));
         a->mdiArea()->setActiveSubWindow(a);
@@ -318,7 +318,8 @@ private Q_SLOTS:
         const auto make = [&](const QString &name, bool executable) {
             env.writeFile(QStringLiteral("c:\\bin\\") + name, "#!/bin/sh\n");
             QFile::setPermissions(bin + QLatin1Char('/') + name,
-                                  QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
+                                  QFile::ReadOwner | QFile::WriteOwner |
+                                      (executable ? QFile::ExeOwner : QFile::Permissions()));
         };
         make(QStringLiteral("firefox-esr"), true);
         make(QStringLiteral("OLD.EXE"), false);

@@ -25,7 +25,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Tagsmith Message");
 
-TextForm *open(const QString &path)
+DocumentWindow *open(const QString &path)
 {
     OpenDocumentFile(path);
     return CurrentDocument();
@@ -59,13 +59,13 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("d:\\default.fle"), "<HTML>\r\n</HTML>\r\n");
         env.startMainWindow();
         NewDocument();
-        TextForm *doc = CurrentDocument();
+        DocumentWindow *doc = CurrentDocument();
         QVERIFY(doc);
         QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
-        QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n</HTML>\r\n"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("<HTML>\r\n</HTML>\r\n"));
         QVERIFY(!doc->isChanged());
         QCOMPARE(CurrentDialogMode(), DialogMode::None);
-        QTest::keyClicks(doc->text1(), QStringLiteral("x"));
+        QTest::keyClicks(doc->textBox(), QStringLiteral("x"));
         QVERIFY(doc->isChanged());
     }
 
@@ -74,10 +74,10 @@ private Q_SLOTS:
         TestEnvironment env; // no default.fle at all
         env.startMainWindow();
         NewDocument();
-        TextForm *doc = CurrentDocument();
-        QCOMPARE(doc->text1()->text(), QString());
+        DocumentWindow *doc = CurrentDocument();
+        QCOMPARE(doc->textBox()->text(), QString());
         QVERIFY(!doc->isChanged());
-        QTest::keyClicks(doc->text1(), QStringLiteral("x"));
+        QTest::keyClicks(doc->textBox(), QStringLiteral("x"));
         QVERIFY(doc->isChanged());
     }
 
@@ -128,10 +128,10 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\max.htm"), QByteArray(64000, 'x'));
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
         env.startMainWindow();
-        TextForm *first = open(QStringLiteral("c:\\max.htm"));
+        DocumentWindow *first = open(QStringLiteral("c:\\max.htm"));
         QVERIFY(first);
         QCOMPARE(first->windowTitle(), QStringLiteral("c:\\max.htm"));
-        QCOMPARE(first->text1()->length(), 64000);
+        QCOMPARE(first->textBox()->length(), 64000);
         QVERIFY(!first->isChanged());
         open(QStringLiteral("c:\\b.htm"));
         QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\b.htm"));
@@ -146,11 +146,11 @@ private Q_SLOTS:
     void exactlyOneDocumentIsOnTop()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
-        TextForm *a = CurrentDocument();
+        DocumentWindow *a = CurrentDocument();
         NewDocument();
-        TextForm *b = CurrentDocument();
+        DocumentWindow *b = CurrentDocument();
         QVERIFY(a != b);
         main->mdiArea()->setActiveSubWindow(a);
         QCOMPARE(CurrentDocument(), a);
@@ -164,7 +164,7 @@ private Q_SLOTS:
     void newWindowsCascadeInsideTheArea()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         QList<QPoint> corners;
         for (int i = 0; i < 12; ++i) {
             NewDocument();
@@ -201,8 +201,8 @@ private Q_SLOTS:
         // make the page too big to open again, so it is written as it was.
         QTest::newRow("64000 bytes, no final break") << QByteArray(64000, 'x') << QByteArray(64000, 'x') << false;
         QTest::newRow("63999 bytes, no final break") << QByteArray(63999, 'x') << QByteArray(63999, 'x') << false;
-        QTest::newRow("63998 bytes, no final break")
-            << QByteArray(63998, 'x') << QByteArray(63998, 'x') + "\r\n" << false;
+        QTest::newRow("63998 bytes, no final break") << QByteArray(63998, 'x') << QByteArray(63998, 'x') + "\r\n"
+                                                     << false;
     }
     void savingAddsALineBreakOnlyWhereNoneEnds()
     {
@@ -213,13 +213,13 @@ private Q_SLOTS:
         const QString path = QStringLiteral("c:\\web\\a.htm");
         env.writeFile(path, bytes);
         env.startMainWindow();
-        TextForm *doc = open(path);
+        DocumentWindow *doc = open(path);
         if (edit) {
-            doc->text1()->setSelStart(0);
-            doc->text1()->setSelText(QStringLiteral("x"));
-            doc->text1()->setSelStart(0);
-            doc->text1()->setSelLength(1);
-            doc->text1()->setSelText(QString());
+            doc->textBox()->setSelStart(0);
+            doc->textBox()->setSelText(QStringLiteral("x"));
+            doc->textBox()->setSelStart(0);
+            doc->textBox()->setSelLength(1);
+            doc->textBox()->setSelText(QString());
         }
         SaveCurrentDocument();
         QCOMPARE(env.readFile(path), saved);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         // Closed and opened again, the page is the one saved.
         doc->close();
         flushEvents();
-        QCOMPARE(open(path)->text1()->bytesForSave(), saved);
+        QCOMPARE(open(path)->textBox()->bytesForSave(), saved);
     }
 
     // Typed full and saved, a page opens again, whatever its line breaks and
@@ -251,12 +251,12 @@ private Q_SLOTS:
         const QString path = QStringLiteral("c:\\web\\a.htm");
         env.writeFile(path, bytes);
         env.startMainWindow();
-        TextForm *doc = open(path);
+        DocumentWindow *doc = open(path);
         QVERIFY(doc);
-        doc->text1()->setSelStart(doc->text1()->length());
-        while (doc->text1()->setSelText(QStringLiteral("more text ")) > 0) {
+        doc->textBox()->setSelStart(doc->textBox()->length());
+        while (doc->textBox()->setSelText(QStringLiteral("more text ")) > 0) {
         }
-        QVERIFY(doc->text1()->bytesForSave().size() > TextBox::MaxLength - 12);
+        QVERIFY(doc->textBox()->bytesForSave().size() > TextBox::MaxLength - 12);
         SaveCurrentDocument();
         QVERIFY(env.readFile(path).size() <= TextBox::MaxLength);
         doc->close();
@@ -290,8 +290,8 @@ private Q_SLOTS:
         env.writeFile(path, "old");
         env.startMainWindow();
         program().options.backup = QStringLiteral("Yes");
-        TextForm *doc = open(path);
-        doc->text1()->setSelText(QStringLiteral("new "));
+        DocumentWindow *doc = open(path);
+        doc->textBox()->setSelText(QStringLiteral("new "));
         QVERIFY(doc->isChanged());
         SaveCurrentDocument();
         QVERIFY(!doc->isChanged());
@@ -311,12 +311,12 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\web\\a.htm"), "old");
         env.startMainWindow();
-        TextForm *doc = open(QStringLiteral("c:\\web\\a.htm"));
-        doc->text1()->setSelText(QStringLiteral("new "));
+        DocumentWindow *doc = open(QStringLiteral("c:\\web\\a.htm"));
+        doc->textBox()->setSelText(QStringLiteral("new "));
         QDir(env.hostC() + QStringLiteral("/web")).removeRecursively();
         RunCommand([] { SaveCurrentDocument(); });
         QVERIFY(doc->isChanged());
-        QCOMPARE(doc->text1()->text(), QStringLiteral("new old"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("new old"));
         QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Error Message"));
         QCOMPARE(lastMessage(), QStringLiteral("A critical-error has occured.\n\nError 76, Path not found."));
     }
@@ -329,14 +329,14 @@ private Q_SLOTS:
         env.startMainWindow();
         program().options.backup = QStringLiteral("Yes");
         for (const char *p : {"c:\\a.htm", "c:\\b.htm"})
-            open(QLatin1String(p))->text1()->setSelText(QStringLiteral("+"));
+            open(QLatin1String(p))->textBox()->setSelText(QStringLiteral("+"));
         NewDocument();
-        CurrentDocument()->text1()->setSelText(QStringLiteral("untitled"));
+        CurrentDocument()->textBox()->setSelText(QStringLiteral("untitled"));
         SaveAllDocuments();
         QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("+a\r\n"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("+b\r\n"));
         QVERIFY(!env.fileExists(QStringLiteral("c:\\a.bak")));
-        for (TextForm *doc : DocumentWindows())
+        for (DocumentWindow *doc : DocumentWindows())
             QCOMPARE(doc->isChanged(), doc->windowTitle() == QLatin1String("Untitled"));
     }
 
@@ -348,10 +348,10 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\gone\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
         env.startMainWindow();
-        TextForm *a = open(QStringLiteral("c:\\gone\\a.htm"));
-        a->text1()->setSelText(QStringLiteral("+"));
-        TextForm *b = open(QStringLiteral("c:\\b.htm"));
-        b->text1()->setSelText(QStringLiteral("+"));
+        DocumentWindow *a = open(QStringLiteral("c:\\gone\\a.htm"));
+        a->textBox()->setSelText(QStringLiteral("+"));
+        DocumentWindow *b = open(QStringLiteral("c:\\b.htm"));
+        b->textBox()->setSelText(QStringLiteral("+"));
         QDir(env.hostC() + QStringLiteral("/gone")).removeRecursively();
         RunCommand([] { SaveAllDocuments(); });
         QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("+b\r\n"));
@@ -379,17 +379,17 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
         env.startMainWindow();
-        TextForm *a = open(QStringLiteral("c:\\a.htm"));
-        TextForm *b = open(QStringLiteral("c:\\b.htm"));
-        b->text1()->setSelText(QStringLiteral("+"));
-        b->text1()->setFocus();
+        DocumentWindow *a = open(QStringLiteral("c:\\a.htm"));
+        DocumentWindow *b = open(QStringLiteral("c:\\b.htm"));
+        b->textBox()->setSelText(QStringLiteral("+"));
+        b->textBox()->setFocus();
         DialogScript::answer(Answer::No);
-        QTest::keyClick(b->text1(), Qt::Key_F4, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(b->textBox(), Qt::Key_F4, Qt::ControlModifier | Qt::ShiftModifier);
         flushEvents();
         QCOMPARE(DialogScript::shown().size(), 1);
         QCOMPARE(DialogScript::shown().first().text,
                  QStringLiteral("The file (c:\\b.htm) has changed.\n\nDo you wish to save changes."));
-        QCOMPARE(DocumentWindows(), QList<TextForm *>{a});
+        QCOMPARE(DocumentWindows(), QList<DocumentWindow *>{a});
         QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("b"));
     }
 
@@ -407,8 +407,8 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
         env.startMainWindow();
-        TextForm *doc = open(QStringLiteral("c:\\a.htm"));
-        doc->text1()->setSelText(QStringLiteral("+"));
+        DocumentWindow *doc = open(QStringLiteral("c:\\a.htm"));
+        doc->textBox()->setSelText(QStringLiteral("+"));
         DialogScript::answer(Answer(answer));
         QVERIFY(doc->close());
         QCOMPARE(DialogScript::shown().size(), 1);
@@ -425,8 +425,8 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         NewDocument();
-        TextForm *doc = CurrentDocument();
-        doc->text1()->setSelText(QStringLiteral("text"));
+        DocumentWindow *doc = CurrentDocument();
+        doc->textBox()->setSelText(QStringLiteral("text"));
         DialogScript::answer(Answer::Yes);
         QVERIFY(!doc->close());
         QCOMPARE(fileDialogRequests(), QStringList{QStringLiteral("SaveFileAs")});
@@ -446,8 +446,8 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
         env.startMainWindow();
-        TextForm *doc = open(QStringLiteral("c:\\web\\a.htm"));
-        doc->text1()->setSelText(QStringLiteral("+"));
+        DocumentWindow *doc = open(QStringLiteral("c:\\web\\a.htm"));
+        doc->textBox()->setSelText(QStringLiteral("+"));
         QDir(env.hostC() + QStringLiteral("/web")).removeRecursively();
         DialogScript::answer(Answer::Yes);
         QVERIFY(!doc->close());
@@ -460,9 +460,9 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         for (const char *p : {"c:\\a.htm", "c:\\b.htm"})
-            open(QLatin1String(p))->text1()->setSelText(QStringLiteral("+"));
+            open(QLatin1String(p))->textBox()->setSelText(QStringLiteral("+"));
         DialogScript::answer(Answer::Yes);
         DialogScript::answer(Answer::Yes);
         QVERIFY(main->close());
@@ -477,9 +477,9 @@ private Q_SLOTS:
     void anUntitledDocumentCancelsTheMainClose()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
-        CurrentDocument()->text1()->setSelText(QStringLiteral("text"));
+        CurrentDocument()->textBox()->setSelText(QStringLiteral("text"));
         DialogScript::answer(Answer::Yes);
         QVERIFY(!main->close());
         QCOMPARE(PendingCloseAction(), PendingClose::UnloadMainForm);

@@ -462,13 +462,13 @@ private Q_SLOTS:
     void aSecondCloseRequestBringsTheSaveDialogForward()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         NewDocument();
-        TextForm *doc = CurrentDocument();
-        doc->text1()->setSelText(QStringLiteral("keep"));
+        DocumentWindow *doc = CurrentDocument();
+        doc->textBox()->setSelText(QStringLiteral("keep"));
         NewDocument();
-        TextForm *other = CurrentDocument();
-        other->text1()->setSelText(QStringLiteral("other"));
+        DocumentWindow *other = CurrentDocument();
+        other->textBox()->setSelText(QStringLiteral("other"));
         auto fileDialogs = [] {
             int n = 0;
             for (QWidget *w : platform::Forms::loaded())
@@ -493,7 +493,7 @@ private Q_SLOTS:
         pressOk(d, QStringLiteral("keep.htm"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\keep.htm")), QByteArray("keep\r\n"));
         // The program goes on closing: the other page is asked again.
-        QCOMPARE(DocumentWindows(), QList<TextForm *>{other});
+        QCOMPARE(DocumentWindows(), QList<DocumentWindow *>{other});
         QCOMPARE(fileDialogs(), 1);
         QCOMPARE(fileDialog()->document(), other);
         fileDialog()->cancel();
@@ -506,7 +506,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\c.htm"), "c");
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\a.htm"));
         CurrentText()->setSelText(QStringLiteral("1"));
         NewDocument();
@@ -551,8 +551,8 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
         env.startMainWindow();
         NewDocument();
-        TextForm *untitled = CurrentDocument();
-        untitled->text1()->setSelText(QStringLiteral("keep me"));
+        DocumentWindow *untitled = CurrentDocument();
+        untitled->textBox()->setSelText(QStringLiteral("keep me"));
         DialogScript::answer(Answer::Yes); // save the changes?
         QVERIFY(!untitled->close());
         FileDialog *d = fileDialog();
@@ -570,7 +570,7 @@ private Q_SLOTS:
         QVERIFY(untitled->isChanged());
 
         OpenDocumentFile(QStringLiteral("c:\\b.htm"));
-        TextForm *other = CurrentDocument();
+        DocumentWindow *other = CurrentDocument();
         QVERIFY(other && other != untitled);
         StartSaveFileAs();
         d = fileDialog();
@@ -591,9 +591,9 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
         env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\b.htm"));
-        TextForm *b = CurrentDocument();
+        DocumentWindow *b = CurrentDocument();
         NewDocument();
-        TextForm *a = CurrentDocument();
+        DocumentWindow *a = CurrentDocument();
         CurrentText()->setSelText(QStringLiteral("keep me"));
         DialogScript::answer(Answer::Yes); // save the changes?
         QVERIFY(!a->close());
@@ -605,7 +605,7 @@ private Q_SLOTS:
         d->setDirectory(QStringLiteral("c:\\"));
         pressOk(d, QStringLiteral("kept.htm"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\kept.htm")), QByteArray("keep me\r\n"));
-        QCOMPARE(DocumentWindows(), QList<TextForm *>{b});
+        QCOMPARE(DocumentWindows(), QList<DocumentWindow *>{b});
         QCOMPARE(b->windowTitle(), QStringLiteral("c:\\b.htm"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("b"));
     }
@@ -627,7 +627,7 @@ private Q_SLOTS:
         QVERIFY(ProjectIsOpen());
         QCOMPARE(ProjectFileName(), QStringLiteral("site.tsp"));
         QCOMPARE(ProjectDirectory(), QStringLiteral("c:\\site"));
-        QCOMPARE(program().frame.combo1->itemText(0), QStringLiteral("a.htm"));
+        QCOMPARE(program().frame.projectMembers->itemText(0), QStringLiteral("a.htm"));
         QCOMPARE(program().frame.recentProjects.at(0)->text(), QStringLiteral("&1 c:\\site\\site.tsp"));
         QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QCOMPARE(DocumentWindows().size(), 0);
@@ -639,7 +639,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\new\\a.htm"), "old a");
         env.startMainWindow();
         RunNamedCommand(QStringLiteral("NewProject"));
-        program().frame.combo1->addItem(QStringLiteral("a.htm"));
+        program().frame.projectMembers->addItem(QStringLiteral("a.htm"));
         StartSaveProjectAs();
         FileDialog *d = fileDialog();
         QVERIFY(d);
@@ -732,7 +732,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\pics\\logo.gif"), "GIF89a");
         env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<p>");
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
         // The image dialog that opened the browse.
         QDialog image(main);
@@ -794,10 +794,10 @@ private Q_SLOTS:
         QCOMPARE(d->windowTitle(), QStringLiteral("Convert Text File"));
         d->setDirectory(QStringLiteral("c:\\"));
         pressOk(d, QStringLiteral("notes.txt"));
-        TextForm *doc = CurrentDocument();
+        DocumentWindow *doc = CurrentDocument();
         QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
-        QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nline one\r\nline "
-                                                      "two\r\n</BODY>\r\n</HTML>"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nline one\r\nline "
+                                                        "two\r\n</BODY>\r\n</HTML>"));
         QVERIFY(!program().marks.convertText);
         QCOMPARE(env.readFile(QStringLiteral("c:\\notes.txt")), QByteArray("line one\r\nline two"));
     }
@@ -805,7 +805,7 @@ private Q_SLOTS:
     void handsThePathToTheCaller()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         QDialog merge(main);
         merge.setObjectName(QStringLiteral("MergeForm"));
         auto *path = new QLineEdit(&merge);
@@ -866,7 +866,7 @@ private Q_SLOTS:
     void aMessageOverTheDialogKeepsTheMainWindowLocked()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         FileDialog *d = openDialog(QStringLiteral("OpenFile"));
         QVERIFY(d);
         d->activateWindow();

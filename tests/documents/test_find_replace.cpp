@@ -20,9 +20,9 @@ using platform::DialogScript;
 
 namespace {
 
-TextForm *openDocument(const QString &title, const QByteArray &bytes)
+DocumentWindow *openDocument(const QString &title, const QByteArray &bytes)
 {
-    TextForm *doc = CreateDocumentWindow();
+    DocumentWindow *doc = CreateDocumentWindow();
     doc->setDocument(title, bytes);
     return doc;
 }
@@ -250,7 +250,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>Hello World</p>\r\nworld");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>Hello World</p>\r\nworld");
         FindForm *form = showDialog(QStringLiteral("Find"));
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("Find"));
@@ -266,8 +266,8 @@ private Q_SLOTS:
         ok->click();
         flushEvents();
         QVERIFY(guard.isNull());
-        QCOMPARE(doc->text1()->selStart(), 9);
-        QCOMPARE(doc->text1()->selText(), QStringLiteral("World"));
+        QCOMPARE(doc->textBox()->selStart(), 9);
+        QCOMPARE(doc->textBox()->selText(), QStringLiteral("World"));
         QCOMPARE(DialogScript::shown().last().text, QStringLiteral("Search complete."));
         QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Message"));
     }
@@ -276,13 +276,13 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "some text");
-        doc->text1()->setSelStart(2);
-        doc->text1()->setSelLength(3);
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "some text");
+        doc->textBox()->setSelStart(2);
+        doc->textBox()->setSelLength(3);
         FindForm *form = showDialog(QStringLiteral("Find"));
         fill(form, QStringLiteral("xyz"));
         form->runOk();
-        QCOMPARE(doc->text1()->selLength(), 0);
+        QCOMPARE(doc->textBox()->selLength(), 0);
         const platform::ShownBox box = DialogScript::shown().last();
         QCOMPARE(box.text, QStringLiteral("Cant find (xyz) please try another search term."));
         QCOMPARE(box.icon, platform::Icon::Exclamation);
@@ -292,10 +292,10 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *a = openDocument(QStringLiteral("c:\\a.htm"), "nothing here");
-        TextForm *b = openDocument(QStringLiteral("c:\\b.htm"), "the needle");
-        TextForm *c = openDocument(QStringLiteral("c:\\c.htm"), "needle too");
-        a->text1()->setFocus();
+        DocumentWindow *a = openDocument(QStringLiteral("c:\\a.htm"), "nothing here");
+        DocumentWindow *b = openDocument(QStringLiteral("c:\\b.htm"), "the needle");
+        DocumentWindow *c = openDocument(QStringLiteral("c:\\c.htm"), "needle too");
+        a->textBox()->setFocus();
         QMdiArea *mdi = a->mdiArea();
         mdi->setActiveSubWindow(a);
         QCOMPARE(CurrentDocument(), a);
@@ -306,8 +306,8 @@ private Q_SLOTS:
         fill(form, QStringLiteral("needle"));
         form->runOk();
         QCOMPARE(CurrentDocument(), b);
-        QCOMPARE(b->text1()->selStart(), 4);
-        QCOMPARE(c->text1()->selLength(), 0);
+        QCOMPARE(b->textBox()->selStart(), 4);
+        QCOMPARE(c->textBox()->selLength(), 0);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("Search complete."));
     }
 
@@ -315,9 +315,9 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "red green red");
-        doc->text1()->setSelStart(0);
-        doc->text1()->setSelLength(3);
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "red green red");
+        doc->textBox()->setSelStart(0);
+        doc->textBox()->setSelLength(3);
         FindForm *form = showDialog(QStringLiteral("Replace"));
         QVERIFY(form);
         QCOMPARE(control<QLineEdit>(form, QStringLiteral("Text1(0)"))->text(), QStringLiteral("red"));
@@ -326,39 +326,39 @@ private Q_SLOTS:
         QVERIFY(control<QPushButton>(form, QStringLiteral("Command1(2)"))->isEnabled());
         control<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("blue"));
         form->runOk();
-        QCOMPARE(doc->text1()->text(), QStringLiteral("blue green blue"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("blue green blue"));
         QVERIFY(doc->isChanged());
         QCOMPARE(DialogScript::lastText(), QStringLiteral("Search and replace complete."));
         // One undo takes the whole Replace All back.
-        doc->text1()->undoOrRedo();
-        QCOMPARE(doc->text1()->text(), QStringLiteral("red green red"));
+        doc->textBox()->undoOrRedo();
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("red green red"));
     }
 
     void replaceAllKeepsTheFileLineBreaks()
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "a x\nb x\r\nc x\n");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "a x\nb x\r\nc x\n");
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("x"), QStringLiteral("yy"));
         form->runOk();
-        QCOMPARE(doc->text1()->bytesForSave(), QByteArray("a yy\nb yy\r\nc yy\n"));
+        QCOMPARE(doc->textBox()->bytesForSave(), QByteArray("a yy\nb yy\r\nc yy\n"));
     }
 
     void replaceAllInEveryDocument()
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *a = openDocument(QStringLiteral("c:\\a.htm"), "one cat");
-        TextForm *b = openDocument(QStringLiteral("c:\\b.htm"), "no dogs");
-        TextForm *c = openDocument(QStringLiteral("c:\\c.htm"), "cat cat");
+        DocumentWindow *a = openDocument(QStringLiteral("c:\\a.htm"), "one cat");
+        DocumentWindow *b = openDocument(QStringLiteral("c:\\b.htm"), "no dogs");
+        DocumentWindow *c = openDocument(QStringLiteral("c:\\c.htm"), "cat cat");
         FindForm *form = showDialog(QStringLiteral("Replace"));
         control<QRadioButton>(form, QStringLiteral("Option1(1)"))->setChecked(true);
         fill(form, QStringLiteral("cat"), QStringLiteral("dog"));
         form->runOk();
-        QCOMPARE(a->text1()->text(), QStringLiteral("one dog"));
-        QCOMPARE(b->text1()->text(), QStringLiteral("no dogs"));
-        QCOMPARE(c->text1()->text(), QStringLiteral("dog dog"));
+        QCOMPARE(a->textBox()->text(), QStringLiteral("one dog"));
+        QCOMPARE(b->textBox()->text(), QStringLiteral("no dogs"));
+        QCOMPARE(c->textBox()->text(), QStringLiteral("dog dog"));
         QVERIFY(a->isChanged());
         QVERIFY(!b->isChanged());
         QCOMPARE(CurrentDocument(), c);
@@ -368,14 +368,14 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "a1 a2\r\na3");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "a1 a2\r\na3");
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("a"), QStringLiteral("bb"));
         DialogScript::answer(Answer::Yes);
         DialogScript::answer(Answer::No);
         DialogScript::answer(Answer::Yes);
         form->runVerify();
-        QCOMPARE(doc->text1()->text(), QStringLiteral("bb1 a2\r\nbb3"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("bb1 a2\r\nbb3"));
         const QList<platform::ShownBox> shown = DialogScript::shown();
         QCOMPARE(shown.size(), 4);
         QCOMPARE(shown.at(0).text, QStringLiteral("Do you want to replace.\n\n(a)1 a2\r"));
@@ -389,7 +389,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "x x x");
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "x x x");
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("x"), QStringLiteral("y"));
         DialogScript::answer(Answer::Yes);
@@ -398,22 +398,22 @@ private Q_SLOTS:
         form->runVerify();
         flushEvents();
         QVERIFY(guard.isNull());
-        QCOMPARE(doc->text1()->text(), QStringLiteral("y x x"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("y x x"));
         QCOMPARE(DialogScript::shown().size(), 2); // no summary
-        QCOMPARE(doc->text1()->selLength(), 0);
+        QCOMPARE(doc->textBox()->selLength(), 0);
     }
 
     void verifyDeclinedStillCountsAsFound()
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\a.htm"), "x");
-        doc->text1()->setText(QStringLiteral("ax"));
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "x");
+        doc->textBox()->setText(QStringLiteral("ax"));
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("x"), QStringLiteral("y"));
         DialogScript::answer(Answer::No);
         form->runVerify();
-        QCOMPARE(doc->text1()->text(), QStringLiteral("ax"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("ax"));
         QCOMPARE(DialogScript::lastText(), QStringLiteral("Search and replace complete."));
     }
 
@@ -423,11 +423,11 @@ private Q_SLOTS:
         env.startMainWindow();
         QByteArray bytes(TextBox::MaxLength - 4, 'q');
         bytes += "a a ";
-        TextForm *doc = openDocument(QStringLiteral("c:\\big.htm"), bytes);
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\big.htm"), bytes);
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("a"), QStringLiteral("bbbb"));
         form->runOk();
-        const QString text = doc->text1()->text();
+        const QString text = doc->textBox()->text();
         // Neither replacement fits: 63996 + 4 + 3 > 64000. Nothing half-made.
         QCOMPARE(text.size(), TextBox::MaxLength);
         QVERIFY(text.endsWith(QStringLiteral("a a ")));
@@ -459,7 +459,7 @@ private Q_SLOTS:
         QFETCH(int, made);
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openDocument(QStringLiteral("c:\\big.htm"), page);
+        DocumentWindow *doc = openDocument(QStringLiteral("c:\\big.htm"), page);
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("x"), replacement);
         if (verify) {
@@ -469,8 +469,8 @@ private Q_SLOTS:
         } else {
             form->runOk();
         }
-        const QByteArray saved = doc->text1()->bytesForSave();
-        QCOMPARE(int(doc->text1()->text().count(replacement)), made);
+        const QByteArray saved = doc->textBox()->bytesForSave();
+        QCOMPARE(int(doc->textBox()->text().count(replacement)), made);
         QVERIFY2(saved.size() <= TextBox::MaxLength, qPrintable(QString::number(saved.size())));
         QVERIFY(saved.size() > TextBox::MaxLength - 6);
         QVERIFY(DialogScript::shown().size() >= 2);

@@ -34,7 +34,7 @@ QByteArray mixedPage()
     return bytes;
 }
 
-TextForm *openPage(TestEnvironment &env, const QByteArray &bytes)
+DocumentWindow *openPage(TestEnvironment &env, const QByteArray &bytes)
 {
     env.writeFile(QStringLiteral("c:\\page.htm"), bytes);
     OpenDocumentFile(QStringLiteral("c:\\page.htm"));
@@ -50,9 +50,9 @@ int colouredLines(const TextBox *text)
 }
 
 // Everything a user or a file could tell apart.
-QString state(TextForm *doc, int changes)
+QString state(DocumentWindow *doc, int changes)
 {
-    const TextBox *t = doc->text1();
+    const TextBox *t = doc->textBox();
     return QStringList{QString::fromLatin1(t->bytesForSave().toBase64()),
                        t->text().right(80),
                        QString::number(t->selStart()),
@@ -95,8 +95,8 @@ QStringList edit(bool on)
     program().options.highlight = on;
     program().options.lineNumbers = on;
     const QByteArray bytes = mixedPage();
-    TextForm *doc = openPage(env, bytes);
-    TextBox *t = doc->text1();
+    DocumentWindow *doc = openPage(env, bytes);
+    TextBox *t = doc->textBox();
     t->setFocus();
     QGuiApplication::clipboard()->clear();
     int changes = 0;
@@ -202,8 +202,8 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         const QByteArray bytes("<P>caf\xe9</P>\n<!-- x\r-->\r\n<B>\xa0</B>");
-        TextForm *doc = openPage(env, bytes);
-        TextBox *t = doc->text1();
+        DocumentWindow *doc = openPage(env, bytes);
+        TextBox *t = doc->textBox();
         int changes = 0;
         connect(t, &TextBox::change, t, [&changes] { ++changes; });
         QVERIFY(colouredLines(t) > 0);
@@ -235,8 +235,8 @@ private Q_SLOTS:
         QByteArray line;
         while (line.size() < 63900)
             line += "<TD CLASS=\"c\">caf&eacute;</TD>";
-        TextForm *doc = openPage(env, line + "<!-- open\r\nstill -->x<B>");
-        const QTextBlock first = doc->text1()->document()->begin();
+        DocumentWindow *doc = openPage(env, line + "<!-- open\r\nstill -->x<B>");
+        const QTextBlock first = doc->textBox()->document()->begin();
         QVERIFY(first.length() > HtmlHighlighter::LongestColouredLine);
         QVERIFY(first.layout()->formats().isEmpty());
         const QList<QTextLayout::FormatRange> second = first.next().layout()->formats();
@@ -245,8 +245,8 @@ private Q_SLOTS:
         QCOMPARE(second[0].length, 9); // "still -->"
         QCOMPARE(second[1].start, 10); // "<B>"
         QVERIFY(second[0].format.foreground() != second[1].format.foreground());
-        doc->text1()->setSelStart(10);
-        doc->text1()->setSelText(QStringLiteral("<"));
+        doc->textBox()->setSelStart(10);
+        doc->textBox()->setSelText(QStringLiteral("<"));
         QVERIFY(first.layout()->formats().isEmpty());
         doc->setChanged(false);
     }
@@ -255,8 +255,8 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openPage(env, "<B>x</B>");
-        TextBox *t = doc->text1();
+        DocumentWindow *doc = openPage(env, "<B>x</B>");
+        TextBox *t = doc->textBox();
         const auto tagColour = [t] {
             return t->document()->begin().layout()->formats().first().format.foreground().color();
         };
@@ -286,8 +286,8 @@ private Q_SLOTS:
         env.startMainWindow();
         program().options.highlight = true;
         program().options.lineNumbers = true;
-        TextForm *doc = openPage(env, "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
-        TextBox *t = doc->text1();
+        DocumentWindow *doc = openPage(env, "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
+        TextBox *t = doc->textBox();
         QVERIFY(doc->lineNumbers()->isShown());
         t->setFocus();
         QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
@@ -322,8 +322,8 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openPage(env, "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
-        TextBox *t = doc->text1();
+        DocumentWindow *doc = openPage(env, "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
+        TextBox *t = doc->textBox();
         t->setFocus();
         QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(t, Qt::Key_Down);
@@ -356,8 +356,8 @@ private Q_SLOTS:
         QByteArray bytes;
         for (int i = 1; i <= 1200; ++i)
             bytes += "<P>line " + QByteArray::number(i) + "</P>\r\n";
-        TextForm *doc = openPage(env, bytes);
-        TextBox *t = doc->text1();
+        DocumentWindow *doc = openPage(env, bytes);
+        TextBox *t = doc->textBox();
         LineNumberMargin *margin = doc->lineNumbers();
         QVERIFY(margin->isVisible());
         QCOMPARE(margin->objectName(), QStringLiteral("LineNumbers"));
@@ -402,10 +402,10 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextForm *doc = openPage(env, "<P>\r\n</P>");
-        const int digit = QFontMetrics(doc->text1()->font()).horizontalAdvance(QLatin1Char('9'));
+        DocumentWindow *doc = openPage(env, "<P>\r\n</P>");
+        const int digit = QFontMetrics(doc->textBox()->font()).horizontalAdvance(QLatin1Char('9'));
         const int twoDigits = doc->lineNumbers()->marginWidth();
-        doc->text1()->setSelText(QString(120, u'\n'));
+        doc->textBox()->setSelText(QString(120, u'\n'));
         QCOMPARE(doc->lineNumbers()->marginWidth(), twoDigits + digit);
         doc->setChanged(false);
     }

@@ -262,7 +262,7 @@ private Q_SLOTS:
         platform::clock::setFixed(QDateTime(QDate(1997, 3, 14), QTime(9, 5, 33)));
         if (!before.isNull())
             env.writeFile(kUrls, before);
-        QComboBox *combo = program().frame.combo3;
+        QComboBox *combo = program().frame.urlList;
         const int listed = combo->count();
         RecordUrl(url);
         QCOMPARE(env.readFile(kUrls), after);
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QDir().mkpath(env.host(QStringLiteral("d:\\urllist.tmp")));
         QCOMPARE(errorOf([] { RecordUrl(QStringLiteral("b.htm")); }), int(platform::ErrPathFileAccess));
         QCOMPARE(env.readFile(kUrls), QByteArray("X|a.htm\r\n"));
-        QCOMPARE(program().frame.combo3->findText(QStringLiteral("b.htm")), -1);
+        QCOMPARE(program().frame.urlList->findText(QStringLiteral("b.htm")), -1);
     }
 
     void theAutomaticNameUsesTheTwentyFourHourClock()
@@ -301,7 +301,7 @@ private Q_SLOTS:
         TextBox *box = CurrentText();
         box->setText(QStringLiteral("page"));
         env.writeFile(kUrls, "HOME|pages/a|b.htm\r\nno bar\r\nAUTO SAVED 03-14-1997 09:05:33|http://w3.org\r\n");
-        QComboBox *combo = program().frame.combo3;
+        QComboBox *combo = program().frame.urlList;
         LoadUrlList();
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemText(0), QStringLiteral("b.htm"));
@@ -314,7 +314,6 @@ private Q_SLOTS:
         LoadUrlList();
         QCOMPARE(combo->count(), 0);
     }
-
 };
 
 QTEST_MAIN(TestListFiles)

@@ -284,9 +284,9 @@ private Q_SLOTS:
         // The user sees the number and text of a full disk, and keeps the edit.
         env.startMainWindow();
         OpenDocumentFile(page);
-        TextForm *doc = CurrentDocument();
+        DocumentWindow *doc = CurrentDocument();
         QVERIFY(doc);
-        doc->text1()->setSelText(QString(30000, QLatin1Char('x')));
+        doc->textBox()->setSelText(QString(30000, QLatin1Char('x')));
         RunCommand([] { SaveCurrentDocument(); });
         QCOMPARE(DialogScript::lastText(), QStringLiteral("A critical-error has occured.\n\nError 61, Disk full."));
         QVERIFY(doc->isChanged());

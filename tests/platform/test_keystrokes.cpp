@@ -8,8 +8,8 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QMainWindow>
+#include <QToolBar>
 #include <QtTest>
 
 using platform::keys::KeyStroke;
@@ -251,7 +251,7 @@ private Q_SLOTS:
     void altOpensTheMainWindowsMenus()
     {
         TestEnvironment env;
-        MainForm *main = env.startMainWindow();
+        MainWindow *main = env.startMainWindow();
         main->setFocus();
         QVERIFY(!DocumentIsOpen());
         QVERIFY(platform::keys::send(QStringLiteral("%fn"), main)); // File > New File
@@ -353,7 +353,8 @@ private Q_SLOTS:
         auto *jump = new QAction(QStringLiteral("Jump"), &f.window);
         jump->setShortcut(QKeySequence(Qt::Key_F6));
         QObject::connect(jump, &QAction::triggered, &f.window, [other] {
-            QMetaObject::invokeMethod(other, [other] { other->setFocus(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                other, [other] { other->setFocus(); }, Qt::QueuedConnection);
         });
         f.window.addAction(jump);
         f.box->setFocus();

@@ -29,14 +29,14 @@ inline bool projectBarShown()
 inline QStringList documentTitles()
 {
     QStringList titles;
-    for (TextForm *doc : DocumentWindows())
+    for (DocumentWindow *doc : DocumentWindows())
         titles.append(doc->windowTitle());
     return titles;
 }
 
-inline TextForm *documentTitled(const QString &title)
+inline DocumentWindow *documentTitled(const QString &title)
 {
-    for (TextForm *doc : DocumentWindows()) {
+    for (DocumentWindow *doc : DocumentWindows()) {
         if (doc->windowTitle() == title)
             return doc;
     }
@@ -46,7 +46,7 @@ inline TextForm *documentTitled(const QString &title)
 // Picks a name in the project bar's list as the user does.
 inline void pickMember(const QString &name)
 {
-    QComboBox *list = program().frame.combo1;
+    QComboBox *list = program().frame.projectMembers;
     list->setCurrentIndex(list->findText(name, Qt::MatchExactly));
     ProjectListClick();
     flushEvents();
@@ -96,7 +96,7 @@ struct ProjectFixture {
         OpenDocumentFile(QStringLiteral("c:\\web\\site.tsp"));
         platform::DialogScript::clear();
     }
-    TextForm *openMember(const QString &name)
+    DocumentWindow *openMember(const QString &name)
     {
         pickMember(name);
         return documentTitled(name);

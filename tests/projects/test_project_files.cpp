@@ -28,7 +28,7 @@ private Q_SLOTS:
     void projectLinesNameOnlyFilesOfTheDirectory()
     {
         const QStringList lines = {QStringLiteral("\uFEFFc:\\web\\a.htm"), QStringLiteral("c:\\web\\"),
-                                   QStringLiteral("c:\\web\\.."), QStringLiteral("c:\\web\\."),
+                                   QStringLiteral("c:\\web\\.."),          QStringLiteral("c:\\web\\."),
                                    QStringLiteral("c:\\web\\x/../../etc"), QStringLiteral("  "),
                                    QStringLiteral("c:\\other\\b.htm")};
         const ProjectLines read = ReadProjectLines(lines, [](const QString &) { return true; });
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void newFileAsksUntilTheNameIsGood()
     {
         ProjectFixture f;
-        program().frame.combo1->addItem(QStringLiteral("index.htm"));
+        program().frame.projectMembers->addItem(QStringLiteral("index.htm"));
         DialogScript::input(QStringLiteral("INDEX.HTM"));
         DialogScript::input(QStringLiteral("New.Htm"));
         RunNamedCommand(QStringLiteral("NewFile"));
@@ -100,10 +100,10 @@ private Q_SLOTS:
         QCOMPARE(shown[1].title, QStringLiteral("Tagsmith Message"));
         QVERIFY(shown[2].isInput);
         QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "index.htm", "new.htm"}));
-        QCOMPARE(program().frame.combo1->currentText(), QStringLiteral("new.htm"));
-        TextForm *doc = CurrentDocument();
+        QCOMPARE(program().frame.projectMembers->currentText(), QStringLiteral("new.htm"));
+        DocumentWindow *doc = CurrentDocument();
         QCOMPARE(doc->windowTitle(), QStringLiteral("new.htm"));
-        QCOMPARE(doc->text1()->text(), QStringLiteral("<HTML>\r\n</HTML>\r\n"));
+        QCOMPARE(doc->textBox()->text(), QStringLiteral("<HTML>\r\n</HTML>\r\n"));
         QVERIFY(!doc->isChanged());
         QCOMPARE(CurrentDialogMode(), DialogMode::None);
         QVERIFY(!f.env.fileExists(QStringLiteral("c:\\web\\new.htm")));
@@ -243,11 +243,11 @@ private Q_SLOTS:
             QCOMPARE(DocumentWindows().size(), 0);
             return;
         }
-        TextForm *doc = CurrentDocument();
+        DocumentWindow *doc = CurrentDocument();
         QCOMPARE(doc->windowTitle(), name);
         QVERIFY(!doc->isChanged());
         const QByteArray source = f.env.readFile(JoinPath(directory, name));
-        QCOMPARE(doc->text1()->text(), QString::fromLatin1(source));
+        QCOMPARE(doc->textBox()->text(), QString::fromLatin1(source));
         QCOMPARE(ProjectMembers().last(), name);
         SaveCurrentProject();
         QCOMPARE(f.env.readFile(JoinPath(QStringLiteral("c:\\web"), name)), source + "\r\n");
@@ -274,8 +274,8 @@ private Q_SLOTS:
     {
         ProjectFixture f;
         f.openMember(QStringLiteral("a.htm"));
-        TextForm *b = f.openMember(QStringLiteral("b.htm"));
-        b->text1()->setSelText(QStringLiteral("B"));
+        DocumentWindow *b = f.openMember(QStringLiteral("b.htm"));
+        b->textBox()->setSelText(QStringLiteral("B"));
         RunNamedCommand(QStringLiteral("RemoveProjectFile")); // the close question is answered No
         flushEvents();
         QCOMPARE(shownTexts(),
@@ -292,7 +292,7 @@ private Q_SLOTS:
         ProjectFixture f;
         f.openMember(QStringLiteral("a.htm"));
         SetDialogMode(DialogMode::NewFile);
-        program().frame.combo1->setCurrentIndex(1);
+        program().frame.projectMembers->setCurrentIndex(1);
         SetDialogMode(DialogMode::None);
         RemoveProjectFile();
         QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm"}));
@@ -302,7 +302,7 @@ private Q_SLOTS:
     void renameFileThenSave()
     {
         ProjectFixture f;
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
         DialogScript::input(QStringLiteral("b.htm"));
         DialogScript::input(QStringLiteral("Home.htm"));
         RunNamedCommand(QStringLiteral("RenameProjectFile"));
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 3);
         QCOMPARE(a->windowTitle(), QStringLiteral("home.htm"));
         QCOMPARE(ProjectMembers(), (QStringList{"b.htm", "home.htm"}));
-        QCOMPARE(program().frame.combo1->currentText(), QStringLiteral("home.htm"));
+        QCOMPARE(program().frame.projectMembers->currentText(), QStringLiteral("home.htm"));
         QCOMPARE(CurrentDialogMode(), DialogMode::None);
         SaveCurrentProject();
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\home.htm")), QByteArray("<P>a\r\n"));
@@ -325,7 +325,7 @@ private Q_SLOTS:
     void cancelledRenameLeavesTheListWorking()
     {
         ProjectFixture f;
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
         RenameProjectFile(); // Cancel
         QCOMPARE(a->windowTitle(), QStringLiteral("a.htm"));
         QCOMPARE(CurrentDialogMode(), DialogMode::None);

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(projectLabel(4), QStringLiteral("c:\\web"));
         // Nothing is opened by filling the list.
         QCOMPARE(DocumentWindows().size(), 0);
-        QCOMPARE(program().frame.combo1->currentIndex(), members.isEmpty() ? -1 : 0);
+        QCOMPARE(program().frame.projectMembers->currentIndex(), members.isEmpty() ? -1 : 0);
     }
 
     void memberOfAnotherDirectoryOpensFromTheProjectDirectory()
@@ -156,8 +156,8 @@ private Q_SLOTS:
         ProjectFixture f;
         program().options.backup = QStringLiteral("Yes");
         f.env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\old\\a.htm\r\nc:\\old\\b.htm\r\nc:\\old\\c.htm\r\n");
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
-        a->text1()->setSelText(QStringLiteral("new "));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        a->textBox()->setSelText(QStringLiteral("new "));
         QVERIFY(a->isChanged());
         RunCommand([] { SaveCurrentProject(); });
         QVERIFY(!a->isChanged());
@@ -172,7 +172,7 @@ private Q_SLOTS:
     void savingAnEmptyProjectLeavesNoProjectFile()
     {
         ProjectFixture f;
-        program().frame.combo1->clear();
+        program().frame.projectMembers->clear();
         SaveCurrentProject();
         QVERIFY(!f.env.fileExists(QStringLiteral("c:\\web\\site.tsp")));
         QVERIFY(f.env.fileExists(QStringLiteral("c:\\web\\a.htm")));
@@ -195,12 +195,12 @@ private Q_SLOTS:
         f.env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\a.htm\r\nc:\\web\\b.htm\r\nc:\\web\\c.htm\r\n");
         f.env.writeFile(QStringLiteral("c:\\web\\c.htm"), "<P>c");
         SetDialogMode(DialogMode::OpenProject);
-        program().frame.combo1->addItem(QStringLiteral("c.htm"));
+        program().frame.projectMembers->addItem(QStringLiteral("c.htm"));
         SetDialogMode(DialogMode::None);
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
-        TextForm *c = f.openMember(QStringLiteral("c.htm"));
-        a->text1()->setSelText(QStringLiteral("A"));
-        c->text1()->setSelText(QStringLiteral("C"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        DocumentWindow *c = f.openMember(QStringLiteral("c.htm"));
+        a->textBox()->setSelText(QStringLiteral("A"));
+        c->textBox()->setSelText(QStringLiteral("C"));
         const QString web = f.env.host(QStringLiteral("c:\\web"));
         if (failure == QLatin1String("read-only")) {
             QFile::setPermissions(web, QFile::ReadOwner | QFile::ExeOwner);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Error Message"));
         // What was not written keeps its text and its mark; no file is cut short.
         QVERIFY(c->isChanged());
-        QCOMPARE(c->text1()->text(), QStringLiteral("C<P>c"));
+        QCOMPARE(c->textBox()->text(), QStringLiteral("C<P>c"));
         QCOMPARE(a->isChanged(), failure == QLatin1String("read-only"));
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")),
                  failure == QLatin1String("read-only") ? QByteArray("<P>a") : QByteArray("A<P>a\r\n"));
@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         // Saving would write the member and then the project file over it.
         ProjectFixture f;
-        f.openMember(QStringLiteral("a.htm"))->text1()->setSelText(QStringLiteral("A"));
+        f.openMember(QStringLiteral("a.htm"))->textBox()->setSelText(QStringLiteral("A"));
         StartSaveProjectAs();
         FileDialog *d = visibleFileDialog();
         QVERIFY(d);
@@ -244,8 +244,8 @@ private Q_SLOTS:
     {
         ProjectFixture f;
         QDir().mkpath(f.env.host(QStringLiteral("c:\\copy")));
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
-        a->text1()->setSelText(QStringLiteral("A"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        a->textBox()->setSelText(QStringLiteral("A"));
         StartSaveProjectAs();
         FileDialog *d = visibleFileDialog();
         QVERIFY(d);
@@ -265,10 +265,10 @@ private Q_SLOTS:
     void aFailedSaveProjectAsLeavesTheProjectWhereItWas()
     {
         ProjectFixture f;
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
-        TextForm *b = f.openMember(QStringLiteral("b.htm"));
-        a->text1()->setSelText(QStringLiteral("A"));
-        b->text1()->setSelText(QStringLiteral("B"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        DocumentWindow *b = f.openMember(QStringLiteral("b.htm"));
+        a->textBox()->setSelText(QStringLiteral("A"));
+        b->textBox()->setSelText(QStringLiteral("B"));
         // a.htm can be written there, b.htm cannot.
         QDir().mkpath(f.env.host(QStringLiteral("c:\\copy")) + QStringLiteral("/b.htm"));
         StartSaveProjectAs();
@@ -299,10 +299,10 @@ private Q_SLOTS:
     {
         QFETCH(Answer, answer);
         ProjectFixture f;
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
-        TextForm *b = f.openMember(QStringLiteral("b.htm"));
-        a->text1()->setSelText(QStringLiteral("A"));
-        b->text1()->setSelText(QStringLiteral("B"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        DocumentWindow *b = f.openMember(QStringLiteral("b.htm"));
+        a->textBox()->setSelText(QStringLiteral("A"));
+        b->textBox()->setSelText(QStringLiteral("B"));
         f.env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\b.htm\r\n");
         DialogScript::answer(answer);
         RunNamedCommand(QStringLiteral("CloseProject"));
@@ -333,8 +333,8 @@ private Q_SLOTS:
     {
         QFETCH(Answer, answer);
         ProjectFixture f;
-        f.openMember(QStringLiteral("a.htm"))->text1()->setSelText(QStringLiteral("A"));
-        f.openMember(QStringLiteral("b.htm"))->text1()->setSelText(QStringLiteral("B"));
+        f.openMember(QStringLiteral("a.htm"))->textBox()->setSelText(QStringLiteral("A"));
+        f.openMember(QStringLiteral("b.htm"))->textBox()->setSelText(QStringLiteral("B"));
         DialogScript::answer(answer);
         QVERIFY(program().frame.mainForm->close());
         QCOMPARE(shownTexts(),
@@ -349,10 +349,10 @@ private Q_SLOTS:
         ProjectFixture f;
         program().options.autoSave = QStringLiteral("Yes");
         program().options.autoSavePeriod = 1;
-        auto *main = static_cast<MainForm *>(program().frame.mainForm.data());
+        auto *main = static_cast<MainWindow *>(program().frame.mainForm.data());
         f.env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\old\\a.htm\r\n");
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
-        a->text1()->setSelText(QStringLiteral("A"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        a->textBox()->setSelText(QStringLiteral("A"));
         main->autoSaveTick();
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("A<P>a\r\n"));
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\site.tsp")),
@@ -461,10 +461,10 @@ private Q_SLOTS:
     {
         QFETCH(Answer, answer);
         ProjectFixture f;
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
-        TextForm *b = f.openMember(QStringLiteral("b.htm"));
-        a->text1()->setSelText(QStringLiteral("A"));
-        b->text1()->setSelText(QStringLiteral("B"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        DocumentWindow *b = f.openMember(QStringLiteral("b.htm"));
+        a->textBox()->setSelText(QStringLiteral("A"));
+        b->textBox()->setSelText(QStringLiteral("B"));
         DialogScript::answer(answer);
         a->close();
         flushEvents();
@@ -483,11 +483,11 @@ private Q_SLOTS:
     void pickingAMember()
     {
         ProjectFixture f;
-        TextForm *a = f.openMember(QStringLiteral("a.htm"));
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
         QVERIFY(a);
-        QCOMPARE(a->text1()->text(), QStringLiteral("<P>a"));
+        QCOMPARE(a->textBox()->text(), QStringLiteral("<P>a"));
         QVERIFY(!a->isChanged());
-        TextForm *b = f.openMember(QStringLiteral("b.htm"));
+        DocumentWindow *b = f.openMember(QStringLiteral("b.htm"));
         QCOMPARE(CurrentDocument(), b);
         // An open member comes to the front; no second window.
         pickMember(QStringLiteral("a.htm"));
@@ -498,7 +498,7 @@ private Q_SLOTS:
     void theBarsListOpensWhatTheUserPicks()
     {
         ProjectFixture f;
-        QComboBox *list = program().frame.combo1;
+        QComboBox *list = program().frame.projectMembers;
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
         QTest::keyClick(list, Qt::Key_Down);
@@ -579,7 +579,7 @@ private Q_SLOTS:
         QVERIFY(!ProjectIsSaved());
         QCOMPARE(ProjectMembers(), QStringList());
         // Picking in an unsaved project opens nothing.
-        program().frame.combo1->addItem(QStringLiteral("a.htm"));
+        program().frame.projectMembers->addItem(QStringLiteral("a.htm"));
         pickMember(QStringLiteral("a.htm"));
         QCOMPARE(DocumentWindows().size(), 0);
         QVERIFY(DialogScript::shown().isEmpty());

@@ -111,9 +111,9 @@ bool TestEnvironment::fileExists(const QString &dosPath) const
     return QFileInfo::exists(host(dosPath));
 }
 
-MainForm *TestEnvironment::startMainWindow()
+MainWindow *TestEnvironment::startMainWindow()
 {
-    m_main = new MainForm;
+    m_main = new MainWindow;
     m_main->show();
     m_main->activateWindow();
     if (!QTest::qWaitForWindowActive(m_main))
@@ -196,11 +196,11 @@ TextBox *TestEnvironment::openPage(const QString &title, const QString &text)
         writeFile(title, QByteArray());
     startMainWindow();
     NewDocument();
-    TextForm *doc = CurrentDocument();
+    DocumentWindow *doc = CurrentDocument();
     doc->setWindowTitle(title);
-    doc->text1()->setText(text);
+    doc->textBox()->setText(text);
     FocusCurrentDocument();
-    return doc->text1();
+    return doc->textBox();
 }
 
 void TestEnvironment::closeAllWindows()

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-class MainForm;
+class MainWindow;
 class TextBox;
 
 // A fresh world for one test: its own program directory (drive d:) and its
@@ -36,7 +36,7 @@ public:
     QString host(const QString &dosPath) const;
 
     // A main window shown, active and loaded, as after the start window.
-    MainForm *startMainWindow();
+    MainWindow *startMainWindow();
     // The main window started and a new page holding `text` under `title`
     // ("Untitled", or a path, whose file is then created empty), focused.
     TextBox *openPage(const QString &title, const QString &text);
@@ -47,7 +47,7 @@ private:
     void checkNothingLeftOver();
 
     QTemporaryDir m_dir;
-    MainForm *m_main = nullptr;
+    MainWindow *m_main = nullptr;
     QList<QPointer<QWidget>> m_windowsBefore;
 };
 
