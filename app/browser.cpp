@@ -32,6 +32,8 @@ void showPage(const QString &page)
 {
     const QString path = isWebAddress(page) || platform::isDrivePath(page) ? page : ProgramFile(page);
     const QString browser = GetIni(ini::Paths, ini::Browser);
+    if (browser.isEmpty() && platform::startDesktopBrowser(path))
+        return;
     if (browser.isEmpty()) {
         if (page.compare(QLatin1String("menubar.htm"), Qt::CaseInsensitive) == 0)
             Inform(kNoBrowser + kSetBrowser);
@@ -72,6 +74,10 @@ void ViewInBrowser()
     QString &browser = program().browserRequest;
     if (browser.isEmpty())
         browser = GetIni(ini::Paths, ini::Browser);
+    // With no browser of its own the page goes to the desktop's browser;
+    // the history keeps only browsers the user chose.
+    if (browser.isEmpty() && platform::startDesktopBrowser(page))
+        return;
     if (browser.isEmpty()) {
         Inform(kNoBrowser + kSetBrowser);
         return;

@@ -26,12 +26,29 @@ struct ProgramCommand {
 ProgramCommand resolveCommandLine(const QString &commandLine);
 ProgramCommand resolveCommand(const QString &program, const QString &argument);
 
+// The desktop's own browser for a page (a host path or a web address), found
+// the way Debian's sensible-browser finds it: the first command of $BROWSER
+// whose program exists ($BROWSER may list several, separated by ":"; "%s" in
+// a command stands for the page and "%%" for "%", and without "%s" the page
+// is the last argument), else xdg-open. The page is always one argument of
+// its own, whatever it holds. An empty program when the desktop has none.
+ProgramCommand desktopBrowserCommand(const QString &page);
+// Starts the desktop's browser on a page (a DOS path is mapped to its host
+// path); false when there is none. Throws RunError 68 for a page on an
+// unmapped drive.
+bool startDesktopBrowser(const QString &page);
+// Where programs named without a folder are looked for: PATH unless set
+// (tests set a folder of their own).
+void setProgramSearchPath(const QStringList &folders);
+
 // Tests capture command lines instead of starting programs.
 class ProgramStarts {
 public:
     static void capture(bool on);
     static bool capturing();
     static const QStringList &commandLines();
+    // The same starts as program and arguments apart.
+    static const QList<ProgramCommand> &commands();
     static void clear();
 };
 

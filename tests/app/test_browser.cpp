@@ -124,6 +124,44 @@ private Q_SLOTS:
         QVERIFY(!f.env.fileExists(QStringLiteral("d:\\browser.fle")));
     }
 
+    // Without a browser of its own the editor uses the desktop's; one set in
+    // the Run menu always wins.
+    void desktopBrowserServesWhenNoneIsSet_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("F5") << QString(cmd::ViewInBrowser) << "" << "c:\\web\\a.htm";
+        QTest::newRow("contents") << QString(cmd::ShowHelpPage) << "contents.htm" << "d:\\contents.htm";
+        QTest::newRow("dialog help") << QString(cmd::ShowDialogHelp) << "" << "d:\\dialoghp.htm";
+        QTest::newRow("file dialog help") << QString(cmd::ShowHelpPage) << "menubar.htm" << "d:\\menubar.htm";
+    }
+    void desktopBrowserServesWhenNoneIsSet()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, page);
+        QFETCH(QString, argument);
+        Fixture f;
+        f.openPage();
+        makeProgram(f.env, QStringLiteral("c:\\desktop\\xdg-open"));
+        platform::setProgramSearchPath({f.env.hostC() + QStringLiteral("/desktop")});
+
+        RunNamedCommand(command, page);
+        QCOMPARE(starts(), QStringList{kBrowser + QLatin1Char(' ') + argument});
+        const QByteArray history = f.env.readFile(QStringLiteral("d:\\browser.fle"));
+
+        ProgramStarts::clear();
+        program().browserRequest.clear();
+        WriteIni(ini::Paths, ini::Browser, QString());
+        RunNamedCommand(command, page);
+        QCOMPARE(DialogScript::shown().size(), 0);
+        QCOMPARE(ProgramStarts::commands().size(), 1);
+        QCOMPARE(ProgramStarts::commands().first().program, f.env.hostC() + QStringLiteral("/desktop/xdg-open"));
+        QCOMPARE(ProgramStarts::commands().first().arguments, QStringList{f.env.host(argument)});
+        // The history keeps the browsers the user chose.
+        QCOMPARE(f.env.readFile(QStringLiteral("d:\\browser.fle")), history);
+    }
+
     void autoBrowserSavesFirstOnlyWhenYes_data()
     {
         QTest::addColumn<QString>("autoBrowser");

@@ -2,6 +2,7 @@
 #include "platform/run_error.h"
 #include "tests/support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -101,6 +102,80 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\bin\\plain"), "#!/bin/sh\n");
         QCOMPARE(errorOf(program, argument), error);
         QCOMPARE(ProgramStarts::commandLines(), QStringList());
+    }
+
+    // $BROWSER is read as a list of commands, never by a shell: whatever the
+    // page holds, it reaches the browser as one argument.
+    void desktopBrowserGetsThePageAsOneArgument_data()
+    {
+        QTest::addColumn<QString>("browser"); // %1 is the recorder's folder
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a program") << "%1/rec"
+                                   << "%2\n";
+        QTest::newRow("first of a list that exists") << "/no/such/browser:%1/rec --new-window"
+                                                     << "--new-window\n%2\n";
+        QTest::newRow("page in a word") << "%1/rec --url=%s --50%%"
+                                        << "--url=%2\n--50%\n";
+        QTest::newRow("shell signs in the command") << "%1/rec ;touch $HOME/x %s"
+                                                    << ";touch\n$HOME/x\n%2\n";
+    }
+    void desktopBrowserGetsThePageAsOneArgument()
+    {
+        QFETCH(QString, browser);
+        QFETCH(QString, expected);
+        TestEnvironment env;
+        const QString record = env.hostC() + QStringLiteral("/record.txt");
+        makeRecorder(env, QStringLiteral("c:\\bin\\rec"), record);
+        const QString page = QStringLiteral("c:\\web\\a b;$(touch x) 'q' \"d\" %s\nnext.htm");
+        qputenv("BROWSER", browser.arg(env.hostC() + QStringLiteral("/bin")).toLocal8Bit());
+        ProgramStarts::capture(false);
+        QVERIFY(platform::startDesktopBrowser(page));
+        qunsetenv("BROWSER");
+        QCOMPARE(QString::fromUtf8(waitForRecord(record)), expected.arg(env.host(page)));
+        QVERIFY(!QFile::exists(env.hostC() + QStringLiteral("/x")));
+    }
+
+    void desktopBrowserIsBrowserElseXdgOpen_data()
+    {
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<QStringList>("programs"); // in the search path
+        QTest::addColumn<QString>("started");      // "" for none
+        QTest::newRow("xdg-open without BROWSER") << "" << QStringList{"xdg-open", "firefox"} << "xdg-open";
+        QTest::newRow("BROWSER by name") << "firefox" << QStringList{"xdg-open", "firefox"} << "firefox";
+        QTest::newRow("BROWSER missing, xdg-open") << "gone:also-gone" << QStringList{"xdg-open"} << "xdg-open";
+        QTest::newRow("BROWSER empty entries") << "::firefox:" << QStringList{"firefox"} << "firefox";
+        QTest::newRow("nothing at all") << "gone" << QStringList{} << "";
+        QTest::newRow("not executable") << "" << QStringList{"plain:xdg-open"} << "";
+    }
+    void desktopBrowserIsBrowserElseXdgOpen()
+    {
+        QFETCH(QString, browser);
+        QFETCH(QStringList, programs);
+        QFETCH(QString, started);
+        TestEnvironment env;
+        QDir().mkpath(env.hostBin());
+        for (const QString &p : programs) {
+            const bool plain = p.startsWith(QLatin1String("plain:"));
+            const QString path = env.hostBin() + QLatin1Char('/') + p.mid(plain ? 6 : 0);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            if (!plain)
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        if (!browser.isEmpty())
+            qputenv("BROWSER", browser.toLocal8Bit());
+        const bool found = platform::startDesktopBrowser(QStringLiteral("c:\\a.htm"));
+        qunsetenv("BROWSER");
+        QCOMPARE(found, !started.isEmpty());
+        if (started.isEmpty()) {
+            QCOMPARE(ProgramStarts::commands().size(), 0);
+            return;
+        }
+        QCOMPARE(ProgramStarts::commands().size(), 1);
+        QCOMPARE(ProgramStarts::commands().first().program, env.hostBin() + QLatin1Char('/') + started);
+        QCOMPARE(ProgramStarts::commands().first().arguments, QStringList{env.hostC() + QStringLiteral("/a.htm")});
     }
 
     void blanksInTheProgramPathStayInIt()

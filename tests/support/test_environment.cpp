@@ -57,6 +57,9 @@ TestEnvironment::TestEnvironment()
     platform::DialogScript::clear();
     platform::ProgramStarts::capture(true);
     platform::ProgramStarts::clear();
+    // The desktop's browser is whatever the test puts in its own bin folder.
+    qunsetenv("BROWSER");
+    platform::setProgramSearchPath({hostBin()});
     platform::password::useMinimumCost(true);
     platform::clock::clearFixed();
     // No test ever reaches a real printer.
@@ -68,6 +71,7 @@ TestEnvironment::~TestEnvironment()
     closeAllWindows();
     checkNothingLeftOver();
     platform::releaseInstanceLocks();
+    platform::setProgramSearchPath({});
     platform::screen::restorePointer();
     platform::DialogScript::clear();
     platform::printer::Recorder::enable();
@@ -81,6 +85,11 @@ QString TestEnvironment::hostC() const
 QString TestEnvironment::hostApp() const
 {
     return m_dir.path() + QStringLiteral("/app");
+}
+
+QString TestEnvironment::hostBin() const
+{
+    return m_dir.path() + QStringLiteral("/bin");
 }
 
 QString TestEnvironment::host(const QString &dosPath) const

@@ -27,6 +27,7 @@ public:
 
     QString hostC() const;   // host folder of drive c:
     QString hostApp() const; // host folder of the program directory (d:\)
+    QString hostBin() const; // the only folder programs named without one are found in
     QString appDir() const { return QStringLiteral("d:\\"); }
 
     // Writes a file under a DOS path ("c:\web\a.htm"), creating folders.
