@@ -35,17 +35,6 @@ void record(const QString &what)
     g_ran.append(what);
 }
 
-TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
-{
-    env.startMainWindow();
-    NewDocument();
-    DocumentWindow *doc = CurrentDocument();
-    doc->setWindowTitle(title);
-    doc->textBox()->setText(text);
-    FocusCurrentDocument();
-    return doc->textBox();
-}
-
 QWidget *control(const QString &name)
 {
     return program().frame.mainForm->findChild<QWidget *>(name);
@@ -204,7 +193,7 @@ private Q_SLOTS:
         TestEnvironment env;
         if (exists)
             env.writeFile(QStringLiteral("d:\\custom.fle"), file);
-        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("x"));
+        TextBox *box = openDocument(env, QStringLiteral("x"), QStringLiteral("c:\\a.htm"));
         auto *scroll = qobject_cast<QScrollBar *>(control(QStringLiteral("HScroll1")));
         scroll->setValue(tags::CustomCategory);
         auto *list = qobject_cast<QComboBox *>(control(QStringLiteral("ToolCombo(0)")));
@@ -245,7 +234,7 @@ private Q_SLOTS:
         QFETCH(QString, after);
         QFETCH(int, caret);
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("a word b"));
+        TextBox *box = openDocument(env, QStringLiteral("a word b"), QStringLiteral("c:\\a.htm"));
         box->setSelStart(2);
         box->setSelLength(selLength);
         qobject_cast<QToolButton *>(control(QStringLiteral("ToolButton(%1)").arg(button)))->click();
@@ -257,7 +246,7 @@ private Q_SLOTS:
     void listButtons()
     {
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("one\r\ntwo"));
+        TextBox *box = openDocument(env, QStringLiteral("one\r\ntwo"), QStringLiteral("c:\\a.htm"));
         box->setSelStart(0);
         box->setSelLength(8);
         ToolButtonClick(4);
@@ -286,7 +275,7 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(QString, after);
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("a word b"));
+        TextBox *box = openDocument(env, QStringLiteral("a word b"), QStringLiteral("c:\\a.htm"));
         box->setSelStart(2);
         box->setSelLength(4);
         auto *combo = qobject_cast<QComboBox *>(control(QStringLiteral("ToolCombo(%1)").arg(list)));
@@ -334,7 +323,7 @@ private Q_SLOTS:
             TestEnvironment env;
             env.writeFile(QStringLiteral("d:\\urllist.fle"), "A|http://a\r\nB|http://b\r\nC|http://c\r\n");
             env.writeFile(QStringLiteral("d:\\macro.fle"), "ONE|1\r\nTWO|2\r\nTHREE|3\r\n");
-            TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("x"));
+            TextBox *box = openDocument(env, QStringLiteral("x"));
             QMainWindow *main = program().frame.mainForm;
             for (const char *name : {"ToolCombo(0)", "ToolCombo(2)", "ToolCombo(5)", "Combo3", "Combo2"}) {
                 auto *list = main->findChild<QComboBox *>(QLatin1String(name));
@@ -373,7 +362,7 @@ private Q_SLOTS:
     void bulletButtonRefusals()
     {
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("abc"));
+        TextBox *box = openDocument(env, QStringLiteral("abc"));
         box->setSelStart(0);
         box->setSelLength(3);
         ToolButtonClick(16);
@@ -409,7 +398,7 @@ private Q_SLOTS:
                         }));
         RegisterCommand(cmd::BulletForm,
                         Command([] { record(program().listKind == ListKind::Bullet ? "Bullet" : "other"); }));
-        TextBox *box = openDocument(env, QStringLiteral("c:\\a.htm"), QStringLiteral("abc"));
+        TextBox *box = openDocument(env, QStringLiteral("abc"), QStringLiteral("c:\\a.htm"));
         box->setSelStart(0);
         box->setSelLength(3);
         for (int i : {6, 7, 18, 8, 9, 10, 11, 20, 16})
@@ -587,7 +576,7 @@ private Q_SLOTS:
     void labelsAreReadByTheirCaptions()
     {
         TestEnvironment env;
-        openDocument(env, QStringLiteral("c:\\a.htm"), QString());
+        openDocument(env, QString(), QStringLiteral("c:\\a.htm"));
         auto nameOf = [](const QString &label) {
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(::control(label));
             return a ? a->text(QAccessible::Name) : QString();
@@ -653,7 +642,7 @@ private Q_SLOTS:
         RegisterCommand(cmd::FileDialog, Command([] { record(DialogModeWord(CurrentDialogMode())); }));
         RegisterCommand(cmd::ViewInBrowser,
                         Command([] { record(QStringLiteral("browser:") + program().browserRequest); }));
-        TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("abc"));
+        TextBox *box = openDocument(env, QStringLiteral("abc"));
         ButtonsClick(2); // untitled: save as
         CurrentDocument()->setWindowTitle(QStringLiteral("c:\\a.htm"));
         ButtonsClick(2); // saved in place

@@ -49,13 +49,6 @@ QList<int> enabledItems(const QString &array)
     return list;
 }
 
-DocumentWindow *openDocument(TestEnvironment &env, const QString &path, const QByteArray &text)
-{
-    env.writeFile(path, text);
-    OpenDocumentFile(path);
-    return CurrentDocument();
-}
-
 void openProject(const QString &name, const QStringList &files)
 {
     MainFrame &f = program().frame;
@@ -197,7 +190,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        openDocument(env, QStringLiteral("c:\\a.htm"), "text");
+        env.openFile(QStringLiteral("c:\\a.htm"), "text");
         for (auto it = program().frame.menus.cbegin(); it != program().frame.menus.cend(); ++it)
             MenuDropDown(it.key());
         for (auto it = program().frame.menuItems.cbegin(); it != program().frame.menuItems.cend(); ++it) {
@@ -235,7 +228,7 @@ private Q_SLOTS:
         if (state == QLatin1String("untitled"))
             NewDocument();
         else if (state == QLatin1String("titled"))
-            openDocument(env, QStringLiteral("c:\\a.htm"), "text");
+            env.openFile(QStringLiteral("c:\\a.htm"), "text");
         else if (state == QLatin1String("project"))
             openProject(QStringLiteral("site.tsp"), {QStringLiteral("a.htm")});
         MenuDropDown(QStringLiteral("MenuFile"));
@@ -288,7 +281,7 @@ private Q_SLOTS:
         QFETCH(bool, cutCopyFindNext);
         TestEnvironment env;
         env.startMainWindow();
-        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "abcdef")->textBox();
+        TextBox *text = env.openFile(QStringLiteral("c:\\a.htm"), "abcdef")->textBox();
         text->setSelStart(1);
         text->setSelLength(length);
         platform::clipboard::setText(QString());
@@ -337,7 +330,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "ab cd AB ef")->textBox();
+        TextBox *text = env.openFile(QStringLiteral("c:\\a.htm"), "ab cd AB ef")->textBox();
         text->setSelStart(0);
         text->setSelLength(2);
         RunMenuCommand(QStringLiteral("MnuEdit"), 8);
@@ -376,7 +369,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "hello")->textBox();
+        TextBox *text = env.openFile(QStringLiteral("c:\\a.htm"), "hello")->textBox();
         text->setSelStart(1);
         text->setSelLength(2);
         RunMenuCommand(QStringLiteral("MnuEdit"), 2); // Cut
@@ -414,7 +407,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        TextBox *text = openDocument(env, QStringLiteral("c:\\a.htm"), "a XX b")->textBox();
+        TextBox *text = env.openFile(QStringLiteral("c:\\a.htm"), "a XX b")->textBox();
         text->setSelStart(2);
         text->setSelLength(2);
         RunMenuCommand(QStringLiteral("MnuForm"), 9);
@@ -442,7 +435,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        openDocument(env, QStringLiteral("c:\\a.htm"), "x");
+        env.openFile(QStringLiteral("c:\\a.htm"), "x");
         RunMenuCommand(QStringLiteral("MnuFile"), 9);
         auto *dialog =
             qobject_cast<ChangeDialog *>(platform::Forms::findByCaption(QStringLiteral("Rename File (a.htm)")));

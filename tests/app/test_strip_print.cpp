@@ -23,13 +23,6 @@ namespace printer = platform::printer;
 
 namespace {
 
-DocumentWindow *openDocument(const QString &title, const QByteArray &bytes)
-{
-    DocumentWindow *doc = CreateDocumentWindow();
-    doc->setDocument(title, bytes);
-    return doc;
-}
-
 QString stripped(const QString &text, int start, int length)
 {
     const tags::Strip s = tags::FindTags(text, start, start + length);
@@ -97,7 +90,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "keep <b>word</b> two<i>x");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "keep <b>word</b> two<i>x");
         doc->textBox()->setSelStart(5);
         doc->textBox()->setSelLength(15);
         DialogScript::answer(Answer::Yes);
@@ -115,7 +108,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>a\nb</p>\n");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "<p>a\nb</p>\n");
         doc->textBox()->setSelStart(0);
         doc->textBox()->setSelLength(3);
         DialogScript::answer(Answer::Cancel);
@@ -140,7 +133,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "x > y < z");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "x > y < z");
         StripTags(); // empty selection: straight to the file question, default No
         QCOMPARE(DialogScript::shown().size(), 1);
         DialogScript::clear();
@@ -212,7 +205,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         platform::clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\web\\a.htm"), "<p>\r\nsaved");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\web\\a.htm"), "<p>\r\nsaved");
         doc->textBox()->setSelStart(doc->textBox()->length());
         doc->textBox()->setSelText(QStringLiteral(" edit"));
         PrintCurrentFile();
@@ -239,7 +232,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\site\\two.htm"), "old text");
         openProject(QStringLiteral("site.tsp"), QStringLiteral("c:\\site"),
                     {QStringLiteral("one.htm"), QStringLiteral("two.htm"), QStringLiteral("gone.htm")});
-        DocumentWindow *two = openDocument(QStringLiteral("two.htm"), "old text");
+        DocumentWindow *two = loadDocument(QStringLiteral("two.htm"), "old text");
         two->textBox()->setText(QStringLiteral("unsaved text"));
         PrintProject();
         const QList<printer::Job> jobs = printer::Recorder::jobs();
@@ -259,7 +252,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        openDocument(QStringLiteral("c:\\a.htm"), "text");
+        loadDocument(QStringLiteral("c:\\a.htm"), "text");
         // A folder in its place: print.tmp cannot be written, whatever the rights.
         QVERIFY(QDir().mkpath(env.hostApp() + QStringLiteral("/print.tmp")));
         RunNamedCommand(QStringLiteral("PrintCurrentFile"));
@@ -295,7 +288,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         printer::Recorder::enable(false);
-        openDocument(QStringLiteral("c:\\web\\page.htm"), "text");
+        loadDocument(QStringLiteral("c:\\web\\page.htm"), "text");
         PrintCurrentFile(); // scripted No
         QVERIFY(printer::Recorder::jobs().isEmpty());
         QCOMPARE(DialogScript::lastText(),

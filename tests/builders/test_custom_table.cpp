@@ -34,33 +34,6 @@ using platform::DialogScript;
 
 namespace {
 
-TextBox *openDocument(TestEnvironment &env, const QString &text)
-{
-    MainWindow *main = env.startMainWindow();
-    NewDocument();
-    CurrentText()->setText(text);
-    main->housekeepingTick();
-    FocusCurrentDocument();
-    return CurrentText();
-}
-
-TableForm *openForm()
-{
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<TableForm *>(w))
-            return f;
-    }
-    return nullptr;
-}
-
-void click(QWidget *form, const QString &name, int times = 1)
-{
-    auto *b = child<QAbstractButton>(form, name);
-    for (int i = 0; i < times; ++i)
-        b->click();
-    flushEvents();
-}
-
 void choose(QWidget *form, const QString &combo, const QString &entry)
 {
     auto *c = child<QComboBox>(form, combo);
@@ -282,7 +255,7 @@ private Q_SLOTS:
         box->setSelStart(2);
         box->setSelLength(3);
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(1)")));
-        QPointer<TableForm> form = openForm();
+        QPointer<TableForm> form = loaded<TableForm>();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("Custom Table"));
         QVERIFY(!program().frame.mdi->isEnabled());
@@ -321,7 +294,7 @@ private Q_SLOTS:
         TestEnvironment env;
         openDocument(env, QString());
         QVERIFY(triggerAction(QStringLiteral("ToolButton(15)")));
-        TableForm *form = openForm();
+        TableForm *form = loaded<TableForm>();
         QVERIFY(form);
         auto *rowFrame = child<QGroupBox>(form, QStringLiteral("Frame1(6)"));
         QCOMPARE(rowFrame->title(), QStringLiteral("Row 1"));
@@ -393,7 +366,7 @@ private Q_SLOTS:
         if (browser == 2)
             WriteIni(ini::Paths, ini::Browser, QStringLiteral("c:\\bin\\gone"));
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(1)")));
-        QPointer<TableForm> form = openForm();
+        QPointer<TableForm> form = loaded<TableForm>();
         child<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("50%"));
         click(form, QStringLiteral("Button(0)"));
         click(form, QStringLiteral("Command1(3)"));
@@ -438,7 +411,7 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("doc"));
         WriteIni(ini::Paths, ini::Browser, browserPath(env));
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(1)")));
-        QPointer<TableForm> form = openForm();
+        QPointer<TableForm> form = loaded<TableForm>();
         if (readOnly)
             QFile::setPermissions(env.hostApp(), QFile::ReadOwner | QFile::ExeOwner);
         else

@@ -32,56 +32,22 @@ using platform::DialogScript;
 
 namespace {
 
-TextBox *openDocument(TestEnvironment &env, const QString &text)
-{
-    env.startMainWindow();
-    NewDocument();
-    DocumentWindow *doc = CurrentDocument();
-    doc->textBox()->setText(text);
-    FocusCurrentDocument();
-    return doc->textBox();
-}
-
-template <typename T> T *find(QWidget *in, const QString &name)
-{
-    T *w = in ? in->findChild<T *>(name) : nullptr;
-    if (!w)
-        qWarning("no control %s", qPrintable(name));
-    return w;
-}
-
-FormBuilderForm *loadedForm()
-{
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<FormBuilderForm *>(w))
-            return f;
-    }
-    return nullptr;
-}
-
 // Insert > Form > item `index`, as the user reaches it.
 FormBuilderForm *openFromMenu(int index)
 {
     if (!triggerAction(QStringLiteral("MnuForm(%1)").arg(index)))
         return nullptr;
-    return loadedForm();
+    return loaded<FormBuilderForm>();
 }
 
 void type(FormBuilderForm *form, int field, const QString &text)
 {
-    find<QLineEdit>(form, QStringLiteral("Text1(%1)").arg(field))->setText(text);
-}
-
-void press(QWidget *form, const QString &name)
-{
-    auto *b = find<QPushButton>(form, name);
-    QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(name));
-    b->click();
+    child<QLineEdit>(form, QStringLiteral("Text1(%1)").arg(field))->setText(text);
 }
 
 QString caption(QWidget *form, const QString &name)
 {
-    return find<QPushButton>(form, name)->text();
+    return child<QPushButton>(form, name)->text();
 }
 
 QString lines(const QStringList &l)
@@ -319,63 +285,63 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), QStringLiteral("Form Wizard"));
         QVERIFY(!program().frame.mdi->isEnabled());
         QCOMPARE(form->page(), 0);
-        QVERIFY(!find<QPushButton>(form, QStringLiteral("Button(2)"))->isEnabled());
+        QVERIFY(!child<QPushButton>(form, QStringLiteral("Button(2)"))->isEnabled());
         QCOMPARE(caption(form, QStringLiteral("Button(0)")), QStringLiteral("Close"));
-        auto *url = find<QComboBox>(form, QStringLiteral("Combo1"));
+        auto *url = child<QComboBox>(form, QStringLiteral("Combo1"));
         QCOMPARE(url->currentText(), QStringLiteral("mailto:"));
         url->setEditText(QStringLiteral("/cgi-bin/order"));
-        press(form, QStringLiteral("Button(1)"));
-        QVERIFY(find<QRadioButton>(form, QStringLiteral("Option1(0)"))->isChecked());
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Button(1)"));
+        QVERIFY(child<QRadioButton>(form, QStringLiteral("Option1(0)"))->isChecked());
+        click(form, QStringLiteral("Button(1)"));
 
         QCOMPARE(form->page(), 2);
         type(form, 0, QStringLiteral("size"));
         type(form, 1, QStringLiteral("Large"));
-        press(form, QStringLiteral("Command1"));
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Command1"));
+        click(form, QStringLiteral("Button(1)"));
 
         type(form, 2, QStringLiteral("pay"));
         type(form, 4, QStringLiteral("card"));
         type(form, 3, QStringLiteral("Card"));
-        press(form, QStringLiteral("Command1"));
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Command1"));
+        click(form, QStringLiteral("Button(1)"));
 
         type(form, 6, QStringLiteral("Name: "));
         type(form, 5, QStringLiteral("who"));
         type(form, 7, QStringLiteral("20"));
         type(form, 8, QStringLiteral("40"));
-        press(form, QStringLiteral("Command1"));
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Command1"));
+        click(form, QStringLiteral("Button(1)"));
 
         type(form, 9, QStringLiteral("note"));
         type(form, 11, QStringLiteral("4"));
         type(form, 12, QStringLiteral("40"));
         type(form, 10, QStringLiteral("none"));
-        press(form, QStringLiteral("Command1"));
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Command1"));
+        click(form, QStringLiteral("Button(1)"));
 
         QCOMPARE(form->page(), 6);
         type(form, 13, QStringLiteral("Colour"));
-        find<QCheckBox>(form, QStringLiteral("Check3D1"))->click();
+        child<QCheckBox>(form, QStringLiteral("Check3D1"))->click();
         type(form, 14, QStringLiteral("Red"));
-        press(form, QStringLiteral("Command1"));
+        click(form, QStringLiteral("Command1"));
         type(form, 14, QStringLiteral("Blue"));
-        press(form, QStringLiteral("Command1"));
-        QCOMPARE(find<QListWidget>(form, QStringLiteral("List1(4)"))->count(), 2);
-        press(form, QStringLiteral("Button(1)"));
-        QCOMPARE(find<QLineEdit>(form, QStringLiteral("Text1(13)"))->text(), QStringLiteral("colour"));
+        click(form, QStringLiteral("Command1"));
+        QCOMPARE(child<QListWidget>(form, QStringLiteral("List1(4)"))->count(), 2);
+        click(form, QStringLiteral("Button(1)"));
+        QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1(13)"))->text(), QStringLiteral("colour"));
 
         type(form, 15, QStringLiteral("Send"));
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Button(1)"));
         QCOMPARE(form->page(), 8);
-        QVERIFY(!find<QPushButton>(form, QStringLiteral("Button(1)"))->isEnabled());
+        QVERIFY(!child<QPushButton>(form, QStringLiteral("Button(1)"))->isEnabled());
         QCOMPARE(caption(form, QStringLiteral("Button(0)")), QStringLiteral("Insert Form"));
-        QVERIFY(!find<QPushButton>(form, QStringLiteral("Button(0)"))->isEnabled());
+        QVERIFY(!child<QPushButton>(form, QStringLiteral("Button(0)"))->isEnabled());
         for (FormGroup g : kExampleOrder)
-            find<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(int(g)))->click();
-        QCOMPARE(find<QLabel>(form, QStringLiteral("TableOrder(0)"))->text(), QStringLiteral("Text Input Fields"));
-        QVERIFY(!find<QCheckBox>(form, QStringLiteral("FormT(2)"))->isEnabled());
-        press(form, QStringLiteral("Button(0)"));
+            child<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(int(g)))->click();
+        QCOMPARE(child<QLabel>(form, QStringLiteral("TableOrder(0)"))->text(), QStringLiteral("Text Input Fields"));
+        QVERIFY(!child<QCheckBox>(form, QStringLiteral("FormT(2)"))->isEnabled());
+        click(form, QStringLiteral("Button(0)"));
         flushEvents();
 
         QVERIFY(form.isNull());
@@ -394,10 +360,10 @@ private Q_SLOTS:
         QPointer<FormBuilderForm> form = openFromMenu(4);
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("Insert Radio Buttons"));
-        QCOMPARE(find<QStackedWidget>(form, QStringLiteral("Pages"))->currentIndex(), 3);
+        QCOMPARE(child<QStackedWidget>(form, QStringLiteral("Pages"))->currentIndex(), 3);
         for (int page = 0; page < FormPageCount; ++page)
-            QCOMPARE(find<QGroupBox>(form, QStringLiteral("Frame1(%1)").arg(page))->isEnabled(), page == 3);
-        QVERIFY(!find<QPushButton>(form, QStringLiteral("Button(2)"))->isVisible());
+            QCOMPARE(child<QGroupBox>(form, QStringLiteral("Frame1(%1)").arg(page))->isEnabled(), page == 3);
+        QVERIFY(!child<QPushButton>(form, QStringLiteral("Button(2)"))->isVisible());
         QCOMPARE(caption(form, QStringLiteral("Button(1)")), QStringLiteral("Cancel"));
         QCOMPARE(caption(form, QStringLiteral("Button(0)")), QStringLiteral("OK"));
         const QStringList values = {"s", "m"};
@@ -406,10 +372,10 @@ private Q_SLOTS:
             type(form, 2, QStringLiteral("size"));
             type(form, 4, values.at(i));
             type(form, 3, texts.at(i));
-            press(form, QStringLiteral("Command1"));
-            QVERIFY(!find<QPushButton>(form, QStringLiteral("Command1"))->isEnabled());
+            click(form, QStringLiteral("Command1"));
+            QVERIFY(!child<QPushButton>(form, QStringLiteral("Command1"))->isEnabled());
         }
-        press(form, QStringLiteral("Button(0)"));
+        click(form, QStringLiteral("Button(0)"));
         flushEvents();
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("<BR><INPUT TYPE=\"radio\" NAME=\"size\" VALUE=\"s\">Small\r\n"
@@ -442,8 +408,8 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(form->page(), page);
-        QCOMPARE(find<QStackedWidget>(form, QStringLiteral("Pages"))->currentIndex(), page);
-        QCOMPARE(find<QPushButton>(form, QStringLiteral("Command1"))->isVisible(), page >= 2);
+        QCOMPARE(child<QStackedWidget>(form, QStringLiteral("Pages"))->currentIndex(), page);
+        QCOMPARE(child<QPushButton>(form, QStringLiteral("Command1"))->isVisible(), page >= 2);
         QVERIFY(!program().frame.mdi->isEnabled());
         form->reject();
         flushEvents();
@@ -457,9 +423,9 @@ private Q_SLOTS:
         box->setSelStart(1);
         QPointer<FormBuilderForm> form = openFromMenu(2);
         QCOMPARE(form->windowTitle(), QStringLiteral("Insert Form Tag"));
-        QVERIFY(!find<QPushButton>(form, QStringLiteral("Command1"))->isVisible());
-        find<QComboBox>(form, QStringLiteral("Combo1"))->setEditText(QStringLiteral("/cgi-bin/x"));
-        press(form, QStringLiteral("Button(0)"));
+        QVERIFY(!child<QPushButton>(form, QStringLiteral("Command1"))->isVisible());
+        child<QComboBox>(form, QStringLiteral("Combo1"))->setEditText(QStringLiteral("/cgi-bin/x"));
+        click(form, QStringLiteral("Button(0)"));
         flushEvents();
         const QString open = QStringLiteral("<FORM METHOD=\"POST\" ACTION=\"/cgi-bin/x\">");
         QCOMPARE(box->text(), QStringLiteral("a") + open + QStringLiteral("\r\n\r\n</FORM>b"));
@@ -472,10 +438,10 @@ private Q_SLOTS:
         openDocument(env, QString());
         SetDialogMode(DialogMode::Checkbox);
         ShowDialog(cmd::FormBuilder);
-        FormBuilderForm *form = loadedForm();
+        FormBuilderForm *form = loaded<FormBuilderForm>();
         form->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), form);
-        auto *add = find<QPushButton>(form, QStringLiteral("Command1"));
+        auto *add = child<QPushButton>(form, QStringLiteral("Command1"));
         QVERIFY(add->isVisible());
         QVERIFY(!add->isEnabled());
         type(form, 0, QStringLiteral("Pick"));
@@ -486,17 +452,17 @@ private Q_SLOTS:
         type(form, 1, QString());
         QVERIFY(add->isEnabled());
         type(form, 1, QStringLiteral("Alpha"));
-        find<QRadioButton>(form, QStringLiteral("Option2(1)"))->click();
+        child<QRadioButton>(form, QStringLiteral("Option2(1)"))->click();
         add->click();
         // Added before any navigation: the name keeps its capitals.
-        auto *list = find<QListWidget>(form, QStringLiteral("List1(0)"));
+        auto *list = child<QListWidget>(form, QStringLiteral("List1(0)"));
         QCOMPARE(list->item(0)->text(), QStringLiteral("<INPUT TYPE=\"checkbox\" NAME=\"Pick\">Alpha"));
-        QVERIFY(find<QLineEdit>(form, QStringLiteral("Text1(0)"))->text().isEmpty());
+        QVERIFY(child<QLineEdit>(form, QStringLiteral("Text1(0)"))->text().isEmpty());
         QVERIFY(!add->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), find<QWidget>(form, QStringLiteral("Text1(0)")));
-        press(form, QStringLiteral("Button(1)")); // Cancel
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(form, QStringLiteral("Text1(0)")));
+        click(form, QStringLiteral("Button(1)")); // Cancel
         flushEvents();
-        QVERIFY(!loadedForm());
+        QVERIFY(!loaded<FormBuilderForm>());
     }
 
     void pagesFocusAndHideAddToList()
@@ -505,47 +471,47 @@ private Q_SLOTS:
         openDocument(env, QString());
         SetDialogMode(DialogMode::None);
         ShowDialog(cmd::FormBuilder);
-        FormBuilderForm *form = loadedForm();
+        FormBuilderForm *form = loaded<FormBuilderForm>();
         form->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), form);
-        auto *add = find<QPushButton>(form, QStringLiteral("Command1"));
+        auto *add = child<QPushButton>(form, QStringLiteral("Command1"));
         QVERIFY(!add->isVisible());
         // The pages share one size: the dialog never jumps between them.
         const QSize size = form->size();
-        const QPoint next = find<QWidget>(form, QStringLiteral("Button(1)"))->pos();
+        const QPoint next = child<QWidget>(form, QStringLiteral("Button(1)"))->pos();
         const QList<QPair<int, QString>> firstFields = {{0, "Combo1"},   {2, "Text1(0)"}, {3, "Text1(4)"},
                                                         {4, "Text1(5)"}, {5, "Text1(9)"}, {6, "Text1(13)"},
                                                         {7, "Text1(15)"}};
         for (int page = 1; page <= 7; ++page) {
-            press(form, QStringLiteral("Button(1)"));
+            click(form, QStringLiteral("Button(1)"));
             QCOMPARE(form->page(), page);
             QCOMPARE(add->isVisible(), page >= 2 && page <= 6);
             QCOMPARE(form->size(), size);
-            QCOMPARE(find<QWidget>(form, QStringLiteral("Button(1)"))->pos(), next);
+            QCOMPARE(child<QWidget>(form, QStringLiteral("Button(1)"))->pos(), next);
             for (const auto &[p, name] : firstFields) {
                 if (p == page)
                     QCOMPARE(QApplication::focusWidget()->objectName(), name);
             }
         }
         // With a selection name the focus goes to its option text.
-        press(form, QStringLiteral("Button(2)"));
+        click(form, QStringLiteral("Button(2)"));
         type(form, 13, QStringLiteral("Pick"));
-        press(form, QStringLiteral("Button(2)"));
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Button(2)"));
+        click(form, QStringLiteral("Button(1)"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1(14)"));
         // Typing on one page enables the button there; a page change hides it.
         type(form, 14, QStringLiteral("One"));
         QVERIFY(add->isEnabled());
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Button(1)"));
         QVERIFY(!add->isVisible());
         for (int page = 7; page > 0; --page)
-            press(form, QStringLiteral("Button(2)"));
+            click(form, QStringLiteral("Button(2)"));
         QCOMPARE(form->page(), 0);
-        QVERIFY(!find<QPushButton>(form, QStringLiteral("Button(2)"))->isEnabled());
+        QVERIFY(!child<QPushButton>(form, QStringLiteral("Button(2)"))->isEnabled());
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Combo1"));
-        press(form, QStringLiteral("Button(0)")); // Close
+        click(form, QStringLiteral("Button(0)")); // Close
         flushEvents();
-        QVERIFY(!loadedForm());
+        QVERIFY(!loaded<FormBuilderForm>());
         QVERIFY(program().frame.mdi->isEnabled());
     }
 
@@ -554,28 +520,28 @@ private Q_SLOTS:
         TestEnvironment env;
         openDocument(env, QString());
         ShowDialog(cmd::FormBuilder);
-        FormBuilderForm *form = loadedForm();
+        FormBuilderForm *form = loaded<FormBuilderForm>();
         for (int i = 0; i < FormOrderPage; ++i)
-            press(form, QStringLiteral("Button(1)"));
-        auto *insert = find<QPushButton>(form, QStringLiteral("Button(0)"));
+            click(form, QStringLiteral("Button(1)"));
+        auto *insert = child<QPushButton>(form, QStringLiteral("Button(0)"));
         for (int i = 0; i < 4; ++i)
-            find<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(4 - i))->click();
+            child<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(4 - i))->click();
         QVERIFY(!insert->isEnabled());
-        QCOMPARE(find<QLabel>(form, QStringLiteral("TableOrder(0)"))->text(), QStringLiteral("Selections"));
-        QVERIFY(find<QLabel>(form, QStringLiteral("TableOrder(4)"))->text().isEmpty());
-        press(form, QStringLiteral("Command2")); // Clear
+        QCOMPARE(child<QLabel>(form, QStringLiteral("TableOrder(0)"))->text(), QStringLiteral("Selections"));
+        QVERIFY(child<QLabel>(form, QStringLiteral("TableOrder(4)"))->text().isEmpty());
+        click(form, QStringLiteral("Command2")); // Clear
         for (int i = 0; i < FormGroupCount; ++i) {
-            auto *box = find<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(i));
+            auto *box = child<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(i));
             QVERIFY(box->isEnabled() && !box->isChecked());
-            QVERIFY(find<QLabel>(form, QStringLiteral("TableOrder(%1)").arg(i))->text().isEmpty());
+            QVERIFY(child<QLabel>(form, QStringLiteral("TableOrder(%1)").arg(i))->text().isEmpty());
         }
         for (int i = 0; i < FormGroupCount; ++i)
-            find<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(i))->click();
+            child<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(i))->click();
         QVERIFY(insert->isEnabled());
         // Back and forth keeps a finished order ready to insert.
-        press(form, QStringLiteral("Button(2)"));
+        click(form, QStringLiteral("Button(2)"));
         QCOMPARE(insert->text(), QStringLiteral("Close"));
-        press(form, QStringLiteral("Button(1)"));
+        click(form, QStringLiteral("Button(1)"));
         QVERIFY(insert->isEnabled());
         form->reject();
         flushEvents();
@@ -590,16 +556,16 @@ private Q_SLOTS:
         box->setSelStart(0);
         box->setSelLength(1);
         ShowDialog(cmd::FormBuilder);
-        FormBuilderForm *form = loadedForm();
-        QCOMPARE(find<QComboBox>(form, QStringLiteral("Combo1"))->currentText(),
+        FormBuilderForm *form = loaded<FormBuilderForm>();
+        QCOMPARE(child<QComboBox>(form, QStringLiteral("Combo1"))->currentText(),
                  QStringLiteral("mailto:me@example.org"));
-        press(form, QStringLiteral("Button(1)"));
-        find<QRadioButton>(form, QStringLiteral("Option1(1)"))->click();
+        click(form, QStringLiteral("Button(1)"));
+        child<QRadioButton>(form, QStringLiteral("Option1(1)"))->click();
         for (int i = 1; i < FormOrderPage; ++i)
-            press(form, QStringLiteral("Button(1)"));
+            click(form, QStringLiteral("Button(1)"));
         for (int i = 0; i < FormGroupCount; ++i)
-            find<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(i))->click();
-        press(form, QStringLiteral("Button(0)"));
+            child<QCheckBox>(form, QStringLiteral("FormT(%1)").arg(i))->click();
+        click(form, QStringLiteral("Button(0)"));
         flushEvents();
         QCOMPARE(box->text(), lines({"<FORM METHOD=\"GET\" ACTION=\"mailto:me@example.org\">",
                                      "<INPUT TYPE=\"SUBMIT\"><INPUT TYPE=\"reset\" VALUE=\"Clear Form\">", "</FORM>"}));
@@ -614,10 +580,10 @@ private Q_SLOTS:
         box->setSelLength(4);
         SetDialogMode(DialogMode::Area);
         ShowDialog(cmd::FormBuilder);
-        FormBuilderForm *form = loadedForm();
+        FormBuilderForm *form = loaded<FormBuilderForm>();
         QCOMPARE(form->windowTitle(), QStringLiteral("Insert Text Area"));
         type(form, 9, QStringLiteral("Note"));
-        press(form, QStringLiteral("Button(0)"));
+        click(form, QStringLiteral("Button(0)"));
         flushEvents();
         QCOMPARE(box->text(), QStringLiteral("keep"));
         QVERIFY(program().frame.mdi->isEnabled());
@@ -631,12 +597,12 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QString());
         SetDialogMode(DialogMode::Selection);
         ShowDialog(cmd::FormBuilder);
-        FormBuilderForm *form = loadedForm();
+        FormBuilderForm *form = loaded<FormBuilderForm>();
         type(form, 13, QStringLiteral("My \"Choice\""));
         type(form, 14, QStringLiteral("<One> & \"two\" {x}"));
-        press(form, QStringLiteral("Command1"));
-        QCOMPARE(find<QLineEdit>(form, QStringLiteral("Text1(13)"))->text(), QStringLiteral("My \"Choice\""));
-        press(form, QStringLiteral("Button(0)"));
+        click(form, QStringLiteral("Command1"));
+        QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1(13)"))->text(), QStringLiteral("My \"Choice\""));
+        click(form, QStringLiteral("Button(0)"));
         flushEvents();
         QCOMPARE(box->text(),
                  lines({"<SELECT NAME=\"my \"choice\"\">", "<BR><OPTION><One> & \"two\" {x}", "</SELECT>"}));
@@ -647,10 +613,10 @@ private Q_SLOTS:
         TestEnvironment env;
         openDocument(env, QString());
         ShowDialog(cmd::FormBuilder);
-        FormBuilderForm *form = loadedForm();
+        FormBuilderForm *form = loaded<FormBuilderForm>();
         const int limits[16] = {25, 100, 25, 100, 25, 25, 100, 3, 3, 32767, 32767, 3, 3, 25, 100, 25};
         for (int i = 0; i < 16; ++i)
-            QCOMPARE(find<QLineEdit>(form, QStringLiteral("Text1(%1)").arg(i))->maxLength(), limits[i]);
+            QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1(%1)").arg(i))->maxLength(), limits[i]);
         form->reject();
         flushEvents();
     }
@@ -663,15 +629,15 @@ private Q_SLOTS:
         openDocument(env, QString());
         SetDialogMode(DialogMode::FormTag);
         ShowDialog(cmd::FormBuilder);
-        FormBuilderForm *form = loadedForm();
-        auto *url = find<QComboBox>(form, QStringLiteral("Combo1"));
+        FormBuilderForm *form = loaded<FormBuilderForm>();
+        auto *url = child<QComboBox>(form, QStringLiteral("Combo1"));
         QCOMPARE(url->count(), 2);
         QCOMPARE(url->itemText(1), QStringLiteral("/cgi-bin/b"));
         QCOMPARE(url->currentText(), QStringLiteral("mailto:"));
         url->setEditText(QStringLiteral("/cgi-bin/new"));
         form->close();
         flushEvents();
-        QVERIFY(!loadedForm());
+        QVERIFY(!loaded<FormBuilderForm>());
         QCOMPARE(env.readFile(QStringLiteral("d:\\urllist.fle")),
                  QByteArray("A|/cgi-bin/a\r\nno bar line\r\nB|x|/cgi-bin/b\r\n"
                             "AUTO SAVED 03-14-1997 09:05:33|/cgi-bin/new\r\n"));

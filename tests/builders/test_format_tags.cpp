@@ -42,11 +42,6 @@ using platform::DialogScript;
 
 namespace {
 
-TextBox *openDocument(TestEnvironment &env, const QString &text, const QString &title = QStringLiteral("Untitled"))
-{
-    return env.openPage(title, text);
-}
-
 void setBars(QWidget *form, int red, int green, int blue)
 {
     child<QScrollBar>(form, QStringLiteral("HScroll1(0)"))->setValue(red);
@@ -308,23 +303,19 @@ private Q_SLOTS:
 
     void bodyTagCancelAndCloseChangeNothing_data()
     {
-        QTest::addColumn<int>("how");
-        QTest::newRow("cancel") << 0;
-        QTest::newRow("close box") << 1;
+        QTest::addColumn<CloseBy>("how");
+        QTest::newRow("cancel") << CloseBy::Cancel;
+        QTest::newRow("close box") << CloseBy::CloseBox;
     }
     void bodyTagCancelAndCloseChangeNothing()
     {
-        QFETCH(int, how);
+        QFETCH(CloseBy, how);
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("<BODY>"));
         ShowDialog(cmd::BodyTag);
         QPointer<BodyForm> form = loaded<BodyForm>();
         setBars(form, 5, 5, 5);
-        if (how == 0)
-            child<QPushButton>(form, QStringLiteral("Command1(1)"))->click();
-        else
-            form->close();
-        flushEvents();
+        closeBy(form, how, QStringLiteral("Command1(0)"), QStringLiteral("Command1(1)"));
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("<BODY>"));
         QVERIFY(mainWindowFree());

@@ -26,41 +26,6 @@
 
 namespace {
 
-TextBox *openDocument(TestEnvironment &env, const QString &text)
-{
-    env.startMainWindow();
-    NewDocument();
-    DocumentWindow *doc = CurrentDocument();
-    doc->textBox()->setText(text);
-    FocusCurrentDocument();
-    return doc->textBox();
-}
-
-template <typename T> T *find(QWidget *in, const QString &name)
-{
-    T *w = in->findChild<T *>(name);
-    if (!w)
-        qWarning("no control %s", qPrintable(name));
-    return w;
-}
-
-RuleForm *openRuleForm()
-{
-    ShowDialog(cmd::HorizontalRule);
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<RuleForm *>(w))
-            return f;
-    }
-    return nullptr;
-}
-
-void press(QWidget *form, const QString &name, int times = 1)
-{
-    auto *b = find<QAbstractButton>(form, name);
-    for (int i = 0; i < times; ++i)
-        b->click();
-}
-
 } // namespace
 
 class TestHorizontalRule : public QObject {
@@ -174,15 +139,15 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("ab"));
         box->setSelStart(1);
         box->setSelLength(0);
-        QPointer<RuleForm> form = openRuleForm();
+        QPointer<RuleForm> form = openForm<RuleForm>(cmd::HorizontalRule);
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QVERIFY(!program().frame.mdi->isEnabled());
-        press(form, QStringLiteral("ArrowButton(0)"), sizeUps);
-        press(form, QStringLiteral("ArrowButton(3)"), widthDowns);
-        press(form, QStringLiteral("Option1(%1)").arg(option));
-        find<QLineEdit>(form, QStringLiteral("Text1"))->setText(image);
-        press(form, QStringLiteral("Button(0)"));
+        click(form, QStringLiteral("ArrowButton(0)"), sizeUps);
+        click(form, QStringLiteral("ArrowButton(3)"), widthDowns);
+        click(form, QStringLiteral("Option1(%1)").arg(option));
+        child<QLineEdit>(form, QStringLiteral("Text1"))->setText(image);
+        click(form, QStringLiteral("Button(0)"));
         flushEvents();
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("a") + tag + QStringLiteral("b"));
@@ -194,23 +159,23 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         openDocument(env, QString());
-        RuleForm *form = openRuleForm();
-        auto *size = find<QLabel>(form, QStringLiteral("Label1(1)"));
-        auto *width = find<QLabel>(form, QStringLiteral("Label1(2)"));
-        auto *shape = find<QFrame>(form, QStringLiteral("Shape1"));
+        RuleForm *form = openForm<RuleForm>(cmd::HorizontalRule);
+        auto *size = child<QLabel>(form, QStringLiteral("Label1(1)"));
+        auto *width = child<QLabel>(form, QStringLiteral("Label1(2)"));
+        auto *shape = child<QFrame>(form, QStringLiteral("Shape1"));
         QCOMPARE(size->text(), QStringLiteral("1"));
         QCOMPARE(width->text(), QStringLiteral("500"));
-        QVERIFY(find<QRadioButton>(form, QStringLiteral("Option1(1)"))->isChecked());
+        QVERIFY(child<QRadioButton>(form, QStringLiteral("Option1(1)"))->isChecked());
         const int centreWidth = shape->width();
-        press(form, QStringLiteral("ArrowButton(1)"), 3);
-        press(form, QStringLiteral("ArrowButton(2)"), 30);
+        click(form, QStringLiteral("ArrowButton(1)"), 3);
+        click(form, QStringLiteral("ArrowButton(2)"), 30);
         QCOMPARE(size->text(), QStringLiteral("1"));
         QCOMPARE(width->text(), QStringLiteral("900"));
         QVERIFY(shape->width() > centreWidth);
-        press(form, QStringLiteral("Option1(0)"));
+        click(form, QStringLiteral("Option1(0)"));
         QCOMPARE(shape->x(), 0);
-        press(form, QStringLiteral("ArrowButton(3)"), 35);
-        press(form, QStringLiteral("Option1(2)"));
+        click(form, QStringLiteral("ArrowButton(3)"), 35);
+        click(form, QStringLiteral("Option1(2)"));
         QCOMPARE(width->text(), QStringLiteral("25"));
         QCOMPARE(shape->x() + shape->width(), 4365 / 15);
         form->reject();
@@ -223,7 +188,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         openDocument(env, QString());
-        RuleForm *form = openRuleForm();
+        RuleForm *form = openForm<RuleForm>(cmd::HorizontalRule);
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
         QTRY_VERIFY(QApplication::focusWidget());
@@ -238,7 +203,7 @@ private Q_SLOTS:
         QWidget *up = QApplication::focusWidget();
         QVERIFY2(up && up->objectName() == QLatin1String("ArrowButton(0)"), qPrintable(visited.join(' ')));
         QTest::keyClick(up, Qt::Key_Space);
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(1)"))->text(), QStringLiteral("2"));
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(1)"))->text(), QStringLiteral("2"));
         form->reject();
         flushEvents();
     }
@@ -247,10 +212,10 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("keep"));
-        QPointer<RuleForm> form = openRuleForm();
-        auto *image = find<QLineEdit>(form, QStringLiteral("Text1"));
+        QPointer<RuleForm> form = openForm<RuleForm>(cmd::HorizontalRule);
+        auto *image = child<QLineEdit>(form, QStringLiteral("Text1"));
         image->setText(QStringLiteral("Rule.BMP  "));
-        press(form, QStringLiteral("Button(0)"));
+        click(form, QStringLiteral("Button(0)"));
         flushEvents();
         QVERIFY(form);
         QCOMPARE(box->text(), QStringLiteral("keep"));
@@ -270,24 +235,18 @@ private Q_SLOTS:
 
     void cancelAndCloseInsertNothing_data()
     {
-        QTest::addColumn<int>("how");
-        QTest::newRow("cancel") << 0;
-        QTest::newRow("close box") << 1;
-        QTest::newRow("escape") << 2;
+        QTest::addColumn<CloseBy>("how");
+        QTest::newRow("cancel") << CloseBy::Cancel;
+        QTest::newRow("close box") << CloseBy::CloseBox;
+        QTest::newRow("escape") << CloseBy::Escape;
     }
     void cancelAndCloseInsertNothing()
     {
-        QFETCH(int, how);
+        QFETCH(CloseBy, how);
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("keep"));
-        QPointer<RuleForm> form = openRuleForm();
-        if (how == 0)
-            press(form, QStringLiteral("Button(1)"));
-        else if (how == 1)
-            form->close();
-        else
-            QTest::keyClick(form, Qt::Key_Escape);
-        flushEvents();
+        QPointer<RuleForm> form = openForm<RuleForm>(cmd::HorizontalRule);
+        closeBy(form, how, QStringLiteral("Button(0)"), QStringLiteral("Button(1)"));
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("keep"));
         QVERIFY(program().frame.mdi->isEnabled());
@@ -305,7 +264,7 @@ private Q_SLOTS:
         TestEnvironment env;
         openDocument(env, QString());
         if (button)
-            find<QToolButton>(program().frame.mainForm.data(), QStringLiteral("ToolButton(5)"))->click();
+            child<QToolButton>(program().frame.mainForm.data(), QStringLiteral("ToolButton(5)"))->click();
         else
             RunMenuCommand(QStringLiteral("MnuInsert"), 5);
         QPointer<RuleForm> form;
@@ -323,10 +282,10 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         openDocument(env, QString());
-        QPointer<RuleForm> form = openRuleForm();
-        auto *help = find<QPushButton>(form, QStringLiteral("Button(2)"));
+        QPointer<RuleForm> form = openForm<RuleForm>(cmd::HorizontalRule);
+        auto *help = child<QPushButton>(form, QStringLiteral("Button(2)"));
         QCOMPARE(help->isEnabled(), CommandAvailable(cmd::ShowDialogHelp));
-        auto *image = find<QLineEdit>(form, QStringLiteral("Text1"));
+        auto *image = child<QLineEdit>(form, QStringLiteral("Text1"));
         image->setText(QStringLiteral("A.GIF "));
         QTest::mouseClick(help, Qt::LeftButton);
         flushEvents();
@@ -344,9 +303,9 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         openDocument(env, QString());
-        QPointer<RuleForm> form = openRuleForm();
-        auto *up = find<QToolButton>(form, QStringLiteral("ArrowButton(0)"));
-        auto *shape = find<QFrame>(form, QStringLiteral("Shape1"));
+        QPointer<RuleForm> form = openForm<RuleForm>(cmd::HorizontalRule);
+        auto *up = child<QToolButton>(form, QStringLiteral("ArrowButton(0)"));
+        auto *shape = child<QFrame>(form, QStringLiteral("Shape1"));
         const QImage lightArrow = up->icon().pixmap(10, 6).toImage();
         for (const bool dark : {false, true}) {
             const ApplicationPaletteScope palette(dark ? DarkDesktopPalette() : QApplication::palette());

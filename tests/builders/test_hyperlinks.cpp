@@ -30,33 +30,6 @@
 
 namespace {
 
-TextBox *openDocument(TestEnvironment &env, const QString &text)
-{
-    MainWindow *main = env.startMainWindow();
-    NewDocument();
-    // The housekeeping tick brings the tool bar with the first document.
-    main->housekeepingTick();
-    DocumentWindow *doc = CurrentDocument();
-    doc->textBox()->setText(text);
-    FocusCurrentDocument();
-    return doc->textBox();
-}
-
-URLForm *openForm()
-{
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<URLForm *>(w))
-            return f;
-    }
-    return nullptr;
-}
-
-void press(QWidget *form, const QString &name)
-{
-    child<QPushButton>(form, name)->click();
-    flushEvents();
-}
-
 QLineEdit *urlEdit(QWidget *form)
 {
     return child<QComboBox>(form, QStringLiteral("Combo1"))->lineEdit();
@@ -160,7 +133,7 @@ private Q_SLOTS:
         TestEnvironment env;
         openDocument(env, QStringLiteral("page"));
         QVERIFY(triggerAction(item));
-        QPointer<URLForm> form = openForm();
+        QPointer<URLForm> form = loaded<URLForm>();
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QCOMPARE(form->windowTitle(), title);
@@ -187,7 +160,7 @@ private Q_SLOTS:
                 QVERIFY2(!w->objectName().isEmpty() && !w->accessibleName().isEmpty(), w->metaObject()->className());
             }
         }
-        press(form, QStringLiteral("Command1(1)"));
+        click(form, QStringLiteral("Command1(1)"));
         QVERIFY(form.isNull());
         QVERIFY(program().frame.mdi->isEnabled());
     }
@@ -205,7 +178,7 @@ private Q_SLOTS:
                        {11, "Named Anchor Location"}};
         for (const auto &b : buttons) {
             QVERIFY(triggerAction(QStringLiteral("ToolButton(%1)").arg(b.button)));
-            URLForm *form = openForm();
+            URLForm *form = loaded<URLForm>();
             QVERIFY(form);
             QCOMPARE(form->windowTitle(), QLatin1String(b.title));
             form->reject();
@@ -258,14 +231,14 @@ private Q_SLOTS:
         box->setSelStart(selFrom);
         box->setSelLength(selLength);
         QVERIFY(triggerAction(item));
-        QPointer<URLForm> form = openForm();
+        QPointer<URLForm> form = loaded<URLForm>();
         QVERIFY(form);
         auto *textField = child<QLineEdit>(form, QStringLiteral("Text1(0)"));
         QCOMPARE(textField->text(), offered);
         if (!url.isEmpty())
             urlEdit(form)->setText(url);
         child<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(name);
-        press(form, QStringLiteral("Command1(0)"));
+        click(form, QStringLiteral("Command1(0)"));
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), result);
         QCOMPARE(box->selLength(), 0);
@@ -280,7 +253,7 @@ private Q_SLOTS:
                       "AUTO SAVED 03-14-1997 09:05:33|pages/news.htm\r\nno bar\r\nHOME|pages/a|b.htm\r\n");
         openDocument(env, QString());
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(10)")));
-        URLForm *form = openForm();
+        URLForm *form = loaded<URLForm>();
         auto *combo = child<QComboBox>(form, QStringLiteral("Combo1"));
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
@@ -290,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(combo->currentText(), QString());
         combo->setCurrentIndex(1);
         child<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("B"));
-        press(form, QStringLiteral("Command1(0)"));
+        click(form, QStringLiteral("Command1(0)"));
         QCOMPARE(CurrentText()->text(), QStringLiteral("<A HREF=\"b.htm\">B</A>"));
         // Already listed: recorded once.
         QCOMPARE(env.readFile(QStringLiteral("d:\\urllist.fle")).count("b.htm"), 1);
@@ -300,42 +273,30 @@ private Q_SLOTS:
     // bar's URL list), once.
     void everyCloseRecordsTheUrl_data()
     {
-        QTest::addColumn<int>("how");
-        QTest::newRow("ok") << 0;
-        QTest::newRow("cancel") << 1;
-        QTest::newRow("close box") << 2;
-        QTest::newRow("escape") << 3;
+        QTest::addColumn<CloseBy>("how");
+        QTest::newRow("ok") << CloseBy::Ok;
+        QTest::newRow("cancel") << CloseBy::Cancel;
+        QTest::newRow("close box") << CloseBy::CloseBox;
+        QTest::newRow("escape") << CloseBy::Escape;
     }
     void everyCloseRecordsTheUrl()
     {
-        QFETCH(int, how);
+        QFETCH(CloseBy, how);
         TestEnvironment env;
         platform::clock::setFixed(QDateTime(QDate(1997, 3, 14), QTime(9, 5, 33)));
         TextBox *box = openDocument(env, QStringLiteral("x"));
+        box->setSelStart(0);
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(10)")));
-        QPointer<URLForm> form = openForm();
+        QPointer<URLForm> form = loaded<URLForm>();
         urlEdit(form)->setText(QStringLiteral("pages/news.htm  "));
-        switch (how) {
-        case 0:
-            press(form, QStringLiteral("Command1(0)"));
-            break;
-        case 1:
-            press(form, QStringLiteral("Command1(1)"));
-            break;
-        case 2:
-            form->close();
-            break;
-        case 3:
-            QTest::keyClick(form, Qt::Key_Escape);
-            break;
-        }
-        flushEvents();
+        closeBy(form, how, QStringLiteral("Command1(0)"), QStringLiteral("Command1(1)"));
         QVERIFY(form.isNull());
         QCOMPARE(env.readFile(QStringLiteral("d:\\urllist.fle")),
                  QByteArray("AUTO SAVED 03-14-1997 09:05:33|pages/news.htm\r\n"));
         QComboBox *urls = program().frame.urlList;
         QVERIFY(urls && urls->findText(QStringLiteral("pages/news.htm")) >= 0);
-        QCOMPARE(box->text(), how == 0 ? QStringLiteral("<A HREF=\"pages/news.htm  \"></A>x") : QStringLiteral("x"));
+        QCOMPARE(box->text(),
+                 how == CloseBy::Ok ? QStringLiteral("<A HREF=\"pages/news.htm  \"></A>x") : QStringLiteral("x"));
         QVERIFY(program().frame.mdi->isEnabled());
         platform::clock::setFixed(QDateTime());
     }
@@ -345,26 +306,26 @@ private Q_SLOTS:
         TestEnvironment env;
         TextBox *box = openDocument(env, QString());
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(14)")));
-        URLForm *form = openForm();
+        URLForm *form = loaded<URLForm>();
         auto *address = child<QLineEdit>(form, QStringLiteral("Text1(1)"));
         QCOMPARE(address->text(), QString());
         address->setText(QStringLiteral("me@example.org"));
         child<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("Write"));
-        press(form, QStringLiteral("Command1(0)"));
+        click(form, QStringLiteral("Command1(0)"));
         QCOMPARE(box->text(), QStringLiteral("<A HREF=\"mailto:me@example.org\">Write</A>"));
         QCOMPARE(GetIni(ini::Mail, ini::Address), QStringLiteral("me@example.org"));
         // The next opening offers it; Cancel leaves the setting alone.
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(14)")));
-        form = openForm();
+        form = loaded<URLForm>();
         QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1(1)"))->text(), QStringLiteral("me@example.org"));
         child<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("other@example.org"));
-        press(form, QStringLiteral("Command1(1)"));
+        click(form, QStringLiteral("Command1(1)"));
         QCOMPARE(GetIni(ini::Mail, ini::Address), QStringLiteral("me@example.org"));
         // The other kinds never touch it.
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(12)")));
-        form = openForm();
+        form = loaded<URLForm>();
         QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1(1)"))->text(), QString());
-        press(form, QStringLiteral("Command1(0)"));
+        click(form, QStringLiteral("Command1(0)"));
         QCOMPARE(GetIni(ini::Mail, ini::Address), QStringLiteral("me@example.org"));
     }
 
@@ -376,8 +337,8 @@ private Q_SLOTS:
         QFile::setPermissions(env.host(QStringLiteral("c:\\bin\\browser")), QFile::ReadOwner | QFile::ExeOwner);
         WriteIni(ini::Paths, ini::Browser, QStringLiteral("c:\\bin\\browser"));
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(13)")));
-        QPointer<URLForm> form = openForm();
-        press(form, QStringLiteral("Command1(3)"));
+        QPointer<URLForm> form = loaded<URLForm>();
+        click(form, QStringLiteral("Command1(3)"));
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QCOMPARE(platform::ProgramStarts::commandLines(), QStringList({"c:\\bin\\browser d:\\dialoghp.htm"}));
@@ -407,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1(0)"))->text(), QString());
         urlEdit(form)->setText(QStringLiteral("a+b(1).htm"));
         child<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("{x}"));
-        press(form, QStringLiteral("Command1(0)"));
+        click(form, QStringLiteral("Command1(0)"));
         QVERIFY(form.isNull());
         QCOMPARE(editor->text(), QStringLiteral("cell: <A HREF=\"a+b(1).htm\">{x}</A>"));
         QCOMPARE(box->text(), QStringLiteral("Selected words"));
@@ -419,7 +380,7 @@ private Q_SLOTS:
         editor->setSelection(0, 4);
         form = ShowUrlForm(LinkKind::InternalAnchor, {&owner, editor});
         QCOMPARE(child<QLineEdit>(form, QStringLiteral("Text1(0)"))->text(), QStringLiteral("cell"));
-        press(form, QStringLiteral("Command1(1)"));
+        click(form, QStringLiteral("Command1(1)"));
         QVERIFY(owner.isEnabled());
         QVERIFY(!program().frame.menus.value(QStringLiteral("MenuInsert"))->isEnabled());
         EnableMainWindow();
@@ -436,7 +397,7 @@ private Q_SLOTS:
         QPointer<URLForm> form = ShowUrlForm(LinkKind::External, {owner, editor});
         delete owner;
         child<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("t"));
-        press(form, QStringLiteral("Command1(0)"));
+        click(form, QStringLiteral("Command1(0)"));
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("x"));
         EnableMainWindow();

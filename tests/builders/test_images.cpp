@@ -35,40 +35,6 @@ using platform::DialogScript;
 
 namespace {
 
-// A main window with one document (its title and text) as the current one,
-// the tool bar shown as with any open document.
-TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
-{
-    MainWindow *main = env.startMainWindow();
-    if (title.contains(QLatin1Char('\\'))) {
-        env.writeFile(title, text.toUtf8());
-        OpenDocumentFile(title);
-    } else {
-        NewDocument();
-        CurrentText()->setText(text);
-    }
-    main->housekeepingTick();
-    FocusCurrentDocument();
-    return CurrentText();
-}
-
-template <typename Form> Form *openForm()
-{
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<Form *>(w))
-            return f;
-    }
-    return nullptr;
-}
-
-void click(QWidget *form, const QString &name, int times = 1)
-{
-    auto *b = child<QAbstractButton>(form, name);
-    for (int i = 0; i < times; ++i)
-        b->click();
-    flushEvents();
-}
-
 ImageFlag imageFlag()
 {
     return program().marks.imageFlag;
@@ -76,7 +42,7 @@ ImageFlag imageFlag()
 
 FileDialog *fileDialog()
 {
-    return openForm<FileDialog>();
+    return loaded<FileDialog>();
 }
 
 } // namespace
@@ -254,9 +220,9 @@ private Q_SLOTS:
         QFETCH(QString, urlCaption);
         QFETCH(bool, options);
         TestEnvironment env;
-        openDocument(env, QStringLiteral("Untitled"), QString());
+        openDocument(env);
         QVERIFY(triggerAction(opener));
-        QPointer<ImageForm> form = openForm<ImageForm>();
+        QPointer<ImageForm> form = loaded<ImageForm>();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), title);
         QCOMPARE(imageFlag(), ImageFlag::None);
@@ -288,12 +254,12 @@ private Q_SLOTS:
     void theFlagIsSpentOnce()
     {
         TestEnvironment env;
-        openDocument(env, QStringLiteral("Untitled"), QString());
+        openDocument(env);
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(7)")));
-        openForm<ImageForm>()->reject();
+        loaded<ImageForm>()->reject();
         flushEvents();
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(6)")));
-        ImageForm *form = openForm<ImageForm>();
+        ImageForm *form = loaded<ImageForm>();
         QCOMPARE(form->windowTitle(), QStringLiteral("Image"));
         QCOMPARE(form->variant(), ImageVariant::Plain);
         form->reject();
@@ -351,11 +317,11 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(QString, result);
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("Untitled"), text);
+        TextBox *box = openDocument(env, text);
         box->setSelStart(selFrom);
         box->setSelLength(selLength);
         QVERIFY(triggerAction(opener));
-        QPointer<ImageForm> form = openForm<ImageForm>();
+        QPointer<ImageForm> form = loaded<ImageForm>();
         child<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("logo.gif"));
         child<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(alt);
         child<QComboBox>(form, QStringLiteral("Combo1"))->setEditText(url);
@@ -379,9 +345,9 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         TestEnvironment env;
         env.writeFile(QStringLiteral("d:\\urllist.fle"), "OLD|old.htm\r\n");
-        openDocument(env, QStringLiteral("Untitled"), QString());
+        openDocument(env);
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(7)")));
-        ImageForm *form = openForm<ImageForm>();
+        ImageForm *form = loaded<ImageForm>();
         auto *url = child<QComboBox>(form, QStringLiteral("Combo1"));
         QCOMPARE(url->count(), 1);
         QCOMPARE(url->itemText(0), QStringLiteral("old.htm"));
@@ -421,9 +387,10 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\pics\\logo.gif"), "new picture");
         if (!pictureThere.isEmpty())
             env.writeFile(QStringLiteral("c:\\web\\logo.gif"), pictureThere.toUtf8());
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\index.htm"), QStringLiteral("<P>"));
+        TextBox *box = openDocument(env, QStringLiteral("<P>"), QStringLiteral("c:\\web\\index.htm"));
+        box->setSelStart(0);
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(6)")));
-        QPointer<ImageForm> form = openForm<ImageForm>();
+        QPointer<ImageForm> form = loaded<ImageForm>();
         click(form, QStringLiteral("Button(3)"));
         FileDialog *files = fileDialog();
         QVERIFY(files);
@@ -471,10 +438,10 @@ private Q_SLOTS:
             QSKIP("the superuser writes through permissions");
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\pics\\logo.gif"), "picture");
-        openDocument(env, QStringLiteral("c:\\web\\index.htm"), QStringLiteral("<P>"));
+        openDocument(env, QStringLiteral("<P>"), QStringLiteral("c:\\web\\index.htm"));
         CurrentDocument()->setWindowTitle(page);
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(6)")));
-        QPointer<ImageForm> form = openForm<ImageForm>();
+        QPointer<ImageForm> form = loaded<ImageForm>();
         click(form, QStringLiteral("Button(3)"));
         FileDialog *files = fileDialog();
         files->setDirectory(QStringLiteral("c:\\pics"));
@@ -514,7 +481,7 @@ private Q_SLOTS:
     void workingForACellEditor()
     {
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("Untitled"), QStringLiteral("doc"));
+        TextBox *box = openDocument(env, QStringLiteral("doc"));
         DisableMainWindow();
         QDialog owner(program().frame.mainForm);
         auto *editor = new QLineEdit(&owner);
@@ -558,12 +525,12 @@ private Q_SLOTS:
         TestEnvironment env;
         for (const char *name : {"red.gif", "green.gif", "blue.gif"})
             env.writeFile(QStringLiteral("d:\\") + QLatin1String(name), QByteArray("GIF89a ") + name);
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"),
-                                    QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore"));
+        TextBox *box = openDocument(env, QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore"),
+                                    QStringLiteral("c:\\web\\a.htm"));
         box->setSelStart(8);
         box->setSelLength(19);
         QVERIFY(triggerAction(QStringLiteral("ToolButton(16)")));
-        QPointer<BulletForm> form = openForm<BulletForm>();
+        QPointer<BulletForm> form = loaded<BulletForm>();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("Choose Bullet Colour"));
         QVERIFY(child<QRadioButton>(form, QStringLiteral("Option3D1(0)"))->isChecked());
@@ -584,11 +551,11 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.writeFile(QStringLiteral("d:\\red.gif"), "GIF89a");
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one"));
+        TextBox *box = openDocument(env, QStringLiteral("one"), QStringLiteral("c:\\web\\a.htm"));
         box->setSelStart(0);
         box->setSelLength(3);
         QVERIFY(triggerAction(QStringLiteral("ToolButton(16)")));
-        QPointer<BulletForm> form = openForm<BulletForm>();
+        QPointer<BulletForm> form = loaded<BulletForm>();
         click(form, QStringLiteral("Command1(1)"));
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("one"));
@@ -614,11 +581,11 @@ private Q_SLOTS:
         TestEnvironment env;
         if (failure != 0)
             env.writeFile(QStringLiteral("d:\\red.gif"), "GIF89a");
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one"));
+        TextBox *box = openDocument(env, QStringLiteral("one"), QStringLiteral("c:\\web\\a.htm"));
         box->setSelStart(0);
         box->setSelLength(3);
         QVERIFY(triggerAction(QStringLiteral("ToolButton(16)")));
-        QPointer<BulletForm> form = openForm<BulletForm>();
+        QPointer<BulletForm> form = loaded<BulletForm>();
         const QString web = env.host(QStringLiteral("c:\\web"));
         if (failure == 1)
             QFile::setPermissions(web, QFile::ReadOwner | QFile::ExeOwner);

@@ -45,33 +45,10 @@ ListFields orderedExample()
 const QStringList kOrderedExample = {"<OL TYPE=1 START=3>", "<LI>Apples", "<OL TYPE=a>", "<LI>red",
                                      "<LI>green",           "</OL>",      "<LI>Pears",   "</OL>"};
 
-TextBox *openDocument(TestEnvironment &env, const QString &title, const QString &text)
-{
-    return env.openPage(title, text);
-}
-
 void select(TextBox *box, int from, int to)
 {
     box->setSelStart(from);
     box->setSelLength(to - from);
-}
-
-template <typename T> T *find(QWidget *in, const QString &name)
-{
-    T *w = in->findChild<T *>(name);
-    if (!w)
-        qWarning("no control %s", qPrintable(name));
-    return w;
-}
-
-ListForm *openListForm()
-{
-    ShowDialog(cmd::ListForm);
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<ListForm *>(w))
-            return f;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -181,8 +158,8 @@ private Q_SLOTS:
         QFETCH(QString, after);
         TestEnvironment env;
         env.writeFile(QStringLiteral("d:\\red.gif"), "GIF89a");
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"),
-                                    QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore"));
+        TextBox *box = openDocument(env, QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore"),
+                                    QStringLiteral("c:\\web\\a.htm"));
         if (from < to) {
             select(box, from, to);
         } else {
@@ -201,7 +178,7 @@ private Q_SLOTS:
     void listFromSelectionKeepsTheFilesLineBreaks()
     {
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
+        TextBox *box = openDocument(env, QString(), QStringLiteral("c:\\web\\a.htm"));
         box->loadBytes("Fruit:\nApples\nPears\r\nPlums\nMore");
         select(box, 8, 28);
         ListFromSelection(ListKind::Ordered);
@@ -216,7 +193,7 @@ private Q_SLOTS:
         // Ending with a line break: the save adds none.
         const QString filler = QString(TextBox::MaxLength - 42, QLatin1Char('x')) + QStringLiteral("\r\n");
         TextBox *box =
-            openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo\r\nthree\r\n") + filler);
+            openDocument(env, QStringLiteral("one\r\ntwo\r\nthree\r\n") + filler, QStringLiteral("c:\\web\\a.htm"));
         select(box, 0, 16);
         ListFromSelection(ListKind::Ordered);
         QCOMPARE(box->length(), TextBox::MaxLength);
@@ -229,7 +206,7 @@ private Q_SLOTS:
     void listFromSelectionRefusals()
     {
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\ntwo"));
+        TextBox *box = openDocument(env, QStringLiteral("one\r\ntwo"), QStringLiteral("c:\\web\\a.htm"));
         box->setSelStart(2);
         ListFromSelection(ListKind::Ordered);
         QCOMPARE(platform::DialogScript::lastText(), QStringLiteral("You need to select some text for this function."));
@@ -247,7 +224,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("d:\\green.gif"), "program copy");
         env.writeFile(QStringLiteral("c:\\web\\green.gif"), "own picture");
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one"));
+        TextBox *box = openDocument(env, QStringLiteral("one"), QStringLiteral("c:\\web\\a.htm"));
         select(box, 0, 3);
         ListFromSelection(ListKind::Bullet, QStringLiteral("green.gif"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\web\\green.gif")), QByteArray("own picture"));
@@ -270,7 +247,7 @@ private Q_SLOTS:
         QFETCH(int, channel);
         TestEnvironment env;
         platform::seedProgramDirectory(env.hostApp());
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one"));
+        TextBox *box = openDocument(env, QStringLiteral("one"), QStringLiteral("c:\\web\\a.htm"));
         select(box, 0, 3);
         ListFromSelection(ListKind::Bullet, picture);
         QVERIFY(platform::DialogScript::shown().isEmpty());
@@ -304,7 +281,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("d:\\b{1}.gif"), "GIF89a");
         const QString filler =
             nearTheLimit ? QString(TextBox::MaxLength - 42, QLatin1Char('x')) + QStringLiteral("\r\n") : QString();
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("one\r\n") + filler);
+        TextBox *box = openDocument(env, QStringLiteral("one\r\n") + filler, QStringLiteral("c:\\web\\a.htm"));
         select(box, 0, 3);
         ListFromSelection(ListKind::Bullet, QStringLiteral("b{1}.gif"));
         QVERIFY2(box->text().startsWith(QStringLiteral("<DL>\r\n<DT><IMG SRC=\"b{1}.gif\">one\r\n</D")),
@@ -314,51 +291,51 @@ private Q_SLOTS:
     void listFormWorkedExample()
     {
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("before\r\nafter"));
+        TextBox *box = openDocument(env, QStringLiteral("before\r\nafter"), QStringLiteral("c:\\web\\a.htm"));
         box->setSelStart(8);
-        ListForm *form = openListForm();
+        ListForm *form = openForm<ListForm>(cmd::ListForm);
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("List"));
         const QRect screen = form->screen()->availableGeometry();
         QVERIFY(qAbs(form->frameGeometry().center().x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(form->frameGeometry().center().y() - screen.center().y()) <= 2);
         QVERIFY(!program().frame.mdi->isEnabled()); // the main window is locked while it is open
-        QVERIFY(!find<QWidget>(form, QStringLiteral("Button(0)"))->isVisible());
+        QVERIFY(!child<QWidget>(form, QStringLiteral("Button(0)"))->isVisible());
 
-        find<QRadioButton>(form, QStringLiteral("ListOption(0)"))->click();
+        child<QRadioButton>(form, QStringLiteral("ListOption(0)"))->click();
         QCOMPARE(form->windowTitle(), QStringLiteral("Ordered List"));
         QVERIFY(form->width() >= 473 && form->height() >= 369);
-        QVERIFY(!find<QWidget>(form, QStringLiteral("Frame1"))->isVisible());
-        QCOMPARE(find<QComboBox>(form, QStringLiteral("Combo1"))->currentText(), QStringLiteral("Numbers"));
-        auto *mainUp = find<QToolButton>(form, QStringLiteral("SpinUp(0)"));
+        QVERIFY(!child<QWidget>(form, QStringLiteral("Frame1"))->isVisible());
+        QCOMPARE(child<QComboBox>(form, QStringLiteral("Combo1"))->currentText(), QStringLiteral("Numbers"));
+        auto *mainUp = child<QToolButton>(form, QStringLiteral("SpinUp(0)"));
         QVERIFY(!mainUp->icon().isNull());
         for (int i = 0; i < 3; ++i)
             mainUp->click();
-        QCOMPARE(find<QLabel>(form, QStringLiteral("Label1(0)"))->text(), QStringLiteral("3"));
+        QCOMPARE(child<QLabel>(form, QStringLiteral("Label1(0)"))->text(), QStringLiteral("3"));
 
-        find<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("Apples"));
-        auto *text2 = find<QLineEdit>(form, QStringLiteral("Text2(0)"));
-        auto *add = find<QPushButton>(form, QStringLiteral("Button(3)"));
+        child<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("Apples"));
+        auto *text2 = child<QLineEdit>(form, QStringLiteral("Text2(0)"));
+        auto *add = child<QPushButton>(form, QStringLiteral("Button(3)"));
         text2->setText(QStringLiteral("red"));
         add->click();
         text2->setText(QStringLiteral("green"));
         add->click();
         QCOMPARE(text2->text(), QString());
-        find<QComboBox>(form, QStringLiteral("Combo2(0)"))->setCurrentText(QStringLiteral("Lowercase Letters"));
+        child<QComboBox>(form, QStringLiteral("Combo2(0)"))->setCurrentText(QStringLiteral("Lowercase Letters"));
 
-        find<QToolButton>(form, QStringLiteral("SpinUp(1)"))->click();
+        child<QToolButton>(form, QStringLiteral("SpinUp(1)"))->click();
         QCOMPARE(form->currentItem(), 2);
-        QVERIFY(!find<QWidget>(form, QStringLiteral("Text1(0)"))->isVisible());
-        QVERIFY(find<QWidget>(form, QStringLiteral("Text1(1)"))->isVisible());
-        QCOMPARE(find<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(),
+        QVERIFY(!child<QWidget>(form, QStringLiteral("Text1(0)"))->isVisible());
+        QVERIFY(child<QWidget>(form, QStringLiteral("Text1(1)"))->isVisible());
+        QCOMPARE(child<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(),
                  QStringLiteral("Main List Item 2"));
-        find<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("Pears"));
+        child<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("Pears"));
         // Back to item 1: its values are still there.
-        find<QToolButton>(form, QStringLiteral("SpinDown(1)"))->click();
-        QCOMPARE(find<QListWidget>(form, QStringLiteral("List1(0)"))->count(), 2);
+        child<QToolButton>(form, QStringLiteral("SpinDown(1)"))->click();
+        QCOMPARE(child<QListWidget>(form, QStringLiteral("List1(0)"))->count(), 2);
 
         QPointer<ListForm> guard(form);
-        find<QPushButton>(form, QStringLiteral("Button(0)"))->click();
+        child<QPushButton>(form, QStringLiteral("Button(0)"))->click();
         flushEvents();
         QVERIFY(guard.isNull());
         QVERIFY(program().frame.mdi->isEnabled());
@@ -369,25 +346,25 @@ private Q_SLOTS:
     void listFormDefinitionAndUnordered()
     {
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
-        ListForm *form = openListForm();
-        find<QRadioButton>(form, QStringLiteral("ListOption(2)"))->click();
+        TextBox *box = openDocument(env, QString(), QStringLiteral("c:\\web\\a.htm"));
+        ListForm *form = openForm<ListForm>(cmd::ListForm);
+        child<QRadioButton>(form, QStringLiteral("ListOption(2)"))->click();
         QCOMPARE(form->windowTitle(), QStringLiteral("Definition List"));
-        QVERIFY(!find<QWidget>(form, QStringLiteral("Combo1"))->isVisible());
-        QVERIFY(!find<QWidget>(form, QStringLiteral("Button(3)"))->isVisible());
-        QCOMPARE(find<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(),
+        QVERIFY(!child<QWidget>(form, QStringLiteral("Combo1"))->isVisible());
+        QVERIFY(!child<QWidget>(form, QStringLiteral("Button(3)"))->isVisible());
+        QCOMPARE(child<QWidget>(form, QStringLiteral("ItemFrame"))->property("title").toString(),
                  QStringLiteral("Definition Term 1"));
-        find<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("HTML"));
-        find<QLineEdit>(form, QStringLiteral("Text3(0)"))->setText(QStringLiteral("Markup"));
+        child<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("HTML"));
+        child<QLineEdit>(form, QStringLiteral("Text3(0)"))->setText(QStringLiteral("Markup"));
         form->pressOk();
         flushEvents();
         QCOMPARE(box->text(), QStringLiteral("<DL>\r\n<DT>HTML\r\n<DD>Markup\r\n</DL>"));
 
         box->setText(QString());
-        form = openListForm();
-        find<QRadioButton>(form, QStringLiteral("ListOption(1)"))->click();
-        QVERIFY(!find<QWidget>(form, QStringLiteral("MainStartFrame"))->isVisible());
-        QCOMPARE(find<QComboBox>(form, QStringLiteral("Combo2(5)"))->currentText(), QStringLiteral("Disc"));
+        form = openForm<ListForm>(cmd::ListForm);
+        child<QRadioButton>(form, QStringLiteral("ListOption(1)"))->click();
+        QVERIFY(!child<QWidget>(form, QStringLiteral("MainStartFrame"))->isVisible());
+        QCOMPARE(child<QComboBox>(form, QStringLiteral("Combo2(5)"))->currentText(), QStringLiteral("Disc"));
         form->pressOk();
         flushEvents();
         QCOMPARE(box->text(), QStringLiteral("<UL TYPE=disc>\r\n</UL>"));
@@ -419,45 +396,36 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, name);
         TestEnvironment env;
-        openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
-        ListForm *form = openListForm();
-        find<QRadioButton>(form, QStringLiteral("ListOption(%1)").arg(option))->click();
-        QCOMPARE(find<QWidget>(form, control)->accessibleName(), name);
+        openDocument(env, QString(), QStringLiteral("c:\\web\\a.htm"));
+        ListForm *form = openForm<ListForm>(cmd::ListForm);
+        child<QRadioButton>(form, QStringLiteral("ListOption(%1)").arg(option))->click();
+        QCOMPARE(child<QWidget>(form, control)->accessibleName(), name);
         form->reject();
         flushEvents();
     }
 
     void cancelAndCloseChangeNothing_data()
     {
-        QTest::addColumn<int>("how");
-        QTest::newRow("cancel") << 0;
-        QTest::newRow("close box") << 1;
-        QTest::newRow("ok before a type") << 2;
-        QTest::newRow("escape") << 3;
+        QTest::addColumn<CloseBy>("how");
+        QTest::newRow("cancel") << CloseBy::Cancel;
+        QTest::newRow("close box") << CloseBy::CloseBox;
+        QTest::newRow("ok before a type") << CloseBy::Ok;
+        QTest::newRow("escape") << CloseBy::Escape;
     }
     void cancelAndCloseChangeNothing()
     {
-        QFETCH(int, how);
+        QFETCH(CloseBy, how);
         TestEnvironment env;
-        TextBox *box = openDocument(env, QStringLiteral("c:\\web\\a.htm"), QStringLiteral("keep"));
-        QPointer<ListForm> form = openListForm();
-        if (how != 2)
-            find<QRadioButton>(form, QStringLiteral("ListOption(0)"))->click();
-        switch (how) {
-        case 0:
-            find<QPushButton>(form, QStringLiteral("Button(1)"))->click();
-            break;
-        case 1:
-            form->close();
-            break;
-        case 2:
+        TextBox *box = openDocument(env, QStringLiteral("keep"), QStringLiteral("c:\\web\\a.htm"));
+        QPointer<ListForm> form = openForm<ListForm>(cmd::ListForm);
+        if (how == CloseBy::Ok) {
+            // OK shows once a type is chosen; before that Enter still reaches it.
             form->pressOk();
-            break;
-        case 3:
-            QTest::keyClick(form, Qt::Key_Escape);
-            break;
+            flushEvents();
+        } else {
+            child<QRadioButton>(form, QStringLiteral("ListOption(0)"))->click();
+            closeBy(form, how, QString(), QStringLiteral("Button(1)"));
         }
-        flushEvents();
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("keep"));
         QVERIFY(program().frame.mdi->isEnabled());
@@ -467,9 +435,9 @@ private Q_SLOTS:
     void helpButtonNeedsTheHelpCommand()
     {
         TestEnvironment env;
-        openDocument(env, QStringLiteral("c:\\web\\a.htm"), QString());
-        ListForm *form = openListForm();
-        auto *help = find<QPushButton>(form, QStringLiteral("Button(2)"));
+        openDocument(env, QString(), QStringLiteral("c:\\web\\a.htm"));
+        ListForm *form = openForm<ListForm>(cmd::ListForm);
+        auto *help = child<QPushButton>(form, QStringLiteral("Button(2)"));
         QCOMPARE(help->isEnabled(), CommandAvailable(cmd::ShowDialogHelp));
         form->reject();
     }

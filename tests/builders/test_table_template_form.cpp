@@ -34,25 +34,9 @@ using platform::DialogScript;
 
 namespace {
 
-TextBox *openDocument(TestEnvironment &env, const QString &text)
-{
-    MainWindow *main = env.startMainWindow();
-    NewDocument();
-    CurrentText()->setText(text);
-    main->housekeepingTick();
-    FocusCurrentDocument();
-    return CurrentText();
-}
-
 QWidget *cell(QWidget *form, int n)
 {
     return child<QWidget>(form, QStringLiteral("Panel1(%1)").arg(n));
-}
-
-void click(QWidget *form, const QString &name)
-{
-    child<QAbstractButton>(form, name)->click();
-    flushEvents();
 }
 
 // Opens Insert > Table Template... on a page holding `text`.

@@ -37,30 +37,6 @@ const QString kMacros = QStringLiteral("d:\\macro.fle");
 const QString kUrls = QStringLiteral("d:\\urllist.fle");
 const QString kNoMacro = QStringLiteral("This Button does not have a Macro assigned to it.");
 
-TextBox *openDocument(TestEnvironment &env, const QString &text = QString())
-{
-    if (!program().frame.mainForm)
-        env.startMainWindow();
-    NewDocument();
-    // The menus that need a document show on the next housekeeping tick.
-    qobject_cast<MainWindow *>(program().frame.mainForm.data())->housekeepingTick();
-    TextBox *box = CurrentText();
-    box->setText(text);
-    box->setSelStart(int(text.size()));
-    FocusCurrentDocument();
-    return box;
-}
-
-MacroForm *openForm()
-{
-    flushEvents();
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<MacroForm *>(w))
-            return f;
-    }
-    return nullptr;
-}
-
 QStringList listed(const QListWidget *list)
 {
     QStringList out;
@@ -390,7 +366,7 @@ private Q_SLOTS:
         openDocument(env);
         QComboBox *combo = program().frame.macroList;
         QVERIFY(triggerAction(QStringLiteral("MnuTools(11)")));
-        MacroForm *f = openForm();
+        MacroForm *f = loaded<MacroForm>();
         QVERIFY(f);
         QCOMPARE(f->objectName(), QStringLiteral("MacroForm"));
         QCOMPARE(f->windowTitle(), QStringLiteral("Macro"));
@@ -517,7 +493,7 @@ private Q_SLOTS:
         env.writeFile(kMacros, "HI|Hello\r\n");
         env.startMainWindow();
         program().frame.mainForm->findChild<QToolButton *>(QStringLiteral("MacroButton(15)"))->click();
-        MacroForm *f = openForm();
+        MacroForm *f = loaded<MacroForm>();
         QVERIFY(f);
         QCOMPARE(f->mode(), ListDialogMode::Macro);
         select(f, QStringLiteral("HI"));
@@ -557,7 +533,7 @@ private Q_SLOTS:
         env.writeFile(kMacros, "A|1\r\nB|2\r\n");
         env.startMainWindow();
         ShowDialog(cmd::MacroForm);
-        MacroForm *f = openForm();
+        MacroForm *f = loaded<MacroForm>();
         select(f, QStringLiteral("A"));
         f->button(1)->click();
         QCOMPARE(listed(program().frame.macroList), QStringList{QStringLiteral("B")});
@@ -574,7 +550,7 @@ private Q_SLOTS:
         env.startMainWindow();
         QDir().mkpath(env.host(QStringLiteral("d:\\macro.tmp")));
         ShowDialog(cmd::MacroForm);
-        MacroForm *f = openForm();
+        MacroForm *f = loaded<MacroForm>();
         select(f, QStringLiteral("A"));
         f->button(3)->click();
         QCOMPARE(DialogScript::shown().size(), 1);
@@ -590,7 +566,7 @@ private Q_SLOTS:
         QCOMPARE(listed(f->list()), QStringList{QStringLiteral("A")});
         QVERIFY(f->inEditState());
         QCOMPARE(env.readFile(kMacros), QByteArray("A|1\r\n"));
-        QVERIFY(!platform::Forms::loaded().isEmpty() && openForm() == f);
+        QVERIFY(!platform::Forms::loaded().isEmpty() && loaded<MacroForm>() == f);
         f->close();
     }
 
@@ -606,7 +582,7 @@ private Q_SLOTS:
         QVERIFY(!MenuItemEnabledNow(QStringLiteral("MnuTools"), 12));
         SetDialogMode(DialogMode::URLList);
         ShowDialog(cmd::MacroForm);
-        MacroForm *f = openForm();
+        MacroForm *f = loaded<MacroForm>();
         QVERIFY(f);
         QCOMPARE(f->mode(), ListDialogMode::Url);
         QCOMPARE(CurrentDialogMode(), DialogMode::None);
@@ -640,7 +616,7 @@ private Q_SLOTS:
         f->button(4)->click();
         f->button(4)->click();
         flushEvents();
-        QVERIFY(!openForm());
+        QVERIFY(!loaded<MacroForm>());
         QCOMPARE(listed(program().frame.urlList), (QStringList{"b.htm", "pages/news.htm"}));
         QCOMPARE(program().frame.urlList->currentIndex(), 0);
     }
@@ -651,7 +627,7 @@ private Q_SLOTS:
         env.writeFile(kUrls, "WEIRD|../~user/a+b(1).htm\r\nHOME|index.htm\r\n");
         TextBox *box = openDocument(env, QStringLiteral("see "));
         QVERIFY(triggerAction(QStringLiteral("MnuTools(12)")));
-        MacroForm *f = openForm();
+        MacroForm *f = loaded<MacroForm>();
         select(f, QStringLiteral("WEIRD"));
         QVERIFY(f->button(2)->isEnabled());
         QPointer<MacroForm> guard(f);
@@ -670,12 +646,12 @@ private Q_SLOTS:
         TextBox *box = openDocument(env);
         SetDialogMode(DialogMode::URLList);
         ShowDialog(cmd::MacroForm);
-        MacroForm *f = openForm();
+        MacroForm *f = loaded<MacroForm>();
         select(f, QStringLiteral("HOME"));
         env.writeFile(kUrls, "");
         f->button(2)->click();
         flushEvents();
-        QCOMPARE(openForm(), f);
+        QCOMPARE(loaded<MacroForm>(), f);
         QCOMPARE(box->text(), QString());
         f->close();
     }

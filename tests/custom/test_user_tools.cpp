@@ -36,16 +36,6 @@ void store(int n, const QString &c, const QString &p)
     WriteIni(ini::Tools, QStringLiteral("Tool Path %1").arg(n), p);
 }
 
-UserToolForm *openForm()
-{
-    ShowDialog(cmd::UserTools);
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (auto *f = qobject_cast<UserToolForm *>(w))
-            return f;
-    }
-    return nullptr;
-}
-
 QLineEdit *field(QWidget *form, const QString &kind, int n)
 {
     auto *e = form->findChild<QLineEdit *>(QStringLiteral("%1(%2)").arg(kind).arg(n));
@@ -132,7 +122,7 @@ private Q_SLOTS:
         store(2, QStringLiteral("&Paint"), QStringLiteral("c:\\paint.exe"));
         store(6, QString(), QStringLiteral("c:\\orphan.exe")); // no caption: the row stays empty
         env.startMainWindow();
-        QPointer<UserToolForm> form = openForm();
+        QPointer<UserToolForm> form = openForm<UserToolForm>(cmd::UserTools);
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("User Tools"));
         QVERIFY(!program().frame.mdi->isEnabled());
@@ -161,7 +151,7 @@ private Q_SLOTS:
         store(3, QStringLiteral("Old"), QStringLiteral("c:\\tools\\paint.exe"));
         env.startMainWindow();
         QVERIFY(menuItem(3)->isVisible());
-        QPointer<UserToolForm> form = openForm();
+        QPointer<UserToolForm> form = openForm<UserToolForm>(cmd::UserTools);
         field(form, QStringLiteral("ToolCaption"), 2)->setText(QStringLiteral("&Paint"));
         field(form, QStringLiteral("ToolPath"), 2)->setText(QStringLiteral("C:\\TOOLS\\PAINT.EXE "));
         field(form, QStringLiteral("ToolCaption"), 3)->clear();
@@ -191,7 +181,7 @@ private Q_SLOTS:
         env.writeFile(QStringLiteral("c:\\two.exe"), "MZ");
         env.writeFile(QStringLiteral("c:\\eight.exe"), "MZ");
         env.startMainWindow();
-        QPointer<UserToolForm> form = openForm();
+        QPointer<UserToolForm> form = openForm<UserToolForm>(cmd::UserTools);
         field(form, QStringLiteral("ToolCaption"), 2)->setText(QStringLiteral("Two"));
         field(form, QStringLiteral("ToolPath"), 2)->setText(QStringLiteral("c:\\two.exe"));
         field(form, QStringLiteral("ToolCaption"), 5)->setText(QStringLiteral("Five"));

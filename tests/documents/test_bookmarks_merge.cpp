@@ -22,13 +22,6 @@ using platform::DialogScript;
 
 namespace {
 
-DocumentWindow *openDocument(const QString &title, const QByteArray &bytes)
-{
-    DocumentWindow *doc = CreateDocumentWindow();
-    doc->setDocument(title, bytes);
-    return doc;
-}
-
 template <typename T> T *control(QWidget *form, const QString &name)
 {
     T *w = form->findChild<T *>(name);
@@ -115,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QString, afterDelete);
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), text.toUtf8());
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), text.toUtf8());
         BookMarkForm *form = showBookmarks();
         auto *list = control<QListWidget>(form, QStringLiteral("List1"));
         QCOMPARE(list->count(), 1);
@@ -128,7 +121,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>one</p>");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "<p>one</p>");
         doc->textBox()->setSelStart(3);
         BookMarkForm *form = showBookmarks();
         QVERIFY(form);
@@ -161,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<!--BOOKMARK=top--> text");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "<!--BOOKMARK=top--> text");
         BookMarkForm *form = showBookmarks();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(typed);
         form->add();
@@ -175,7 +168,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "a\r\n<!--BOOKMARK=ab-->b <!--BOOKMARK=c-->d");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "a\r\n<!--BOOKMARK=ab-->b <!--BOOKMARK=c-->d");
         BookMarkForm *form = showBookmarks();
         auto *list = control<QListWidget>(form, QStringLiteral("List1"));
         QCOMPARE(entries(list), (QStringList{"ab", "c"}));
@@ -195,7 +188,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\full.htm"), QByteArray(TextBox::MaxLength - 10, 'x'));
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\full.htm"), QByteArray(TextBox::MaxLength - 10, 'x'));
         BookMarkForm *form = showBookmarks();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("top"));
         form->add();
@@ -239,7 +232,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        openDocument(QStringLiteral("c:\\a.htm"), "XY");
+        loadDocument(QStringLiteral("c:\\a.htm"), "XY");
         QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), env.host(QStringLiteral("c:\\proc.htm"))));
         QVERIFY_THROWS_EXCEPTION(platform::fs::FileTooBig, MergeLines(QStringLiteral("c:\\proc.htm")));
         MergeForm *form = showMerge();
@@ -254,7 +247,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\other.htm"), "<b>\r\n\r\n</b>\r\n");
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "XY");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "XY");
         MergeForm *form = showMerge();
         QVERIFY(form);
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -296,7 +289,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\other.htm"), "one\r\ntwo\r\nthree\r\n");
-        openDocument(QStringLiteral("c:\\a.htm"), "");
+        loadDocument(QStringLiteral("c:\\a.htm"), "");
         MergeForm *form = showMerge();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\other.htm"));
         auto *list = control<QListWidget>(form, QStringLiteral("List1"));
@@ -327,7 +320,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\other.htm"), "one\n\ntwo\n");
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<end>");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "<end>");
         MergeForm *form = showMerge();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\other.htm"));
         // The file may go once it is listed: the lines are in the list.
@@ -362,7 +355,7 @@ private Q_SLOTS:
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\other.htm"), "first\r\nsecond\r\n");
         const QByteArray bytes(TextBox::MaxLength - free, 'q');
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), bytes);
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), bytes);
         doc->textBox()->setSelStart(0);
         doc->textBox()->setSelLength(3);
         MergeForm *form = showMerge();
@@ -378,7 +371,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\other.htm"), "one\r\n");
-        openDocument(QStringLiteral("c:\\a.htm"), "x");
+        loadDocument(QStringLiteral("c:\\a.htm"), "x");
         MergeForm *form = showMerge();
         QVERIFY(control<QPushButton>(form, QStringLiteral("Button(0)"))->isEnabled());
         form->press(0);
@@ -400,7 +393,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\a.htm"), "line\r\n");
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "line\r\n");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "line\r\n");
         MergeForm *form = showMerge();
         control<QLineEdit>(form, QStringLiteral("Text1"))->setText(QStringLiteral("c:\\A.htm"));
         form->press(2);
@@ -414,8 +407,8 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *a = openDocument(QStringLiteral("c:\\a.htm"), "a");
-        openDocument(QStringLiteral("c:\\b.htm"), "b");
+        DocumentWindow *a = loadDocument(QStringLiteral("c:\\a.htm"), "a");
+        loadDocument(QStringLiteral("c:\\b.htm"), "b");
         QVERIFY(showMerge());
         a->mdiArea()->setActiveSubWindow(a);
         flushEvents();

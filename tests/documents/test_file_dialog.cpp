@@ -539,14 +539,14 @@ private Q_SLOTS:
     // a later Save As of another document closes nothing.
     void cancellingTheSaveGivesUpThePendingClose_data()
     {
-        QTest::addColumn<int>("how");
-        QTest::newRow("Cancel") << 0;
-        QTest::newRow("Escape") << 1;
-        QTest::newRow("close box") << 2;
+        QTest::addColumn<CloseBy>("how");
+        QTest::newRow("Cancel") << CloseBy::Cancel;
+        QTest::newRow("Escape") << CloseBy::Escape;
+        QTest::newRow("close box") << CloseBy::CloseBox;
     }
     void cancellingTheSaveGivesUpThePendingClose()
     {
-        QFETCH(int, how);
+        QFETCH(CloseBy, how);
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
         env.startMainWindow();
@@ -557,13 +557,7 @@ private Q_SLOTS:
         QVERIFY(!untitled->close());
         FileDialog *d = fileDialog();
         QVERIFY(d);
-        if (how == 0)
-            d->cancel();
-        else if (how == 1)
-            QTest::keyClick(nameBox(d), Qt::Key_Escape);
-        else
-            d->close();
-        flushEvents();
+        closeBy(d, how, QString(), QStringLiteral("Command1(1)"), nameBox(d));
         QVERIFY(!fileDialog());
         QCOMPARE(PendingCloseAction(), PendingClose::None);
         QVERIFY(DocumentWindows().contains(untitled));
@@ -823,15 +817,15 @@ private Q_SLOTS:
     // until it closes itself, whichever way its browse ends.
     void mergeBrowseLeavesTheMainWindowDisabled_data()
     {
-        QTest::addColumn<QString>("ending");
-        QTest::newRow("ok") << "ok";
-        QTest::newRow("cancel") << "cancel";
-        QTest::newRow("escape") << "escape";
+        QTest::addColumn<CloseBy>("ending");
+        QTest::newRow("ok") << CloseBy::Ok;
+        QTest::newRow("cancel") << CloseBy::Cancel;
+        QTest::newRow("escape") << CloseBy::Escape;
     }
 
     void mergeBrowseLeavesTheMainWindowDisabled()
     {
-        QFETCH(QString, ending);
+        QFETCH(CloseBy, ending);
         TestEnvironment env;
         env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
@@ -844,13 +838,10 @@ private Q_SLOTS:
         FileDialog *d = fileDialog();
         QVERIFY(d);
         d->setDirectory(QStringLiteral("c:\\"));
-        if (ending == QLatin1String("ok"))
+        if (ending == CloseBy::Ok)
             pressOk(d, QStringLiteral("b.htm"));
-        else if (ending == QLatin1String("cancel"))
-            d->cancel();
         else
-            QTest::keyClick(nameBox(d), Qt::Key_Escape);
-        flushEvents();
+            closeBy(d, ending, QString(), QStringLiteral("Command1(1)"), nameBox(d));
         QVERIFY(!fileDialog());
         QVERIFY(merge->isVisible());
         QMenu *file = program().frame.menus.value(QStringLiteral("MenuFile"));

@@ -20,13 +20,6 @@ using platform::DialogScript;
 
 namespace {
 
-DocumentWindow *openDocument(const QString &title, const QByteArray &bytes)
-{
-    DocumentWindow *doc = CreateDocumentWindow();
-    doc->setDocument(title, bytes);
-    return doc;
-}
-
 FindForm *showDialog(const QString &mode)
 {
     SetDialogMode(DialogModeFromWord(mode));
@@ -250,7 +243,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "<p>Hello World</p>\r\nworld");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "<p>Hello World</p>\r\nworld");
         FindForm *form = showDialog(QStringLiteral("Find"));
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("Find"));
@@ -276,7 +269,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "some text");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "some text");
         doc->textBox()->setSelStart(2);
         doc->textBox()->setSelLength(3);
         FindForm *form = showDialog(QStringLiteral("Find"));
@@ -292,9 +285,9 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *a = openDocument(QStringLiteral("c:\\a.htm"), "nothing here");
-        DocumentWindow *b = openDocument(QStringLiteral("c:\\b.htm"), "the needle");
-        DocumentWindow *c = openDocument(QStringLiteral("c:\\c.htm"), "needle too");
+        DocumentWindow *a = loadDocument(QStringLiteral("c:\\a.htm"), "nothing here");
+        DocumentWindow *b = loadDocument(QStringLiteral("c:\\b.htm"), "the needle");
+        DocumentWindow *c = loadDocument(QStringLiteral("c:\\c.htm"), "needle too");
         a->textBox()->setFocus();
         QMdiArea *mdi = a->mdiArea();
         mdi->setActiveSubWindow(a);
@@ -315,7 +308,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "red green red");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "red green red");
         doc->textBox()->setSelStart(0);
         doc->textBox()->setSelLength(3);
         FindForm *form = showDialog(QStringLiteral("Replace"));
@@ -338,7 +331,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "a x\nb x\r\nc x\n");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "a x\nb x\r\nc x\n");
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("x"), QStringLiteral("yy"));
         form->runOk();
@@ -349,9 +342,9 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *a = openDocument(QStringLiteral("c:\\a.htm"), "one cat");
-        DocumentWindow *b = openDocument(QStringLiteral("c:\\b.htm"), "no dogs");
-        DocumentWindow *c = openDocument(QStringLiteral("c:\\c.htm"), "cat cat");
+        DocumentWindow *a = loadDocument(QStringLiteral("c:\\a.htm"), "one cat");
+        DocumentWindow *b = loadDocument(QStringLiteral("c:\\b.htm"), "no dogs");
+        DocumentWindow *c = loadDocument(QStringLiteral("c:\\c.htm"), "cat cat");
         FindForm *form = showDialog(QStringLiteral("Replace"));
         control<QRadioButton>(form, QStringLiteral("Option1(1)"))->setChecked(true);
         fill(form, QStringLiteral("cat"), QStringLiteral("dog"));
@@ -368,7 +361,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "a1 a2\r\na3");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "a1 a2\r\na3");
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("a"), QStringLiteral("bb"));
         DialogScript::answer(Answer::Yes);
@@ -389,7 +382,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "x x x");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "x x x");
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("x"), QStringLiteral("y"));
         DialogScript::answer(Answer::Yes);
@@ -407,7 +400,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\a.htm"), "x");
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\a.htm"), "x");
         doc->textBox()->setText(QStringLiteral("ax"));
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("x"), QStringLiteral("y"));
@@ -423,7 +416,7 @@ private Q_SLOTS:
         env.startMainWindow();
         QByteArray bytes(TextBox::MaxLength - 4, 'q');
         bytes += "a a ";
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\big.htm"), bytes);
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\big.htm"), bytes);
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("a"), QStringLiteral("bbbb"));
         form->runOk();
@@ -459,7 +452,7 @@ private Q_SLOTS:
         QFETCH(int, made);
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openDocument(QStringLiteral("c:\\big.htm"), page);
+        DocumentWindow *doc = loadDocument(QStringLiteral("c:\\big.htm"), page);
         FindForm *form = showDialog(QStringLiteral("Replace"));
         fill(form, QStringLiteral("x"), replacement);
         if (verify) {
@@ -482,7 +475,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        openDocument(QStringLiteral("c:\\a.htm"), "x");
+        loadDocument(QStringLiteral("c:\\a.htm"), "x");
         FindForm *form = showDialog(QStringLiteral("Find"));
         QWidget *bar = program().frame.buttonBar;
         QVERIFY(bar && !bar->isEnabled());

@@ -34,13 +34,6 @@ QByteArray mixedPage()
     return bytes;
 }
 
-DocumentWindow *openPage(TestEnvironment &env, const QByteArray &bytes)
-{
-    env.writeFile(QStringLiteral("c:\\page.htm"), bytes);
-    OpenDocumentFile(QStringLiteral("c:\\page.htm"));
-    return CurrentDocument();
-}
-
 int colouredLines(const TextBox *text)
 {
     int n = 0;
@@ -95,7 +88,7 @@ QStringList edit(bool on)
     program().options.highlight = on;
     program().options.lineNumbers = on;
     const QByteArray bytes = mixedPage();
-    DocumentWindow *doc = openPage(env, bytes);
+    DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
     TextBox *t = doc->textBox();
     t->setFocus();
     QGuiApplication::clipboard()->clear();
@@ -202,7 +195,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.startMainWindow();
         const QByteArray bytes("<P>caf\xe9</P>\n<!-- x\r-->\r\n<B>\xa0</B>");
-        DocumentWindow *doc = openPage(env, bytes);
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
         TextBox *t = doc->textBox();
         int changes = 0;
         connect(t, &TextBox::change, t, [&changes] { ++changes; });
@@ -235,7 +228,7 @@ private Q_SLOTS:
         QByteArray line;
         while (line.size() < 63900)
             line += "<TD CLASS=\"c\">caf&eacute;</TD>";
-        DocumentWindow *doc = openPage(env, line + "<!-- open\r\nstill -->x<B>");
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), line + "<!-- open\r\nstill -->x<B>");
         const QTextBlock first = doc->textBox()->document()->begin();
         QVERIFY(first.length() > HtmlHighlighter::LongestColouredLine);
         QVERIFY(first.layout()->formats().isEmpty());
@@ -255,7 +248,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openPage(env, "<B>x</B>");
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), "<B>x</B>");
         TextBox *t = doc->textBox();
         const auto tagColour = [t] {
             return t->document()->begin().layout()->formats().first().format.foreground().color();
@@ -286,7 +279,8 @@ private Q_SLOTS:
         env.startMainWindow();
         program().options.highlight = true;
         program().options.lineNumbers = true;
-        DocumentWindow *doc = openPage(env, "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
+        DocumentWindow *doc =
+            env.openFile(QStringLiteral("c:\\page.htm"), "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
         TextBox *t = doc->textBox();
         QVERIFY(doc->lineNumbers()->isShown());
         t->setFocus();
@@ -322,7 +316,8 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openPage(env, "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
+        DocumentWindow *doc =
+            env.openFile(QStringLiteral("c:\\page.htm"), "<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</TABLE>");
         TextBox *t = doc->textBox();
         t->setFocus();
         QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
@@ -356,7 +351,7 @@ private Q_SLOTS:
         QByteArray bytes;
         for (int i = 1; i <= 1200; ++i)
             bytes += "<P>line " + QByteArray::number(i) + "</P>\r\n";
-        DocumentWindow *doc = openPage(env, bytes);
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
         TextBox *t = doc->textBox();
         LineNumberMargin *margin = doc->lineNumbers();
         QVERIFY(margin->isVisible());
@@ -402,7 +397,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        DocumentWindow *doc = openPage(env, "<P>\r\n</P>");
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), "<P>\r\n</P>");
         const int digit = QFontMetrics(doc->textBox()->font()).horizontalAdvance(QLatin1Char('9'));
         const int twoDigits = doc->lineNumbers()->marginWidth();
         doc->textBox()->setSelText(QString(120, u'\n'));

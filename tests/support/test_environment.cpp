@@ -199,17 +199,73 @@ bool triggerAction(const QString &name)
     return true;
 }
 
-TextBox *TestEnvironment::openPage(const QString &title, const QString &text)
+TextBox *openDocument(TestEnvironment &env, const QString &text, const QString &title)
 {
     if (title.contains(QLatin1Char('\\')))
-        writeFile(title, QByteArray());
-    startMainWindow();
+        env.writeFile(title, QByteArray());
+    auto *main = qobject_cast<MainWindow *>(program().frame.mainForm.data());
+    if (!main)
+        main = env.startMainWindow();
     NewDocument();
     DocumentWindow *doc = CurrentDocument();
     doc->setWindowTitle(title);
     doc->textBox()->setText(text);
+    doc->textBox()->setSelStart(int(text.size()));
+    main->housekeepingTick();
     FocusCurrentDocument();
     return doc->textBox();
+}
+
+DocumentWindow *TestEnvironment::openFile(const QString &dosPath, const QByteArray &bytes) const
+{
+    writeFile(dosPath, bytes);
+    OpenDocumentFile(dosPath);
+    return CurrentDocument();
+}
+
+DocumentWindow *loadDocument(const QString &title, const QByteArray &bytes)
+{
+    DocumentWindow *doc = CreateDocumentWindow();
+    doc->setDocument(title, bytes);
+    return doc;
+}
+
+void runDialogCommand(const QString &command)
+{
+    ShowDialog(command);
+    flushEvents();
+}
+
+void click(QWidget *in, const QString &name, int times)
+{
+    // A button the user could not press fails the test, as triggerAction does.
+    auto *button = in ? in->findChild<QAbstractButton *>(name) : nullptr;
+    if (!button || !button->isEnabled() || !button->isVisibleTo(button->window())) {
+        QTest::qFail(qPrintable(name + QStringLiteral(": no such button, or disabled or hidden")), __FILE__, __LINE__);
+        return;
+    }
+    for (int i = 0; i < times; ++i)
+        button->click();
+    flushEvents();
+}
+
+void closeBy(QWidget *dialog, CloseBy how, const QString &ok, const QString &cancel, QWidget *keys)
+{
+    switch (how) {
+    case CloseBy::Ok:
+        click(dialog, ok);
+        return;
+    case CloseBy::Cancel:
+        click(dialog, cancel);
+        return;
+    case CloseBy::CloseBox:
+        dialog->close();
+        break;
+    case CloseBy::Escape:
+        QTest::keyClick(keys ? keys : dialog, Qt::Key_Escape);
+        break;
+    }
+    flushEvents();
 }
 
 void TestEnvironment::closeAllWindows()

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+class DocumentWindow;
 class MainWindow;
 class TextBox;
 
@@ -38,9 +39,9 @@ public:
 
     // A main window shown, active and loaded, as after the start window.
     MainWindow *startMainWindow();
-    // The main window started and a new page holding `text` under `title`
-    // ("Untitled", or a path, whose file is then created empty), focused.
-    TextBox *openPage(const QString &title, const QString &text);
+    // Writes `bytes` into the file `dosPath` and opens it as File > Open
+    // File does; the document window it opened, or null.
+    DocumentWindow *openFile(const QString &dosPath, const QByteArray &bytes) const;
     // Closes and deletes every window the test left open, without questions.
     void closeAllWindows();
 
@@ -52,6 +53,35 @@ private:
     QList<QPointer<QWidget>> m_windowsBefore;
 };
 
+// A page to work on: the main window (started unless it runs already) with
+// a new page (File > New File) holding `text` under `title` ("Untitled", or
+// a path, whose file is then created empty), as the current, focused
+// document with the caret after the text; the housekeeping tick has shown
+// the tool bar and the menus that need a document.
+TextBox *openDocument(TestEnvironment &env, const QString &text = QString(),
+                      const QString &title = QStringLiteral("Untitled"));
+
+// A document window holding `bytes` under `title` as if read from that file
+// (unchanged), in the main window when one runs.
+DocumentWindow *loadDocument(const QString &title, const QByteArray &bytes);
+
+// Runs the dialog command `command` and returns the window of type T it
+// showed, or null.
+template <typename T> T *openForm(const QString &command);
+
+// Clicks the button named `name` in a window `times` times and lets the
+// events it posted run.
+void click(QWidget *in, const QString &name, int times = 1);
+
+// The ways a user ends a dialog.
+enum class CloseBy { Ok, Cancel, CloseBox, Escape };
+
+// Ends `dialog` the way `how` says: a click on its button named `ok` or
+// `cancel`, its close box, or Escape pressed in `keys` (the dialog unless
+// given); then lets the events run.
+void closeBy(QWidget *dialog, CloseBy how, const QString &ok = QString(), const QString &cancel = QString(),
+             QWidget *keys = nullptr);
+
 // Finds the menu action or button named `name` (its objectName, such as
 // "MnuFile(4)"), fails the test unless it exists and is enabled, and
 // triggers it as the user would. False when it failed.
@@ -59,6 +89,9 @@ bool triggerAction(const QString &name);
 
 // Flushes deferred deletions and pending events.
 void flushEvents();
+
+// Shows the dialog registered under `command` (ShowDialog), events flushed.
+void runDialogCommand(const QString &command);
 
 // Counts the paints of the widgets it is installed on as an event filter
 // (a blinking caret repaints its box).
@@ -94,6 +127,12 @@ template <typename T> T *child(QWidget *in, const QString &name)
     if (!w)
         qWarning("no control %s", qPrintable(name));
     return w;
+}
+
+template <typename T> T *openForm(const QString &command)
+{
+    runDialogCommand(command);
+    return loaded<T>();
 }
 
 // The commands the menu tree and the bars name that no feature offers yet.
