@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "documents/document_services.h"
+#include "documents/file_dialog.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
@@ -285,8 +286,7 @@ bool BodyForm::eventFilter(QObject *watched, QEvent *event)
 
 void BodyForm::browse()
 {
-    SetDialogMode(DialogMode::Image);
-    ShowDialog(cmd::FileDialog);
+    BrowseForFile({DialogMode::Image, {this}, m_picture, [this](const QString &name) { m_picture->setText(name); }});
 }
 
 void BodyForm::pressOk()

@@ -58,6 +58,8 @@ public:
         m_hasTarget = true;
     }
     bool writesToCellEditor() const { return m_hasTarget; }
+    // The dialog whose editor this builder writes into; null for the document.
+    QWidget *targetOwner() const { return m_hasTarget ? m_target.owner.data() : nullptr; }
 
     // Runs `insert` on the current document with the insertion sequence, then
     // closes the dialog. Errors are reported and the dialog still closes.

@@ -6,6 +6,7 @@
 #include "core/dialog_mode.h"
 #include "core/program.h"
 #include "documents/document_services.h"
+#include "documents/file_dialog.h"
 #include "documents/url_list.h"
 
 #include <QButtonGroup>
@@ -191,9 +192,10 @@ void ImageForm::stepSpin(ImageSpin spin, bool up)
 
 void ImageForm::browse()
 {
-    RunCommand([] {
-        SetDialogMode(DialogMode::Image);
-        ShowDialog(cmd::FileDialog);
+    RunCommand([this] {
+        // Browsing for a cell, the table template dialog waits as well.
+        BrowseForFile(
+            {DialogMode::Image, {this, targetOwner()}, m_file, [this](const QString &name) { m_file->setText(name); }});
     });
 }
 

@@ -152,7 +152,10 @@ void DeleteCurrentFile()
 
 } // namespace change
 
-ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLabel(this)), m_text1(new QLineEdit(this))
+ChangeDialog::ChangeDialog(QWidget *parent)
+    : QDialog(parent), m_fromCaption(new QLabel(QStringLiteral("From:"), this)),
+      m_toCaption(new QLabel(QStringLiteral("To:"), this)), m_source(new QLabel(this)),
+      m_destination(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("ChangeDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -160,34 +163,27 @@ ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLab
     setWindowFlags(ToolWindowFlags);
     setWindowTitle(QStringLiteral("Form1"));
     platform::Forms::load(this);
-    for (int i = 0; i < 2; ++i) {
-        auto *l = new QLabel(i == 0 ? QStringLiteral("From:") : QStringLiteral("To:"), this);
-        l->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-        l->setAccessibleName(l->text());
-        m_label1.append(l);
-    }
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_fromCaption->setObjectName(QStringLiteral("Label1(0)"));
+    m_fromCaption->setAccessibleName(m_fromCaption->text());
+    m_toCaption->setObjectName(QStringLiteral("Label1(1)"));
+    m_toCaption->setAccessibleName(m_toCaption->text());
+    m_source->setObjectName(QStringLiteral("Label2"));
     // Read by the source it shows.
-    m_label2->setAccessibleDescription(QStringLiteral("From:"));
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setAccessibleName(QStringLiteral("To:"));
-    m_label1[1]->setBuddy(m_text1);
-    const char *const captions[] = {"OK", "Cancel", "Browse", "Help"};
+    m_source->setAccessibleDescription(QStringLiteral("From:"));
+    m_destination->setObjectName(QStringLiteral("Text1"));
+    m_destination->setAccessibleName(QStringLiteral("To:"));
+    m_toCaption->setBuddy(m_destination);
     auto *row = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        auto *b = new QPushButton(QLatin1String(captions[i]), this);
-        b->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        b->setAccessibleName(QLatin1String(captions[i]));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        m_command1.append(b);
-    }
-    m_command1[0]->setDefault(true);
+    m_okButton = AddCommandButton(this, row, 0, "OK");
+    m_cancelButton = AddCommandButton(this, row, 1, "Cancel");
+    m_browseButton = AddCommandButton(this, row, 2, "Browse");
+    m_helpButton = AddCommandButton(this, row, 3, "Help");
+    m_okButton->setDefault(true);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(m_label1[0], 0, 0);
-    grid->addWidget(m_label2, 0, 1);
-    grid->addWidget(m_label1[1], 1, 0);
-    grid->addWidget(m_text1, 1, 1);
+    grid->addWidget(m_fromCaption, 0, 0);
+    grid->addWidget(m_source, 0, 1);
+    grid->addWidget(m_toCaption, 1, 0);
+    grid->addWidget(m_destination, 1, 1);
     grid->addLayout(row, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     resize(460, 130);
@@ -195,32 +191,32 @@ ChangeDialog::ChangeDialog(QWidget *parent) : QDialog(parent), m_label2(new QLab
     m_mode = CurrentDialogMode();
     if (m_mode == DialogMode::SetBrowser) {
         setWindowTitle(QStringLiteral("Set Browser Path"));
-        m_label1[0]->hide();
-        m_label2->hide();
-        m_command1[3]->hide();
-        m_label1[1]->setText(QStringLiteral("Path:"));
-        m_text1->setAccessibleName(QStringLiteral("Path:"));
+        m_fromCaption->hide();
+        m_source->hide();
+        m_helpButton->hide();
+        m_toCaption->setText(QStringLiteral("Path:"));
+        m_destination->setAccessibleName(QStringLiteral("Path:"));
     } else {
         m_document = CurrentDocument();
         const QString title = m_document ? m_document->windowTitle() : QString();
         const QString name = change::FileNameOf(title);
-        m_text1->setText(name);
+        m_destination->setText(name);
         if (m_mode == DialogMode::RenameFile) {
             setWindowTitle(QStringLiteral("Rename File (") + name + QLatin1Char(')'));
-            m_label2->setText(name);
-            m_command1[2]->hide();
-            m_text1->selectAll();
+            m_source->setText(name);
+            m_browseButton->hide();
+            m_destination->selectAll();
         } else {
             setWindowTitle(QStringLiteral("Move File (") + name + QLatin1Char(')'));
-            m_label2->setText(title);
+            m_source->setText(title);
         }
     }
-    m_command1[0]->setEnabled(false);
-    connect(m_text1, &QLineEdit::textChanged, this, [this] { m_command1[0]->setEnabled(true); });
-    connect(m_command1[0], &QPushButton::clicked, this, &ChangeDialog::ok);
-    connect(m_command1[1], &QPushButton::clicked, this, &ChangeDialog::close);
-    connect(m_command1[2], &QPushButton::clicked, this, &ChangeDialog::browse);
-    connect(m_command1[3], &QPushButton::clicked, this, [] { ShowMenuBarHelp(); });
+    m_okButton->setEnabled(false);
+    connect(m_destination, &QLineEdit::textChanged, this, [this] { m_okButton->setEnabled(true); });
+    connect(m_okButton, &QPushButton::clicked, this, &ChangeDialog::ok);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ChangeDialog::close);
+    connect(m_browseButton, &QPushButton::clicked, this, &ChangeDialog::browse);
+    connect(m_helpButton, &QPushButton::clicked, this, [] { ShowMenuBarHelp(); });
     platform::screen::centre(this);
     DisableMainWindow();
 }
@@ -235,8 +231,8 @@ void ChangeDialog::ok()
     bool done = false;
     RunCommand([this, &done] {
         done = m_mode == DialogMode::SetBrowser
-                   ? change::SetBrowserPath(m_text1->text())
-                   : change::MoveOrRename(m_document, m_mode, m_label2->text(), m_text1->text());
+                   ? change::SetBrowserPath(m_destination->text())
+                   : change::MoveOrRename(m_document, m_mode, m_source->text(), m_destination->text());
     });
     if (done)
         close();
@@ -247,8 +243,7 @@ void ChangeDialog::ok()
 void ChangeDialog::browse()
 {
     RunCommand([this] {
-        SetDialogMode(m_mode);
-        ShowDialog(cmd::FileDialog);
+        BrowseForFile({m_mode, {this}, m_destination, [this](const QString &path) { m_destination->setText(path); }});
     });
 }
 

@@ -56,8 +56,12 @@ private:
     // The documents stay usable while the dialog is up: it keeps to the one
     // whose file it names.
     QPointer<DocumentWindow> m_document;
-    QList<QLabel *> m_label1;
-    QLabel *m_label2;
-    QLineEdit *m_text1;
-    QList<QPushButton *> m_command1;
+    QLabel *m_fromCaption;
+    QLabel *m_toCaption; // "Path:" for the browser
+    QLabel *m_source;
+    QLineEdit *m_destination;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
+    QPushButton *m_browseButton;
+    QPushButton *m_helpButton;
 };

@@ -9,6 +9,7 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "documents/tool_window.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
@@ -58,32 +59,6 @@ bool isWildcard(const QString &name)
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
-// The dialogs that open the file dialog for themselves, or whose helper
-// does (the table templates' image builder), and keep the main window
-// disabled while they are up.
-const char *const kOpeners[] = {"ChangeDialog", "ImageForm", "BodyForm", "MergeForm", "TableTemplate"};
-
-QList<QWidget *> visibleOpeners()
-{
-    QList<QWidget *> found;
-    for (QWidget *w : platform::Forms::loaded()) {
-        for (const char *name : kOpeners) {
-            if (w->objectName() == QLatin1String(name) && w->isVisible())
-                found.append(w);
-        }
-    }
-    return found;
-}
-
-QWidget *loadedWindow(const QString &objectName)
-{
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (w->objectName() == objectName)
-            return w;
-    }
-    return nullptr;
-}
-
 QWidget *mainWindow()
 {
     return program().frame.mainForm;
@@ -98,14 +73,20 @@ void closeNewWindow(DocumentWindow *doc)
     IgnoreErrors([doc] { doc->close(); });
 }
 
+// The menus and bars set the mode before they run the command.
 void showDialog()
 {
-    auto *dialog = new FileDialog(mainWindow());
-    dialog->show();
-    dialog->activateWindow();
+    BrowseForFile({CurrentDialogMode(), {}, {}, {}});
 }
 
 } // namespace
+
+void BrowseForFile(FileRequest request)
+{
+    auto *dialog = new FileDialog(std::move(request), mainWindow());
+    dialog->show();
+    dialog->activateWindow();
+}
 
 FileDialog *VisibleFileDialog()
 {
@@ -233,9 +214,10 @@ void ShowMenuBarHelp()
     RunCommand([] { RunNamedCommand(cmd::ShowHelpPage, QStringLiteral("menubar.htm")); });
 }
 
-FileDialog::FileDialog(QWidget *parent)
-    : QDialog(parent), m_text1(new QLineEdit(this)), m_file1(new QListWidget(this)), m_dir1(new QListWidget(this)),
-      m_pathLabel(new QLabel(this)), m_combo1(new QComboBox(this)), m_drive1(new QComboBox(this))
+FileDialog::FileDialog(FileRequest request, QWidget *parent)
+    : QDialog(parent), m_request(std::move(request)), m_mode(m_request.mode), m_nameBox(new QLineEdit(this)),
+      m_fileList(new QListWidget(this)), m_directoryList(new QListWidget(this)), m_pathLabel(new QLabel(this)),
+      m_typeList(new QComboBox(this)), m_driveList(new QComboBox(this))
 {
     setObjectName(QStringLiteral("FileDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -243,7 +225,13 @@ FileDialog::FileDialog(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Form1"));
     platform::Forms::load(this);
+    buildControls();
+    connectControls();
+    setUpForMode();
+}
 
+void FileDialog::buildControls()
+{
     auto named = [](QWidget *w, const QString &name, const QString &accessible) {
         w->setObjectName(name);
         w->setAccessibleName(accessible);
@@ -255,65 +243,66 @@ FileDialog::FileDialog(QWidget *parent)
         named(l, QStringLiteral("Label1(%1)").arg(i), QLatin1String(captions[i]));
         labels.append(l);
     }
-    named(m_text1, QStringLiteral("Text1"), QStringLiteral("File Names:"));
-    named(m_file1, QStringLiteral("File1"), QStringLiteral("Files"));
-    named(m_dir1, QStringLiteral("Dir1"), QStringLiteral("Directories:"));
+    named(m_nameBox, QStringLiteral("Text1"), QStringLiteral("File Names:"));
+    named(m_fileList, QStringLiteral("File1"), QStringLiteral("Files"));
+    named(m_directoryList, QStringLiteral("Dir1"), QStringLiteral("Directories:"));
     // Read by the directory it shows.
     m_pathLabel->setObjectName(QStringLiteral("PathLabel"));
     m_pathLabel->setAccessibleDescription(QStringLiteral("Current directory"));
-    named(m_combo1, QStringLiteral("Combo1"), QStringLiteral("List Files of Type:"));
-    named(m_drive1, QStringLiteral("Drive1"), QStringLiteral("Drives:"));
-    labels[0]->setBuddy(m_text1);
-    labels[1]->setBuddy(m_dir1);
-    labels[2]->setBuddy(m_combo1);
-    labels[3]->setBuddy(m_drive1);
-    m_file1->setUniformItemSizes(true);
-    m_dir1->setUniformItemSizes(true);
+    named(m_typeList, QStringLiteral("Combo1"), QStringLiteral("List Files of Type:"));
+    named(m_driveList, QStringLiteral("Drive1"), QStringLiteral("Drives:"));
+    labels[0]->setBuddy(m_nameBox);
+    labels[1]->setBuddy(m_directoryList);
+    labels[2]->setBuddy(m_typeList);
+    labels[3]->setBuddy(m_driveList);
+    m_fileList->setUniformItemSizes(true);
+    m_directoryList->setUniformItemSizes(true);
     m_pathLabel->setMinimumWidth(200);
 
-    const char *const buttons[] = {"OK", "Cancel", "Make Directory", "Help"};
     auto *buttonColumn = new QVBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        auto *b = new QPushButton(QLatin1String(buttons[i]), this);
-        named(b, QStringLiteral("Command1(%1)").arg(i), QLatin1String(buttons[i]));
-        b->setAutoDefault(false);
-        buttonColumn->addWidget(b);
-        m_command1.append(b);
-    }
-    m_command1[0]->setDefault(true);
+    m_okButton = AddCommandButton(this, buttonColumn, 0, "OK");
+    m_cancelButton = AddCommandButton(this, buttonColumn, 1, "Cancel");
+    m_makeDirectoryButton = AddCommandButton(this, buttonColumn, 2, "Make Directory");
+    m_helpButton = AddCommandButton(this, buttonColumn, 3, "Help");
+    m_okButton->setDefault(true);
     buttonColumn->addStretch();
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(labels[0], 0, 0);
-    grid->addWidget(m_text1, 1, 0);
-    grid->addWidget(m_file1, 2, 0);
+    grid->addWidget(m_nameBox, 1, 0);
+    grid->addWidget(m_fileList, 2, 0);
     grid->addWidget(labels[1], 0, 1);
     grid->addWidget(m_pathLabel, 1, 1);
-    grid->addWidget(m_dir1, 2, 1);
+    grid->addWidget(m_directoryList, 2, 1);
     grid->addWidget(labels[2], 3, 0);
-    grid->addWidget(m_combo1, 4, 0);
+    grid->addWidget(m_typeList, 4, 0);
     grid->addWidget(labels[3], 3, 1);
-    grid->addWidget(m_drive1, 4, 1);
+    grid->addWidget(m_driveList, 4, 1);
     grid->addLayout(buttonColumn, 0, 2, 5, 1);
     grid->setRowStretch(2, 1);
     resize(520, 360);
+}
 
-    connect(m_command1[0], &QPushButton::clicked, this, &FileDialog::ok);
-    connect(m_command1[1], &QPushButton::clicked, this, &FileDialog::cancel);
-    connect(m_command1[2], &QPushButton::clicked, this, &FileDialog::makeDirectory);
-    connect(m_command1[3], &QPushButton::clicked, this, &FileDialog::help);
-    connect(m_combo1, &QComboBox::activated, this, &FileDialog::chooseType);
-    connect(m_drive1, &QComboBox::activated, this, &FileDialog::chooseDrive);
-    connect(m_file1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { clickFile(item->text()); });
-    connect(m_file1, &QListWidget::itemActivated, this,
+void FileDialog::connectControls()
+{
+    connect(m_okButton, &QPushButton::clicked, this, &FileDialog::ok);
+    connect(m_cancelButton, &QPushButton::clicked, this, &FileDialog::cancel);
+    connect(m_makeDirectoryButton, &QPushButton::clicked, this, &FileDialog::makeDirectory);
+    connect(m_helpButton, &QPushButton::clicked, this, &FileDialog::help);
+    connect(m_typeList, &QComboBox::activated, this, &FileDialog::chooseType);
+    connect(m_driveList, &QComboBox::activated, this, &FileDialog::chooseDrive);
+    connect(m_fileList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { clickFile(item->text()); });
+    connect(m_fileList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { doubleClickFile(item->text()); });
-    connect(m_dir1, &QListWidget::itemActivated, this, &FileDialog::enterDirectory);
-    m_dir1->installEventFilter(this);
-    m_file1->installEventFilter(this);
+    connect(m_directoryList, &QListWidget::itemActivated, this, &FileDialog::enterDirectory);
+    m_directoryList->installEventFilter(this);
+    m_fileList->installEventFilter(this);
+}
 
-    // Loading: the three types, the program directory, the mode's set-up,
-    // then the last directory used.
-    m_mode = CurrentDialogMode();
+void FileDialog::setUpForMode()
+{
+    // The three types, the program directory, the mode's set-up, then the
+    // last directory used.
     m_convert = convertRequested();
     m_document = CurrentDocument();
     const filedialog::Setup setup =
@@ -321,20 +310,20 @@ FileDialog::FileDialog(QWidget *parent)
     setWindowTitle(setup.title);
     m_types = setup.types;
     for (const filedialog::FileType &t : m_types)
-        m_combo1->addItem(t.caption);
+        m_typeList->addItem(t.caption);
     for (QChar d : platform::DriveMap::instance().drives())
-        m_drive1->addItem(QString(d) + QLatin1Char(':'));
+        m_driveList->addItem(QString(d) + QLatin1Char(':'));
     m_pattern = m_types.value(0).pattern;
-    m_text1->setText(setup.nameText.isEmpty() ? m_pattern : setup.nameText);
+    m_nameBox->setText(setup.nameText.isEmpty() ? m_pattern : setup.nameText);
     // A pattern in the box is there to be typed over: a name typed after
     // Ctrl+O replaces "*.htm" instead of being added to it.
-    if (setup.selectName || m_text1->text() == m_pattern)
-        m_text1->selectAll();
-    m_command1[2]->setVisible(!setup.hideMakeDirectory);
-    m_command1[3]->setVisible(!setup.hideHelp);
-    m_combo1->setEnabled(!setup.disableTypes);
-    m_file1->setEnabled(!setup.disableFiles);
-    m_text1->setEnabled(!setup.disableName);
+    if (setup.selectName || m_nameBox->text() == m_pattern)
+        m_nameBox->selectAll();
+    m_makeDirectoryButton->setVisible(!setup.hideMakeDirectory);
+    m_helpButton->setVisible(!setup.hideHelp);
+    m_typeList->setEnabled(!setup.disableTypes);
+    m_fileList->setEnabled(!setup.disableFiles);
+    m_nameBox->setEnabled(!setup.disableName);
     RunCommand([this] { setDirectory(program().appDir); });
     IgnoreErrors([this] {
         const QString last = GetIni(ini::Paths, ini::LastDir);
@@ -350,6 +339,11 @@ FileDialog::FileDialog(QWidget *parent)
 FileDialog::~FileDialog()
 {
     platform::Forms::forget(this);
+}
+
+DocumentWindow *FileDialog::document() const
+{
+    return m_document;
 }
 
 bool FileDialog::convertRequested() const
@@ -370,32 +364,32 @@ void FileDialog::setDirectory(const QString &directory)
     const QStringList files = filedialog::ListFiles(dir, m_pattern);
     m_directory = dir.size() == 3 ? dir.toLower() : dir;
     m_pathLabel->setText(m_directory);
-    const int drive = m_drive1->findText(m_directory.left(2), Qt::MatchFixedString);
+    const int drive = m_driveList->findText(m_directory.left(2), Qt::MatchFixedString);
     if (drive >= 0)
-        m_drive1->setCurrentIndex(drive);
+        m_driveList->setCurrentIndex(drive);
 
-    m_dir1->clear();
+    m_directoryList->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QString path = m_directory.left(3);
     const QStringList parts = m_directory.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    auto *root = new QListWidgetItem(open, path, m_dir1);
+    auto *root = new QListWidgetItem(open, path, m_directoryList);
     root->setData(Qt::UserRole, path);
     int depth = 0;
     for (const QString &part : parts) {
         path = JoinPath(path, part);
         ++depth;
-        auto *item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + part, m_dir1);
+        auto *item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + part, m_directoryList);
         item->setData(Qt::UserRole, path);
     }
-    m_dir1->setCurrentRow(m_dir1->count() - 1);
+    m_directoryList->setCurrentRow(m_directoryList->count() - 1);
     const QString indent((depth + 1) * 2, QLatin1Char(' '));
     for (const QString &sub : subdirectories) {
-        auto *item = new QListWidgetItem(closed, indent + sub, m_dir1);
+        auto *item = new QListWidgetItem(closed, indent + sub, m_directoryList);
         item->setData(Qt::UserRole, JoinPath(m_directory, sub));
     }
-    m_file1->clear();
-    m_file1->addItems(files);
+    m_fileList->clear();
+    m_fileList->addItems(files);
 }
 
 void FileDialog::enterDirectory(QListWidgetItem *item)
@@ -407,26 +401,26 @@ void FileDialog::enterDirectory(QListWidgetItem *item)
 void FileDialog::refreshFiles()
 {
     const QStringList files = filedialog::ListFiles(m_directory, m_pattern);
-    m_file1->clear();
-    m_file1->addItems(files);
+    m_fileList->clear();
+    m_fileList->addItems(files);
 }
 
 QStringList FileDialog::fileNames() const
 {
     QStringList names;
-    for (int i = 0; i < m_file1->count(); ++i)
-        names.append(m_file1->item(i)->text());
+    for (int i = 0; i < m_fileList->count(); ++i)
+        names.append(m_fileList->item(i)->text());
     return names;
 }
 
 bool FileDialog::listed(const QString &name) const
 {
     // The platform's names do not depend on letter case; the host's may.
-    if (const QListWidgetItem *selected = m_file1->currentItem();
+    if (const QListWidgetItem *selected = m_fileList->currentItem();
         selected && selected->text().compare(name, Qt::CaseInsensitive) == 0)
         return true;
-    for (int i = 0; i < m_file1->count(); ++i) {
-        if (m_file1->item(i)->text().compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_fileList->count(); ++i) {
+        if (m_fileList->item(i)->text().compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -434,13 +428,13 @@ bool FileDialog::listed(const QString &name) const
 
 void FileDialog::chooseDrive(int index)
 {
-    const QString drive = m_drive1->itemText(index);
+    const QString drive = m_driveList->itemText(index);
     RunCommand([this, &drive] {
         try {
             setDirectory(drive + QLatin1Char('\\'));
         } catch (...) {
             // The list shows the drive that is really current.
-            m_drive1->setCurrentIndex(m_drive1->findText(m_directory.left(2), Qt::MatchFixedString));
+            m_driveList->setCurrentIndex(m_driveList->findText(m_directory.left(2), Qt::MatchFixedString));
             throw;
         }
     });
@@ -451,19 +445,19 @@ void FileDialog::chooseType(int index)
     if (index < 0 || index >= m_types.size())
         return;
     m_pattern = m_types.at(index).pattern;
-    m_combo1->setCurrentIndex(index);
-    m_text1->setText(m_pattern);
+    m_typeList->setCurrentIndex(index);
+    m_nameBox->setText(m_pattern);
     RunCommand([this] { refreshFiles(); });
 }
 
 void FileDialog::clickFile(const QString &name)
 {
-    m_text1->setText(name);
+    m_nameBox->setText(name);
 }
 
 void FileDialog::doubleClickFile(const QString &name)
 {
-    m_text1->setText(name);
+    m_nameBox->setText(name);
     RunCommand([this] {
         Outcome outcome = Outcome::StayOpen;
         if (m_mode == DialogMode::OpenFile)
@@ -478,18 +472,17 @@ void FileDialog::doubleClickFile(const QString &name)
 void FileDialog::ok()
 {
     RunCommand([this] {
-        const QString typed = m_text1->text();
+        const QString typed = m_nameBox->text();
         const QString fullPath = JoinPath(m_directory, typed);
         // A program of this host picked from the list keeps its own name:
         // hardly any of them follows the 8.3 rule (firefox-esr).
-        const bool listedProgram = CurrentDialogMode() == DialogMode::SetBrowser && listed(typed);
+        const bool listedProgram = m_mode == DialogMode::SetBrowser && listed(typed);
         const QString text = typed.toLower();
-        m_text1->setText(text);
+        m_nameBox->setText(text);
         if (!listedProgram && !filedialog::FitsNameRule(text)) {
             Refuse(filedialog::NameRefusal(text));
             return;
         }
-        m_mode = CurrentDialogMode();
         if (okByMode(fullPath) == Outcome::Close)
             finish();
     });
@@ -500,13 +493,13 @@ void FileDialog::ok()
 
 FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
 {
-    const QString name = m_text1->text();
+    const QString name = m_nameBox->text();
     if (m_mode == DialogMode::MergeFiles) {
-        handToCaller(QStringLiteral("MergeForm"), QStringLiteral("Text1"), fullPath);
+        answer(fullPath);
         return Outcome::Close;
     }
     if (m_mode == DialogMode::SetBrowser) {
-        handToCaller(QStringLiteral("ChangeDialog"), QStringLiteral("Text1"), fullPath);
+        answer(fullPath);
         return Outcome::Close;
     }
     if (m_mode == DialogMode::Image)
@@ -519,7 +512,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
     }
     if (m_mode == DialogMode::MoveFile) {
         const QString file = m_document ? platform::dosFileName(m_document->windowTitle()) : QString();
-        handToCaller(QStringLiteral("ChangeDialog"), QStringLiteral("Text1"), JoinPath(m_directory, file));
+        answer(JoinPath(m_directory, file));
         return Outcome::Close;
     }
     if (m_mode == DialogMode::OpenFile) {
@@ -575,7 +568,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
 
 FileDialog::Outcome FileDialog::openChosenFile()
 {
-    const QString path = JoinPath(m_directory, m_text1->text());
+    const QString path = JoinPath(m_directory, m_nameBox->text());
     const QString refusal =
         QStringLiteral("The file (") + path + QStringLiteral(")\n is to large for and cant be opened by Tagsmith.");
     DocumentWindow *doc = CreateDocumentWindow();
@@ -615,7 +608,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
 
 FileDialog::Outcome FileDialog::openChosenProject()
 {
-    const QString path = JoinPath(m_directory, m_text1->text());
+    const QString path = JoinPath(m_directory, m_nameBox->text());
     try {
         OpenProjectFile(path);
         AddToRecentProjects();
@@ -675,7 +668,7 @@ FileDialog::Outcome FileDialog::saveProjectAs()
             changed.append(doc);
     }
     auto setLabels = [](const QString &directory, const QString &name) { ShowProject({true, name, directory}); };
-    setLabels(m_directory, m_text1->text());
+    setLabels(m_directory, m_nameBox->text());
     try {
         SaveCurrentProject();
     } catch (...) {
@@ -698,7 +691,7 @@ FileDialog::Outcome FileDialog::saveProjectAs()
 
 FileDialog::Outcome FileDialog::chooseImage()
 {
-    const QString name = m_text1->text().toLower();
+    const QString name = m_nameBox->text().toLower();
     const QString source = JoinPath(m_directory, name);
     const QString reference = ProjectIsOpen() ? JoinPath(ProjectDirectory(), ProjectFileName())
                                               : (CurrentDocument() ? CurrentDocument()->windowTitle() : QString());
@@ -722,19 +715,24 @@ FileDialog::Outcome FileDialog::chooseImage()
                 platform::fs::copyFile(source, destination);
         }
     }
-    if (QWidget *image = loadedWindow(QStringLiteral("ImageForm")); image && image->isVisible())
-        handToCaller(QStringLiteral("ImageForm"), QStringLiteral("Text1(0)"), name);
-    if (QWidget *body = loadedWindow(QStringLiteral("BodyForm")); body && body->isVisible())
-        handToCaller(QStringLiteral("BodyForm"), QStringLiteral("Text1"), name);
+    answer(name);
     return Outcome::Close;
 }
 
-void FileDialog::handToCaller(const QString &window, const QString &control, const QString &text)
+QWidget *FileDialog::waitingCaller() const
 {
-    if (QWidget *w = loadedWindow(window)) {
-        if (QWidget *box = w->findChild<QWidget *>(control))
-            box->setProperty("text", text);
+    for (const QPointer<QWidget> &caller : m_request.callers) {
+        if (caller && caller->isVisible())
+            return caller;
     }
+    return nullptr;
+}
+
+void FileDialog::answer(const QString &text)
+{
+    const QWidget *asker = m_request.callers.value(0);
+    if (asker && asker->isVisible() && m_request.chosen)
+        m_request.chosen(text);
 }
 
 void FileDialog::cancel()
@@ -782,18 +780,15 @@ void FileDialog::closeEvent(QCloseEvent *event)
     if (!m_saved && (m_mode == DialogMode::SaveFileAs || m_mode == DialogMode::SaveProjectAs))
         SetPendingCloseAction(PendingClose::None);
     IgnoreErrors([this] { WriteIni(ini::Paths, ini::LastDir, m_directory); });
-    const QList<QWidget *> openers = visibleOpeners();
-    if (openers.isEmpty()) {
+    if (QWidget *caller = waitingCaller(); !caller) {
         EnableMainWindow();
         FocusCurrentDocument();
     } else {
-        // The opener's box the result goes into takes the keys again, after
+        // The caller's box the result goes into takes the keys again, after
         // OK and Cancel alike; the window itself would take them nowhere.
-        for (QWidget *w : openers) {
-            w->activateWindow();
-            QWidget *box = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
-            (box ? box : w)->setFocus(Qt::OtherFocusReason);
-        }
+        caller->activateWindow();
+        QWidget *box = m_request.focus;
+        (box && box->window() == caller ? box : caller)->setFocus(Qt::OtherFocusReason);
     }
     program().marks.convertText = false;
     platform::Forms::forget(this);
@@ -806,11 +801,11 @@ bool FileDialog::eventFilter(QObject *watched, QEvent *event)
     // Enter on an entry of the lists does what a double click does there;
     // the lists would pass the key on as well, and the dialog would take it
     // for OK.
-    if (event->type() == QEvent::KeyPress && (watched == m_dir1 || watched == m_file1)) {
+    if (event->type() == QEvent::KeyPress && (watched == m_directoryList || watched == m_fileList)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (QListWidgetItem *item = static_cast<QListWidget *>(watched)->currentItem()) {
-                if (watched == m_dir1)
+                if (watched == m_directoryList)
                     enterDirectory(item);
                 else
                     doubleClickFile(item->text());
@@ -830,7 +825,7 @@ void FileDialog::changeEvent(QEvent *event)
         const QWidget *now = platform::Forms::active();
         if (isActiveWindow())
             DisableMainWindow();
-        else if (now && now != this && visibleOpeners().isEmpty())
+        else if (now && now != this && !waitingCaller())
             EnableMainWindow();
     }
     QDialog::changeEvent(event);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -68,19 +70,37 @@ QString ConvertedText(const QString &text, platform::TextEncoding encoding = pla
 // directory in the default browser.
 void ShowMenuBarHelp();
 
+// What the file dialog is shown for. The windows that wait for a name
+// (Browse in the change, merge, image and body dialogs), the one that asked
+// first and then the one that opened it: while one of them is open it keeps
+// the main window disabled, and the first still open takes the keys back
+// however the dialog closes (on `focus` when that is in it). OK hands the
+// chosen path (for a picture, its file name) to `chosen` while the window
+// that asked is still open.
+struct FileRequest {
+    DialogMode mode = DialogMode::None;
+    QList<QPointer<QWidget>> callers;
+    QPointer<QWidget> focus;
+    std::function<void(const QString &)> chosen;
+};
+
+// Shows the file dialog for `request`. The FileDialog command, which the
+// menus and bars run, shows it in the dialog mode they set.
+void BrowseForFile(FileRequest request);
+
 // `FileDialog`: the program's own dialog for every file or directory choice.
-// It reads the dialog mode (and the convert-text request) when it loads and
-// carries out the mode's action itself on OK.
+// It reads the convert-text request when it loads and carries out the mode's
+// action itself on OK, or hands the name to the window that asked for it.
 class FileDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FileDialog(QWidget *parent = nullptr);
+    explicit FileDialog(FileRequest request, QWidget *parent = nullptr);
     ~FileDialog() override;
 
     DialogMode mode() const { return m_mode; }
     // The document that was current when the dialog opened.
-    DocumentWindow *document() const { return m_document; }
+    DocumentWindow *document() const;
     QString directory() const { return m_directory; }
     // Moves the directory list, file list, path label and drive list.
     void setDirectory(const QString &directory);
@@ -107,6 +127,10 @@ protected:
 private:
     enum class Outcome { Close, StayOpen };
 
+    void buildControls();
+    void connectControls();
+    // The mode's set-up and the directory the dialog starts in.
+    void setUpForMode();
     void enterDirectory(QListWidgetItem *item);
     void refreshFiles();
     bool listed(const QString &name) const;
@@ -116,10 +140,13 @@ private:
     Outcome saveFileAs(const QString &path);
     Outcome saveProjectAs();
     Outcome chooseImage();
-    void handToCaller(const QString &window, const QString &control, const QString &text);
+    // The first of the callers still open; null when none is.
+    QWidget *waitingCaller() const;
+    void answer(const QString &text);
     bool convertRequested() const;
     void finish();
 
+    FileRequest m_request;
     DialogMode m_mode = DialogMode::None;
     QString m_directory;
     QString m_pattern;
@@ -130,13 +157,16 @@ private:
     // keep to the document that was current when it opened.
     QPointer<DocumentWindow> m_document;
 
-    QLineEdit *m_text1;
-    QListWidget *m_file1;
-    QListWidget *m_dir1;
+    QLineEdit *m_nameBox;
+    QListWidget *m_fileList;
+    QListWidget *m_directoryList;
     QLabel *m_pathLabel;
-    QComboBox *m_combo1;
-    QComboBox *m_drive1;
-    QList<QPushButton *> m_command1;
+    QComboBox *m_typeList;
+    QComboBox *m_driveList;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
+    QPushButton *m_makeDirectoryButton;
+    QPushButton *m_helpButton;
     QList<filedialog::FileType> m_types;
 };
 

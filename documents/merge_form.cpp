@@ -8,6 +8,7 @@
 #include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/file_dialog.h"
 #include "documents/text_box.h"
 #include "documents/tool_window.h"
 #include "platform/file_system.h"
@@ -204,8 +205,8 @@ void MergeForm::press(int index)
         if (CurrentText()) {
             switch (index) {
             case Browse:
-                SetDialogMode(DialogMode::MergeFiles);
-                ShowDialog(cmd::FileDialog);
+                BrowseForFile(
+                    {DialogMode::MergeFiles, {this}, m_text1, [this](const QString &path) { m_text1->setText(path); }});
                 break;
             case InsertLine:
                 insertLine();

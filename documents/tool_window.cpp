@@ -3,7 +3,9 @@
 #include "platform/forms.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +21,16 @@ bool PressDialogButtonForKey(QKeyEvent *event, QAbstractButton *defaultButton, Q
         return true;
     }
     return false;
+}
+
+QPushButton *AddCommandButton(QWidget *dialog, QBoxLayout *row, int index, const char *caption)
+{
+    auto *b = new QPushButton(QLatin1String(caption), dialog);
+    b->setObjectName(QStringLiteral("Command1(%1)").arg(index));
+    b->setAccessibleName(QLatin1String(caption));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
 }
 
 void CloseEarlierToolWindow(std::initializer_list<QString> captions)

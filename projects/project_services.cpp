@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/file_dialog.h"
 #include "documents/text_box.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -93,11 +94,7 @@ void bringToFront(DocumentWindow *doc)
 // not ask.
 void releaseClosingWithDialog()
 {
-    QWidget *dialog = nullptr;
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (w->objectName() == QLatin1String("FileDialog") && w->isVisible())
-            dialog = w;
-    }
+    QWidget *dialog = VisibleFileDialog();
     if (!dialog) {
         SetProjectClosing(false);
         return;

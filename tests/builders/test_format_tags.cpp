@@ -21,6 +21,7 @@
 #include "platform/text_codec.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QApplication>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -284,9 +284,9 @@ private Q_SLOTS:
         ShowDialog(cmd::BodyTag);
         BodyForm *form = loaded<BodyForm>();
         child<QPushButton>(form, QStringLiteral("Command1(3)"))->click();
-        QCOMPARE(CurrentDialogMode(), DialogMode::Image);
         FileDialog *files = loaded<FileDialog>();
         QVERIFY(files);
+        QCOMPARE(files->mode(), DialogMode::Image);
         QCOMPARE(files->windowTitle(), QStringLiteral("Browse"));
         child<QLineEdit>(files, QStringLiteral("Text1"))->setText(QStringLiteral("BACK.GIF"));
         DialogScript::answer(Answer::No);

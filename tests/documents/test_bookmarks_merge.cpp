@@ -3,6 +3,7 @@
 #include "documents/bookmarks.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/file_dialog.h"
 #include "documents/merge_form.h"
 #include "documents/text_box.h"
 #include "platform/file_system.h"
@@ -375,16 +376,17 @@ private Q_SLOTS:
         MergeForm *form = showMerge();
         QVERIFY(control<QPushButton>(form, QStringLiteral("Button(0)"))->isEnabled());
         form->press(0);
-        QCOMPARE(CurrentDialogMode(), DialogMode::MergeFiles);
-        QWidget *dialog = nullptr;
-        for (QWidget *w : platform::Forms::loaded()) {
-            if (w->objectName() == QLatin1String("FileDialog"))
-                dialog = w;
-        }
+        FileDialog *dialog = VisibleFileDialog();
         QVERIFY(dialog);
+        QCOMPARE(dialog->mode(), DialogMode::MergeFiles);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Browse"));
         // The file dialog hands its choice over through the path box.
-        control<QLineEdit>(form, QStringLiteral("Text1"))->setProperty("text", QStringLiteral("c:\\other.htm"));
+        dialog->setDirectory(QStringLiteral("c:\\"));
+        control<QLineEdit>(dialog, QStringLiteral("Text1"))->setText(QStringLiteral("other.htm"));
+        dialog->ok();
+        flushEvents();
+        QVERIFY(!VisibleFileDialog());
+        QCOMPARE(control<QLineEdit>(form, QStringLiteral("Text1"))->text(), QStringLiteral("c:\\other.htm"));
         QCOMPARE(entries(control<QListWidget>(form, QStringLiteral("List1"))), QStringList{"one"});
     }
 

@@ -730,12 +730,13 @@ private Q_SLOTS:
         OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
         // The image dialog that opened the browse.
         QDialog image(main);
-        image.setObjectName(QStringLiteral("ImageForm"));
         auto *box = new QLineEdit(&image);
-        box->setObjectName(QStringLiteral("Text1(0)"));
         platform::Forms::load(&image);
         image.show();
-        FileDialog *d = openDialog(QStringLiteral("Image"), QStringLiteral("c:\\pics"));
+        BrowseForFile({DialogMode::Image, {&image}, box, [box](const QString &name) { box->setText(name); }});
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        d->setDirectory(QStringLiteral("c:\\pics"));
         QCOMPARE(d->fileNames(), QStringList{QStringLiteral("logo.gif")});
         DialogScript::answer(answer);
         pressOk(d, QStringLiteral("LOGO.GIF"));
@@ -801,16 +802,32 @@ private Q_SLOTS:
         TestEnvironment env;
         MainWindow *main = env.startMainWindow();
         QDialog merge(main);
-        merge.setObjectName(QStringLiteral("MergeForm"));
         auto *path = new QLineEdit(&merge);
-        path->setObjectName(QStringLiteral("Text1"));
         platform::Forms::load(&merge);
+        merge.show();
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
-        FileDialog *d = openDialog(QStringLiteral("MergeFiles"), QStringLiteral("c:\\"));
+        QStringList answers;
+        BrowseForFile({DialogMode::MergeFiles, {&merge}, path, [&answers](const QString &p) { answers.append(p); }});
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        d->setDirectory(QStringLiteral("c:\\"));
         pressOk(d, QStringLiteral("b.htm"));
-        QCOMPARE(path->text(), QStringLiteral("c:\\b.htm"));
+        QCOMPARE(answers, QStringList{QStringLiteral("c:\\b.htm")});
         QVERIFY(!fileDialog());
+        // The caller waits on: it keeps the main window and takes the keys.
+        QVERIFY(!program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), path);
+
+        // A caller closed while the dialog was up gets nothing, and the main
+        // window is free again.
+        BrowseForFile({DialogMode::MergeFiles, {&merge}, path, [&answers](const QString &p) { answers.append(p); }});
+        d = fileDialog();
+        merge.hide();
         platform::Forms::forget(&merge);
+        d->setDirectory(QStringLiteral("c:\\"));
+        pressOk(d, QStringLiteral("b.htm"));
+        QCOMPARE(answers.size(), 1);
+        QVERIFY(program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled());
     }
 
     // The Merge Files dialog holds the main window's bars and menus disabled
