@@ -36,6 +36,13 @@ inline bool AskYesNo(const QString &text)
            platform::Answer::Yes;
 }
 
+// "Do you wish to save changes.": Yes or No, and Escape or the close box
+// (Cancel) take back the close that asked.
+inline platform::Answer AskSaveChanges(const QString &text)
+{
+    return platform::messageBox(text, platform::Buttons::YesNoEscapeCancels, platform::Icon::Question, MessageTitle);
+}
+
 inline platform::Answer AskYesNoCancel(const QString &text)
 {
     return platform::messageBox(text, platform::Buttons::YesNoCancel, platform::Icon::Question, MessageTitle);

@@ -309,7 +309,12 @@ bool DocumentWindow::closeRequest()
         question = QStringLiteral("The project file (") + title + QStringLiteral(") has changed.");
     question += QStringLiteral("\n\nDo you wish to save changes.");
 
-    if (!AskYesNo(question)) {
+    const platform::Answer answer = AskSaveChanges(question);
+    // Taken back: nothing saved, nothing closed, and a close of the program
+    // or of every page stops here.
+    if (answer == platform::Answer::Cancel)
+        return false;
+    if (answer == platform::Answer::No) {
         if (ProjectIsOpen()) {
             for (DocumentWindow *doc : DocumentWindows())
                 doc->setChanged(false);

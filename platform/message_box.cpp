@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -80,7 +81,8 @@ Answer DialogScript::defaultAnswer(Buttons buttons)
 {
     switch (buttons) {
     case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoEscapeCancels: return Answer::No;
     case Buttons::OkCancel:
     case Buttons::YesNoCancel: return Answer::Cancel;
     }
@@ -120,6 +122,13 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
         break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNoEscapeCancels:
+        // Escape and the close box press the box's escape button, a Cancel
+        // the box does not show (a Yes/No box would take them for No).
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.button(QMessageBox::Cancel)->hide();
         break;
     }
     box.setAccessibleName(title);

@@ -7,7 +7,9 @@ class QWidget;
 
 namespace platform {
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNo waits for one of its two buttons. YesNoEscapeCancels shows the same
+// two, but Escape and the close box take the question back: Cancel.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoEscapeCancels };
 enum class Icon { None, Stop, Question, Exclamation, Information };
 enum class Answer { Ok, Cancel, Yes, No };
 
@@ -46,7 +48,9 @@ public:
     static int pendingAnswers();
 
     // The answer given when the script runs out: Ok for Ok boxes, No for
-    // Yes/No questions, Cancel otherwise; an input box gets "".
+    // Yes/No questions (with or without Escape), Cancel otherwise; an input
+    // box gets "". A scripted Cancel to a YesNoEscapeCancels question is the
+    // user pressing Escape.
     static Answer defaultAnswer(Buttons buttons);
 };
 

@@ -28,8 +28,6 @@
 #include <utility>
 
 using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
 using platform::RunError;
 
 namespace {
@@ -192,9 +190,13 @@ void project::Close()
         }
     }
     if (ask) {
-        const Answer answer = platform::messageBox(QStringLiteral("The project (") + ProjectFileName() +
-                                                       QStringLiteral(") has changed.\n\nDo you wish to save changes."),
-                                                   Buttons::YesNo, Icon::Question, MessageTitle);
+        const Answer answer = AskSaveChanges(QStringLiteral("The project (") + ProjectFileName() +
+                                             QStringLiteral(") has changed.\n\nDo you wish to save changes."));
+        // Taken back: the project stays open with every page as it was.
+        if (answer == Answer::Cancel) {
+            SetProjectClosing(false);
+            return;
+        }
         if (answer == Answer::Yes) {
             if (!saved) {
                 platform::screen::restorePointer();

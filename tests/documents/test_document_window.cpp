@@ -414,7 +414,7 @@ private Q_SLOTS:
         QCOMPARE(DialogScript::shown().size(), 1);
         const platform::ShownBox box = DialogScript::shown().first();
         QCOMPARE(box.text, QStringLiteral("The file (c:\\a.htm) has changed.\n\nDo you wish to save changes."));
-        QCOMPARE(box.buttons, platform::Buttons::YesNo);
+        QCOMPARE(box.buttons, platform::Buttons::YesNoEscapeCancels);
         QCOMPARE(box.icon, platform::Icon::Question);
         QCOMPARE(box.title, kTitle);
         QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), onDisk);
@@ -472,6 +472,85 @@ private Q_SLOTS:
         QCOMPARE(asked, (QStringList{"The file (c:\\a.htm) has changed.", "The file (c:\\b.htm) has changed."}));
         QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("+a\r\n"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("+b\r\n"));
+    }
+
+    // The close question can be taken back: nothing is saved, nothing
+    // closes, and an Exit stops at the page whose question was taken back.
+    void takingTheCloseQuestionBackKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QByteArray>("firstOnDisk");
+        QTest::newRow("Close File") << QStringLiteral("MnuFile(2)") << QByteArray("a");
+        QTest::newRow("Exit") << QStringLiteral("MnuFile(21)") << QByteArray("+a\r\n");
+    }
+    void takingTheCloseQuestionBackKeepsEverything()
+    {
+        QFETCH(QString, item);
+        QFETCH(QByteArray, firstOnDisk);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        MainWindow *main = env.startMainWindow();
+        DocumentWindow *a = open(QStringLiteral("c:\\a.htm"));
+        a->textBox()->setSelText(QStringLiteral("+"));
+        DocumentWindow *b = open(QStringLiteral("c:\\b.htm"));
+        b->textBox()->setSelText(QStringLiteral("+"));
+        const bool exit = item == QLatin1String("MnuFile(21)");
+        if (exit)
+            DialogScript::answer(Answer::Yes); // a is saved, then b's question is taken back
+        DialogScript::answer(Answer::Cancel);
+        QVERIFY(triggerAction(item));
+        flushEvents();
+        QCOMPARE(DialogScript::shown().size(), exit ? 2 : 1);
+        QCOMPARE(DialogScript::shown().last().text,
+                 QStringLiteral("The file (c:\\b.htm) has changed.\n\nDo you wish to save changes."));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), firstOnDisk);
+        QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("b"));
+        QVERIFY(DocumentWindows().contains(b));
+        QVERIFY(b->isChanged());
+        QCOMPARE(b->textBox()->toPlainText(), QStringLiteral("+b"));
+        QVERIFY(main->isVisible());
+        QVERIFY(!program().frame.closing);
+        QCOMPARE(PendingCloseAction(), PendingClose::None);
+    }
+
+    // On the real question, Escape and the close box take the close back.
+    void escapeOrTheCloseBoxOfTheRealQuestionKeepsThePage_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close box") << false;
+    }
+    void escapeOrTheCloseBoxOfTheRealQuestionKeepsThePage()
+    {
+        QFETCH(bool, escape);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.startMainWindow();
+        DocumentWindow *doc = open(QStringLiteral("c:\\a.htm"));
+        doc->textBox()->setSelText(QStringLiteral("+"));
+        DialogScript::disable();
+        QString asked;
+        QTimer::singleShot(0, doc, [escape, &asked] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            asked = box->windowTitle();
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+            // A box that stayed would block the test: answer it No.
+            if (box->isVisible())
+                QTest::keyClick(box, Qt::Key_N, Qt::AltModifier);
+        });
+        QVERIFY(triggerAction(QStringLiteral("MnuFile(2)")));
+        DialogScript::enable();
+        flushEvents();
+        QCOMPARE(asked, kTitle);
+        QCOMPARE(DocumentWindows(), QList<DocumentWindow *>{doc});
+        QVERIFY(doc->isChanged());
+        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("a"));
     }
 
     void anUntitledDocumentCancelsTheMainClose()

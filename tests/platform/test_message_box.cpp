@@ -35,8 +35,9 @@ class TestMessageBox : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Only a box with Cancel (or a single OK) gives way to Escape; a Yes/No
-    // question waits for one of its buttons.
+    // Only a box with Cancel, a question that can be taken back (or a single
+    // OK) gives way to Escape; a plain Yes/No question waits for one of its
+    // buttons.
     void escapeAnswersOnlyWhereThereIsACancel_data()
     {
         QTest::addColumn<int>("buttons");
@@ -45,6 +46,7 @@ private Q_SLOTS:
         QTest::newRow("Yes/No") << int(Buttons::YesNo) << true << int(Answer::Yes);
         QTest::newRow("Yes/No/Cancel") << int(Buttons::YesNoCancel) << false << int(Answer::Cancel);
         QTest::newRow("OK/Cancel") << int(Buttons::OkCancel) << false << int(Answer::Cancel);
+        QTest::newRow("Yes/No, Escape cancels") << int(Buttons::YesNoEscapeCancels) << false << int(Answer::Cancel);
     }
     void escapeAnswersOnlyWhereThereIsACancel()
     {

@@ -309,7 +309,7 @@ private Q_SLOTS:
         flushEvents();
         QCOMPARE(shownTexts(),
                  QStringList{QStringLiteral("The project (site.tsp) has changed.\n\nDo you wish to save changes.")});
-        QCOMPARE(DialogScript::shown().first().buttons, platform::Buttons::YesNo);
+        QCOMPARE(DialogScript::shown().first().buttons, platform::Buttons::YesNoEscapeCancels);
         const bool yes = answer == Answer::Yes;
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), yes ? QByteArray("A<P>a\r\n") : QByteArray("<P>a"));
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\b.htm")), yes ? QByteArray("B<P>b\r\n") : QByteArray("<P>b"));
@@ -320,6 +320,25 @@ private Q_SLOTS:
         QCOMPARE(ProjectMembers(), QStringList());
         QCOMPARE(projectLabel(3), QString());
         QCOMPARE(projectLabel(4), QString());
+        QVERIFY(!ProjectClosing());
+    }
+
+    // The project's close question taken back leaves the project and its
+    // pages open, changed and unsaved.
+    void takingTheProjectCloseBackKeepsTheProject()
+    {
+        ProjectFixture f;
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        a->textBox()->setSelText(QStringLiteral("A"));
+        DialogScript::answer(Answer::Cancel);
+        QVERIFY(triggerAction(QStringLiteral("MnuProject(18)")));
+        flushEvents();
+        QCOMPARE(shownTexts(),
+                 QStringList{QStringLiteral("The project (site.tsp) has changed.\n\nDo you wish to save changes.")});
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("<P>a"));
+        QCOMPARE(DocumentWindows(), QList<DocumentWindow *>{a});
+        QVERIFY(a->isChanged());
+        QVERIFY(projectBarShown());
         QVERIFY(!ProjectClosing());
     }
 
