@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +34,10 @@ template <typename Open> void openAndClose(benchmark::State &state, Open open)
     writeFullUrlList();
     for (auto _ : state) {
         QDialog *form = open();
-        benchmark::DoNotOptimize(form);
         state.PauseTiming();
+        const auto *urls = form ? form->findChild<QComboBox *>(QStringLiteral("Combo1")) : nullptr;
+        if (!Expect(state, urls && urls->count() >= 500, "the form does not list the URLs"))
+            break;
         form->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -86,10 +89,13 @@ void BM_ComposeAndTypeFullTable(benchmark::State &state)
         d.box->setSelStart(30000);
         state.ResumeTiming();
         TypeKeys(d.box, TableScript(fields));
+        state.PauseTiming();
+        if (!Expect(state, d.box->length() > text.size() + 1000, "the table was not typed"))
+            break;
+        state.ResumeTiming();
     }
     state.counters["script"] = double(TableScript(fields).size());
     state.counters["length"] = double(d.box->length());
-
 }
 BENCHMARK(BM_ComposeAndTypeFullTable)->Unit(benchmark::kMicrosecond);
 

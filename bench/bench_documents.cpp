@@ -35,6 +35,8 @@ void BM_OpenDocument(benchmark::State &state)
         OpenDocumentFile(QStringLiteral("c:\\page.htm"));
         state.PauseTiming();
         DocumentWindow *doc = CurrentDocument();
+        if (!Expect(state, doc && doc->textBox()->bytesForSave() == page(), "the page did not open"))
+            break;
         doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -54,6 +56,9 @@ void BM_SaveDocument(benchmark::State &state)
     for (auto _ : state) {
         SaveCurrentDocument();
         state.PauseTiming();
+        if (!Expect(state, platform::fs::readAll(QStringLiteral("c:\\page.htm")) == doc->textBox()->bytesForSave(),
+                    "the file does not hold the page"))
+            break;
         doc->textBox()->setSelText(QStringLiteral("x"));
         state.ResumeTiming();
     }

@@ -11,6 +11,7 @@
 #include "documents/text_box.h"
 #include "platform/forms.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -51,8 +52,10 @@ void BM_FileDialogOn5000Files(benchmark::State &state)
         ShowDialog(QStringLiteral("FileDialog"));
         FileDialog *d = shownFileDialog();
         d->setDirectory(QStringLiteral("c:\\many"));
-        benchmark::DoNotOptimize(d->fileNames().size());
+        const qsizetype listed = d->fileNames().size();
         state.PauseTiming();
+        if (!Expect(state, listed == 5000, "the dialog does not list the 5000 files"))
+            break;
         d->cancel();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -68,15 +71,23 @@ void BM_MenuEnablingWith20Documents(benchmark::State &state)
     main.load();
     for (int i = 0; i < 20; ++i)
         NewDocument();
+    CurrentText()->setText(QStringLiteral("<P>A page</P>"));
     CurrentText()->setSelStart(0);
     CurrentText()->setSelLength(2);
     const QString menus[] = {QStringLiteral("MenuFile"),   QStringLiteral("MenuProject"), QStringLiteral("MenuEdit"),
                              QStringLiteral("MenuView"),   QStringLiteral("MenuRun"),     QStringLiteral("MenuInsert"),
                              QStringLiteral("MenuFormat"), QStringLiteral("MenuTools")};
+    // Cut follows the selection: disabled before the runs, enabled by them.
+    QAction *cut = main.findChild<QAction *>(QStringLiteral("MnuEdit(2)"));
+    CurrentText()->setSelLength(0);
+    MenuDropDown(QStringLiteral("MenuEdit"));
+    CurrentText()->setSelLength(2);
+    Expect(state, cut && !cut->isEnabled(), "Cut is enabled without a selection");
     for (auto _ : state) {
         for (const QString &menu : menus)
             MenuDropDown(menu);
     }
+    Expect(state, cut && cut->isEnabled(), "the menus did not enable Cut for the selection");
     state.SetItemsProcessed(state.iterations() * 8);
     for (DocumentWindow *doc : DocumentWindows())
         doc->setChanged(false);
@@ -94,6 +105,7 @@ void BM_ShortcutEnablingWith20Documents(benchmark::State &state)
     for (int i = 0; i < 20; ++i)
         NewDocument();
     main.housekeepingTick();
+    CurrentText()->setText(QStringLiteral("<P>A page</P>"));
     CurrentText()->setSelStart(0);
     CurrentText()->setSelLength(2);
     // Every key of the menu tree.
@@ -104,6 +116,12 @@ void BM_ShortcutEnablingWith20Documents(benchmark::State &state)
                 {"MnuEdit", 2},    {"MnuEdit", 3},    {"MnuEdit", 4},   {"MnuEdit", 5},  {"MnuEdit", 7},
                 {"MnuEdit", 8},    {"MnuEdit", 9},    {"MnuEdit", 11},  {"MnuRun", 6},   {"MnuInsert", 10},
                 {"MnuInsert", 11}, {"MnuInsert", 12}, {"MnuInsert", 13}};
+    // The rule reads the selection of the moment: Cut needs more than one
+    // character.
+    Expect(state, MenuItemEnabledNow(QStringLiteral("MnuEdit"), 2), "Cut is disabled with a selection");
+    CurrentText()->setSelLength(0);
+    Expect(state, !MenuItemEnabledNow(QStringLiteral("MnuEdit"), 2), "Cut is enabled without a selection");
+    CurrentText()->setSelLength(2);
     std::size_t k = 0;
     for (auto _ : state) {
         const auto &key = keys[k++ % std::size(keys)];

@@ -73,6 +73,14 @@ void BM_ReplaceAll5000(benchmark::State &state)
     const SearchOptions options{QStringLiteral("a"), QStringLiteral("e"), false, true};
     for (auto _ : state) {
         ReplaceInDocuments(options, false, false);
+        state.PauseTiming();
+        const QString now = doc->textBox()->text();
+        if (!Expect(state,
+                    !now.contains(QLatin1Char('a')) &&
+                        now.count(QLatin1Char('e')) == text.count(QLatin1Char('e')) + 5000,
+                    "not every one of the 5000 hits was replaced"))
+            break;
+        state.ResumeTiming();
         resetPage(state, doc, text);
     }
     doc->setChanged(false);
@@ -89,6 +97,10 @@ void BM_StripEveryTag(benchmark::State &state)
     for (auto _ : state) {
         platform::DialogScript::answer(platform::Answer::Yes);
         StripTags();
+        state.PauseTiming();
+        if (!Expect(state, !doc->textBox()->text().contains(QLatin1Char('<')), "tags are left in the page"))
+            break;
+        state.ResumeTiming();
         resetPage(state, doc, text);
     }
     doc->setChanged(false);
@@ -106,8 +118,13 @@ void BM_FindIn20Documents(benchmark::State &state)
     // Not there: every document is searched and brought forward.
     const SearchOptions options{QStringLiteral("needle"), QString(), false, false};
     for (auto _ : state) {
-        FindInDocuments(options, true);
+        const bool found = FindInDocuments(options, true);
         state.PauseTiming();
+        // Every document was searched: the search ends on the last one.
+        if (!Expect(state,
+                    !found && CurrentDocument() && CurrentDocument()->windowTitle() == QStringLiteral("c:\\page19.htm"),
+                    "the search did not go through the documents"))
+            break;
         platform::DialogScript::clear();
         state.ResumeTiming();
     }
@@ -121,7 +138,8 @@ void BM_PrintLayout(benchmark::State &state)
         printing::FileHeader(QDateTime::currentDateTime(), QStringLiteral("c:\\page.htm"), 64002);
     for (auto _ : state) {
         const QList<platform::printer::Page> pages = printing::LayOutJob(header, lines);
-        benchmark::DoNotOptimize(pages.size());
+        if (!Expect(state, pages.size() > 10, "the layout made no pages"))
+            break;
     }
 }
 BENCHMARK(BM_PrintLayout)->Unit(benchmark::kMillisecond);
@@ -138,6 +156,8 @@ void BM_PrintCurrentFileRecorded(benchmark::State &state)
     for (auto _ : state) {
         PrintCurrentFile();
         state.PauseTiming();
+        if (!Expect(state, platform::printer::Recorder::jobs().size() == 1, "nothing was printed"))
+            break;
         platform::printer::Recorder::clear();
         state.ResumeTiming();
     }

@@ -43,9 +43,12 @@ void BM_OpenFontForm(benchmark::State &state)
     BenchDocument d;
     const QStringList fonts = state.range(0) > 0 ? manyFonts(int(state.range(0))) : platform::screen::fonts();
     for (auto _ : state) {
-        BuilderDialog::open<FontForm>(fonts);
+        auto *form = BuilderDialog::open<FontForm>(fonts);
         QCoreApplication::processEvents();
         state.PauseTiming();
+        const auto *faces = form->findChild<QComboBox *>(QStringLiteral("Combo1(1)"));
+        if (!Expect(state, faces && faces->count() >= fonts.size(), "the font lists are not filled"))
+            break;
         closeAll();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -104,6 +107,10 @@ void BM_InsertNineFieldForm(benchmark::State &state)
         state.ResumeTiming();
         ReplaceSelection(d.box,
                          ComposeWizardForm(nine.fields, QStringLiteral("/cgi-bin/order"), nine.lists, nine.order));
+        state.PauseTiming();
+        if (!Expect(state, d.box->length() > text.size() + 500, "the form was not put into the page"))
+            break;
+        state.ResumeTiming();
     }
     state.counters["length"] = double(d.box->length());
 }
@@ -146,6 +153,10 @@ void BM_WizardInsertForm(benchmark::State &state)
         state.ResumeTiming();
         form->pressButton0();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.PauseTiming();
+        if (!Expect(state, d.box->length() > text.size() + 500, "the wizard did not insert the form"))
+            break;
+        state.ResumeTiming();
     }
     state.counters["length"] = double(d.box->length());
 }

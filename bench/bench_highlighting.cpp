@@ -26,28 +26,31 @@ namespace {
 
 // A hand-written page: a head, a comment, a long table with attributes and
 // references, 64000 bytes in lines of about 70.
-QByteArray page()
+QByteArray page(int size = 64000)
 {
     QByteArray bytes = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML>\r\n<HEAD>\r\n"
                        "<TITLE>Caf\xe9 prices &amp; more</TITLE>\r\n<!-- Written by hand,\r\n"
                        "     checked in three browsers -->\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\">\r\n"
                        "<TABLE BORDER=1 WIDTH=\"90%\">\r\n";
-    for (int row = 0; bytes.size() < 64000; ++row) {
+    for (int row = 0; bytes.size() < size; ++row) {
         bytes += "<TR><TD ALIGN=\"left\"><A HREF=\"item" + QByteArray::number(row) + ".htm\">Item " +
                  QByteArray::number(row) + "</A></TD><TD>&copy; caf&eacute;</TD></TR>\r\n";
     }
-    bytes.truncate(64000);
+    bytes.truncate(size);
     return bytes;
 }
 
-QByteArray oneLine()
+QByteArray oneLine(int size = 64000)
 {
     QByteArray bytes;
-    while (bytes.size() < 64000)
+    while (bytes.size() < size)
         bytes += "<TD CLASS=\"c\">caf&eacute;</TD>";
-    bytes.truncate(64000);
+    bytes.truncate(size);
     return bytes;
 }
+
+// Pages to type into: room for the keys of every round (3 x 200).
+constexpr int kRoomyPage = 63000;
 
 void setView(bool on)
 {
@@ -75,6 +78,11 @@ void open(benchmark::State &state, const QByteArray &bytes)
         DocumentWindow *doc = CurrentDocument();
         paint(doc);
         state.PauseTiming();
+        if (!Expect(state,
+                    doc && doc->textBox()->savedLength() == bytes.size() &&
+                        doc->isHighlighting() == (state.range(0) != 0),
+                    "the page did not open as asked"))
+            break;
         doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -95,8 +103,9 @@ BENCHMARK(BM_OpenOneLinePage)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::
 
 // 200 keys typed into the middle of the page as key events, each timed from
 // the press to the end of the paint it brings. The figures are the median
-// and the worst of the 200.
-void type(benchmark::State &state, const QByteArray &bytes)
+// and the worst of the 200. Each round adds `added` characters: 200 where
+// the page has room, none where it is full.
+void type(benchmark::State &state, const QByteArray &bytes, int added)
 {
     BenchEnvironment env;
     setView(state.range(0) != 0);
@@ -117,6 +126,7 @@ void type(benchmark::State &state, const QByteArray &bytes)
     std::vector<double> ms;
     for (auto _ : state) {
         ms.clear();
+        const int before = text->length();
         for (int i = 0; i < 200; ++i) {
             const QString key = typed.mid(i % typed.size(), 1);
             QElapsedTimer clock;
@@ -129,8 +139,10 @@ void type(benchmark::State &state, const QByteArray &bytes)
             ms.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         state.PauseTiming();
-        // Back to the page as it was, for the next round.
-        text->setSelStart(text->length() / 2 - 200);
+        if (!ExpectAdded(state, text, before, added))
+            break;
+        // Back to where the round started, for the next one.
+        text->setSelStart(text->length() / 2 - added);
         text->setSelLength(0);
         state.ResumeTiming();
     }
@@ -142,15 +154,23 @@ void type(benchmark::State &state, const QByteArray &bytes)
 
 void BM_TypeIntoPage(benchmark::State &state)
 {
-    type(state, page());
+    type(state, page(kRoomyPage), 200);
 }
 BENCHMARK(BM_TypeIntoPage)->ArgName("view")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_TypeIntoOneLinePage(benchmark::State &state)
 {
-    type(state, oneLine());
+    type(state, oneLine(kRoomyPage), 200);
 }
 BENCHMARK(BM_TypeIntoOneLinePage)->ArgName("view")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// At the limit: a 64000-byte page refuses every key (a beep, no repaint of
+// new text). What a key costs where nothing can be typed.
+void BM_TypeIntoFullPageRefused(benchmark::State &state)
+{
+    type(state, page(), 0);
+}
+BENCHMARK(BM_TypeIntoFullPageRefused)->ArgName("view")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The heap ten open pages take, each shown and painted once: the figure is
 // per page.
@@ -175,6 +195,8 @@ void BM_MemoryPerPage(benchmark::State &state)
         const size_t after = mallinfo2().uordblks;
         perPage = double(after - before) / 10 / (1024 * 1024);
         state.PauseTiming();
+        if (!Expect(state, DocumentWindows().size() == 10, "the pages did not open"))
+            break;
         for (DocumentWindow *doc : DocumentWindows())
             doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

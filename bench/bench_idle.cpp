@@ -23,8 +23,11 @@ void BM_IdleHousekeepingTickWith5Documents(benchmark::State &state)
     for (int i = 0; i < 5; ++i)
         NewDocument();
     main.housekeepingTick();
+    // Nothing to do is its work: no document changes, none is added.
+    const QList<DocumentWindow *> before = DocumentWindows();
     for (auto _ : state)
         main.housekeepingTick();
+    Expect(state, DocumentWindows() == before && !before.first()->isChanged(), "the tick changed the documents");
     for (DocumentWindow *doc : DocumentWindows())
         doc->setChanged(false);
 }

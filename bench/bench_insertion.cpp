@@ -3,6 +3,7 @@
 #include "app/bars.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "app/tag_lists.h"
 #include "bench/bench_support.h"
 #include "builders/insertion.h"
 #include "builders/lists.h"
@@ -12,8 +13,11 @@
 #include "platform/keystrokes.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +48,10 @@ void BM_TypeTableScript(benchmark::State &state)
         d.box->setSelStart(30000);
         state.ResumeTiming();
         TypeKeys(d.box, script);
+        state.PauseTiming();
+        if (!Expect(state, d.box->length() > text.size() + 2000, "the table script was not typed"))
+            break;
+        state.ResumeTiming();
     }
     state.counters["script"] = double(script.size());
     state.counters["length"] = double(d.box->length());
@@ -64,6 +72,10 @@ void BM_ListFromSelection1000Lines(benchmark::State &state)
         d.box->setSelLength(int(lines.size()));
         state.ResumeTiming();
         ListFromSelection(ListKind::Ordered);
+        state.PauseTiming();
+        if (!Expect(state, d.box->text().count(QLatin1String("<LI>")) == 1000, "the lines were not made a list"))
+            break;
+        state.ResumeTiming();
     }
     state.counters["length"] = double(d.box->length());
 }
@@ -84,6 +96,10 @@ void BM_SendMacroKeys(benchmark::State &state)
         d.box->setSelStart(30000);
         state.ResumeTiming();
         platform::keys::send(macro, d.box);
+        state.PauseTiming();
+        if (!Expect(state, d.box->length() > text.size() + 60, "the keys typed too little"))
+            break;
+        state.ResumeTiming();
     }
     state.counters["keys"] = double(platform::keys::parse(macro).strokes.size());
     state.counters["typed"] = double(d.box->length() - text.size());
@@ -95,8 +111,24 @@ void BM_FillToolBarLists(benchmark::State &state)
     BenchEnvironment env;
     MainWindow main;
     main.show();
-    for (auto _ : state)
+    QComboBox *lists[] = {main.findChild<QComboBox *>(QStringLiteral("ToolCombo(0)")),
+                          main.findChild<QComboBox *>(QStringLiteral("ToolCombo(2)")),
+                          main.findChild<QComboBox *>(QStringLiteral("ToolCombo(5)"))};
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (QComboBox *list : lists) {
+            if (list)
+                list->clear();
+        }
+        state.ResumeTiming();
         FillToolBarLists();
+        state.PauseTiming();
+        const bool filled =
+            std::all_of(std::begin(lists), std::end(lists), [](QComboBox *l) { return l && l->count() > 0; });
+        if (!Expect(state, filled, "the tool bar's lists are empty"))
+            break;
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_FillToolBarLists)->Unit(benchmark::kMicrosecond);
 
@@ -106,8 +138,14 @@ void BM_SwitchTagCategory(benchmark::State &state)
     MainWindow main;
     main.show();
     int value = 0;
+    const auto *list = main.findChild<QComboBox *>(QStringLiteral("ToolCombo(0)"));
     for (auto _ : state) {
         HScroll1Change(value);
+        state.PauseTiming();
+        if (!Expect(state, list && list->count() > 0 && list->itemText(0) == tags::categoryEntries(value).value(0),
+                    "the list does not show the category"))
+            break;
+        state.ResumeTiming();
         value = (value + 1) % 8; // the eight built-in categories
     }
 }

@@ -69,12 +69,20 @@ void BM_PlayMacro2000Keys(benchmark::State &state)
     const QString macro = longMacro(state.range(0) == 1);
     platform::fs::writeLines(MacroFile(), {QStringLiteral("TABLE|") + macro});
     const QString text = BenchPage(60000);
+    // What the macro leaves in the page: the typed one its text with CR LF
+    // for each "~", the mixed one at least its texts.
+    const int added = state.range(0) == 1 ? int(macro.size()) + int(macro.count(QLatin1Char('~'))) : 0;
     for (auto _ : state) {
         state.PauseTiming();
         e.box->setText(text);
         e.box->setSelStart(30000);
         state.ResumeTiming();
         PlayMacro(QStringLiteral("TABLE"));
+        state.PauseTiming();
+        if (added > 0 ? !ExpectAdded(state, e.box, int(text.size()), added)
+                      : !Expect(state, e.box->length() > text.size() + 1000, "the macro typed too little"))
+            break;
+        state.ResumeTiming();
     }
     state.counters["keys"] = double(platform::keys::parse(macro).strokes.size());
     state.counters["typed"] = double(e.box->length() - text.size());
@@ -94,6 +102,13 @@ void BM_RecordUrl(benchmark::State &state)
         platform::fs::writeAll(UrlListFile(), lines);
         state.ResumeTiming();
         RecordUrl(QStringLiteral("http://www.example.com/new/index.htm"));
+        state.PauseTiming();
+        // The list short of its limit takes the URL; the full one stays.
+        const QByteArray now = platform::fs::readAll(UrlListFile());
+        if (!Expect(state, now.count("\r\n") == 500 && now.contains("/new/index.htm") == (state.range(0) < 500),
+                    "the URL list is not as recording leaves it"))
+            break;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_RecordUrl)->Arg(499)->Arg(500)->Unit(benchmark::kMicrosecond);
@@ -110,8 +125,7 @@ void BM_OpenUrlManager500(benchmark::State &state)
         ShowDialog(cmd::MacroForm);
         state.PauseTiming();
         auto *form = qobject_cast<MacroForm *>(platform::Forms::loaded().last());
-        if (!form || form->list()->count() != 500)
-            state.SkipWithError("the URL manager did not list the file");
+        Expect(state, form && form->list()->count() == 500, "the URL manager did not list the file");
         if (form)
             form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

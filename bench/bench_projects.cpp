@@ -1,6 +1,6 @@
 // Opening a project of 500 members, and of 3000 listed in capitals (each
 // found in its directory without regard to case), and saving one with 50 open members of
-// 64000 bytes, through the program's own routines.
+// nearly 64000 bytes, through the program's own routines.
 
 #include "app/main_window.h"
 #include "bench/bench_support.h"
@@ -38,13 +38,13 @@ void writeProject(int count, const QByteArray &bytes, bool capitals = false)
     platform::fs::writeLines(QStringLiteral("c:\\site\\site.tsp"), lines);
 }
 
+// Whole lines up to nearly 64000 bytes: a page with room for the edit.
 QByteArray page()
 {
     QByteArray bytes;
     int line = 0;
-    while (bytes.size() < 64000)
+    while (bytes.size() < 63950)
         bytes += "<P>Line " + QByteArray::number(line++) + " of a member page of the site.</P>\r\n";
-    bytes.truncate(64000);
     return bytes;
 }
 
@@ -57,8 +57,8 @@ void BM_OpenProject500Members(benchmark::State &state)
     for (auto _ : state) {
         OpenDocumentFile(QStringLiteral("c:\\site\\site.tsp"));
         state.PauseTiming();
-        if (ProjectMembers().size() != 500)
-            state.SkipWithError("members missing");
+        if (!Expect(state, ProjectMembers().size() == 500, "members missing"))
+            break;
         CloseCurrentProject();
         state.ResumeTiming();
     }
@@ -74,8 +74,8 @@ void BM_OpenProject3000MembersInCapitals(benchmark::State &state)
     for (auto _ : state) {
         OpenDocumentFile(QStringLiteral("c:\\site\\site.tsp"));
         state.PauseTiming();
-        if (ProjectMembers().size() != 3000)
-            state.SkipWithError("members missing");
+        if (!Expect(state, ProjectMembers().size() == 3000, "members missing"))
+            break;
         CloseCurrentProject();
         state.ResumeTiming();
     }
@@ -94,20 +94,30 @@ void BM_SaveProject50OpenMembers(benchmark::State &state)
         list->setCurrentIndex(i);
         ProjectListClick();
     }
-    if (DocumentWindows().size() != 50)
-        state.SkipWithError("members not open");
-    // Edited texts: saving converts them back to bytes.
-    for (DocumentWindow *doc : DocumentWindows()) {
-        doc->textBox()->setSelStart(0);
-        doc->textBox()->setSelLength(1);
-        doc->textBox()->setSelText(QStringLiteral("<"));
-    }
+    Expect(state, DocumentWindows().size() == 50, "members not open");
+    // Edited texts, another first character for each save: saving converts
+    // them back to bytes, and each file then starts with that character.
+    const auto edit = [](QChar first) {
+        for (DocumentWindow *doc : DocumentWindows()) {
+            doc->textBox()->setSelStart(0);
+            doc->textBox()->setSelLength(1);
+            doc->textBox()->setSelText(first);
+        }
+    };
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (DocumentWindow *doc : DocumentWindows())
-            doc->setChanged(true);
+        const char first = round++ % 2 ? '[' : '{';
+        edit(QLatin1Char(first));
         state.ResumeTiming();
         SaveCurrentProject();
+        state.PauseTiming();
+        int written = 0;
+        for (int i = 0; i < 50; ++i)
+            written += platform::fs::readAll(QStringLiteral("c:\\site\\") + memberName(i)).startsWith(first) ? 1 : 0;
+        if (!Expect(state, written == 50, "not every member was written"))
+            break;
+        state.ResumeTiming();
     }
     for (DocumentWindow *doc : DocumentWindows())
         doc->setChanged(false);

@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/text_box.h"
 #include "platform/dos_path.h"
 #include "platform/message_box.h"
 #include "platform/program_start.h"
@@ -45,4 +46,31 @@ BenchDocument::BenchDocument(Start start)
     NewDocument();
     box = CurrentText();
     FocusCurrentDocument();
+}
+
+namespace {
+bool g_failed = false;
+} // namespace
+
+bool Expect(benchmark::State &state, bool done, const char *what)
+{
+    if (done)
+        return true;
+    g_failed = true;
+    state.SkipWithError(what);
+    return false;
+}
+
+bool ExpectAdded(benchmark::State &state, const TextBox *box, int before, int added)
+{
+    if (box->length() - before == added)
+        return true;
+    const QByteArray why =
+        QStringLiteral("%1 characters added instead of %2").arg(box->length() - before).arg(added).toUtf8();
+    return Expect(state, false, why.constData());
+}
+
+bool BenchFailed()
+{
+    return g_failed;
 }

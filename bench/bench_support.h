@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 class TextBox;
 
 // A private program directory (d:\) and drive c: for a benchmark run, with
@@ -32,6 +34,16 @@ struct BenchDocument {
     TextBox *box = nullptr;
 };
 
+// A benchmark checks that its work had its effect (characters added, hits
+// replaced, bytes written): a figure for work that did nothing would time
+// something else. When `done` is false the benchmark is reported as an
+// error naming `what`, and the program's exit status fails.
+bool Expect(benchmark::State &state, bool done, const char *what);
+// Expect() for a text box: `added` characters more than `before`.
+bool ExpectAdded(benchmark::State &state, const TextBox *box, int before, int added);
+// Whether an Expect() failed in this run.
+bool BenchFailed();
+
 // main() for a benchmark that needs a QApplication (offscreen).
 #define TAGSMITH_BENCH_MAIN()                                                                                          \
     int main(int argc, char **argv)                                                                                    \
@@ -41,5 +53,5 @@ struct BenchDocument {
         ::benchmark::Initialize(&argc, argv);                                                                          \
         ::benchmark::RunSpecifiedBenchmarks();                                                                         \
         ::benchmark::Shutdown();                                                                                       \
-        return 0;                                                                                                      \
+        return BenchFailed() ? 1 : 0;                                                                                  \
     }

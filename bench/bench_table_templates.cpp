@@ -44,6 +44,8 @@ void BM_SwitchTemplateEveryCellFilled(benchmark::State &state)
         form->chooseTemplate(next);
         // The grid drawn again.
         QCoreApplication::processEvents();
+        if (!Expect(state, form->templateIndex() == next, "the template did not change"))
+            break;
     }
     form->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -80,6 +82,10 @@ void BM_TypeFullTemplateA(benchmark::State &state)
         d.box->setSelStart(30000);
         state.ResumeTiming();
         TypeKeys(d.box, TemplateScript(fields));
+        state.PauseTiming();
+        if (!Expect(state, d.box->length() > text.size() + 1000, "the template was not typed"))
+            break;
+        state.ResumeTiming();
     }
     state.counters["script"] = double(TemplateScript(fields).size());
     state.counters["length"] = double(d.box->length());
@@ -102,6 +108,8 @@ void BM_TemplateOkPress(benchmark::State &state)
         state.ResumeTiming();
         form->pressOk();
         state.PauseTiming();
+        if (!Expect(state, d.box->length() > text.size() + 1000, "OK did not type the template"))
+            break;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         state.ResumeTiming();
