@@ -29,6 +29,15 @@
 
 namespace {
 
+// A window the program hid (or closed). One that was never shown or hidden is
+// still being built: a message box its constructor raises (a list file it
+// cannot read) lets this timer run, and unloading it then would delete it
+// under its own constructor.
+bool isHiddenWindow(const QWidget *w)
+{
+    return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
 // The Run menu stays with no document: the messages about a missing browser
 // send the user to its Set default Browser Path; its items that need a page
 // are disabled then (menus.cpp).
@@ -165,7 +174,7 @@ void MainWindow::housekeepingTick()
         const QList<QWidget *> loaded = platform::Forms::loaded();
         const QWidget *nowActive = QApplication::activeWindow();
         const bool anyHidden = std::any_of(loaded.cbegin(), loaded.cend(),
-                                           [this](const QWidget *w) { return w != this && w->isHidden(); });
+                                           [this](const QWidget *w) { return w != this && isHiddenWindow(w); });
         if (!anyHidden && loaded == m_tickWindows && nowActive == m_tickActive) {
             // Nothing to wake up for every second either: the timer rests
             // until a window shows, hides or is activated, or the user acts
@@ -194,7 +203,7 @@ void MainWindow::housekeepingPass()
             if (i >= windows.size())
                 continue;
             QWidget *w = windows.at(i);
-            if (w != this && w->isHidden())
+            if (w != this && isHiddenWindow(w))
                 platform::Forms::unload(w);
         }
         const QList<QWidget *> windows = platform::Forms::loaded();

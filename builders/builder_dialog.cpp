@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <utility>
+
 BuilderDialog::BuilderDialog(const QString &name, const QString &title, QWidget *parent)
     : QDialog(parent ? parent : program().frame.mainForm.data())
 {
@@ -47,6 +49,17 @@ void BuilderDialog::showBuilder()
     show();
     raise();
     activateWindow();
+    if (const std::exception_ptr error = std::exchange(m_readError, nullptr))
+        runKeepingLock([error] { std::rethrow_exception(error); });
+}
+
+void BuilderDialog::readWhileBuilding(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const std::exception &) {
+        m_readError = std::current_exception();
+    }
 }
 
 void BuilderDialog::lock()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 
 class QGroupBox;
@@ -74,6 +75,11 @@ public:
     // Runs work of the open dialog (a preview, a browse): an error is
     // reported and the dialog stays open with the main window still locked.
     void runKeepingLock(const std::function<void()> &work);
+    // Runs the reading of the dialog's file while it is being built. An error
+    // is reported once the dialog is shown, over it, and the dialog stays
+    // open: a message box raised under the constructor would stand over a
+    // window that is not there yet.
+    void readWhileBuilding(const std::function<void()> &read);
 
     void done(int result) override;
 
@@ -120,4 +126,5 @@ private:
     BuilderTarget m_target;
     // The owner's control that had the keyboard when this builder opened.
     QPointer<QWidget> m_ownerFocus;
+    std::exception_ptr m_readError;
 };

@@ -161,9 +161,9 @@ CustomTagDialog::CustomTagDialog(QWidget *parent)
     layout->addLayout(buttons);
     resize(360, 300);
 
-    // A file that cannot be read shows an empty list; "Close" then writes a
-    // new one from what the user keeps.
-    RunCommand([this] { m_list->addItems(ReadCustomTags()); });
+    // A file that cannot be read is reported and shows an empty list;
+    // "Close" then writes a new one from what the user keeps.
+    readWhileBuilding([this] { m_list->addItems(ReadCustomTags()); });
     m_start->setFocus();
     m_start->setCursorPosition(1);
 }

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::fs {
@@ -117,16 +119,26 @@ FileTooBig::FileTooBig(QString dosPath) : RunError(ErrOutOfMemory), m_path(std::
 QByteArray readAll(const QString &dosPath, qint64 limit)
 {
     const QString path = host(dosPath);
-    QFile file(path);
-    const QFileInfo info(path);
-    if (info.isDir())
+    if (QFileInfo(path).isDir())
         throw RunError(ErrPathFileAccess);
-    // A pipe or a device has no end to read to (and opening a pipe waits for
-    // a writer): only plain files are read.
-    if (info.exists() && !info.isFile())
-        throw RunError(ErrDeviceUnavailable);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Opened without waiting, then looked at: a pipe or a device has no end
+    // to read to (and opening a pipe waits for a writer), and what the name
+    // stands for may change between a look at the name and the open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         throw openError(path, false);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw openError(path, false);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw RunError(ErrDeviceIO);
+    if (S_ISDIR(st.st_mode))
+        throw RunError(ErrPathFileAccess);
+    if (!S_ISREG(st.st_mode))
+        throw RunError(ErrDeviceUnavailable);
     QByteArray bytes;
     // Whole blocks: some /proc files take no read of an odd size.
     char chunk[16384];

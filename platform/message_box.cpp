@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QQueue>
 
+#include <utility>
 #include <variant>
 
 namespace platform {
@@ -19,12 +20,22 @@ struct Script {
     bool on = false;
     QQueue<std::variant<Answer, QString>> answers;
     QList<ShownBox> shown;
+    std::function<void()> whileShown;
 };
 
 Script &script()
 {
     static Script s;
     return s;
+}
+
+void runWhileShown()
+{
+    // Taken out while it runs: a box it raises runs no work of its own.
+    if (std::function<void()> work = std::exchange(script().whileShown, nullptr)) {
+        work();
+        script().whileShown = std::move(work);
+    }
 }
 
 QMessageBox::Icon qtIcon(Icon icon)
@@ -90,7 +101,13 @@ Answer DialogScript::defaultAnswer(Buttons buttons)
 }
 
 void DialogScript::enable() { script().on = true; }
-void DialogScript::disable() { script().on = false; clear(); }
+void DialogScript::disable()
+{
+    script().on = false;
+    script().whileShown = nullptr;
+    clear();
+}
+void DialogScript::setWhileShown(std::function<void()> work) { script().whileShown = std::move(work); }
 bool DialogScript::enabled() { return script().on; }
 void DialogScript::answer(Answer a) { script().answers.enqueue(a); }
 void DialogScript::input(const QString &text) { script().answers.enqueue(text); }
@@ -107,6 +124,7 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
 {
     if (script().on) {
         script().shown.append(ShownBox{title, text, buttons, icon, false, QString()});
+        runWhileShown();
         if (!script().answers.isEmpty() && std::holds_alternative<Answer>(script().answers.head()))
             return std::get<Answer>(script().answers.dequeue());
         return DialogScript::defaultAnswer(buttons);
@@ -145,6 +163,7 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
 {
     if (script().on) {
         script().shown.append(ShownBox{title, prompt, Buttons::OkCancel, Icon::None, true, defaultText});
+        runWhileShown();
         if (!script().answers.isEmpty() && std::holds_alternative<QString>(script().answers.head()))
             return std::get<QString>(script().answers.dequeue());
         return QString();

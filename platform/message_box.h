@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -52,6 +54,10 @@ public:
     // box gets "". A scripted Cancel to a YesNoEscapeCancels question is the
     // user pressing Escape.
     static Answer defaultAnswer(Buttons buttons);
+
+    // Work run while each scripted box is up, in place of the events a real
+    // box lets run under it (the main window's timers); none by default.
+    static void setWhileShown(std::function<void()> work);
 };
 
 } // namespace platform

@@ -73,6 +73,7 @@ TestEnvironment::~TestEnvironment()
     platform::releaseInstanceLocks();
     platform::setProgramSearchPath({});
     platform::screen::restorePointer();
+    platform::DialogScript::setWhileShown(nullptr);
     platform::DialogScript::clear();
     platform::printer::Recorder::enable();
     resetProgram();
