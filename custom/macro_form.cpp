@@ -113,7 +113,9 @@ MacroForm::MacroForm(ListDialogMode mode, QWidget *parent)
     layout->addWidget(m_fields);
 
     setFixedWidth(kWidth);
-    m_names.load();
+    // A list that cannot be read is reported once the dialog is up, and
+    // its file is not written while the dialog has not read it.
+    readWhileBuilding([this] { m_names.load(); });
     showNames();
     enterBrowseState();
 }

@@ -68,9 +68,22 @@ int NameList::fileOccurrence(int row) const
 
 void NameList::load()
 {
-    m_names = ListFileNames(m_file);
+    m_names.clear();
     m_edited.reset();
     m_editedRow = -1;
+    m_readError = nullptr;
+    try {
+        m_names = ListEntryNames(ReadListFile(m_file).lines);
+    } catch (const std::exception &) {
+        m_readError = std::current_exception();
+        throw;
+    }
+}
+
+void NameList::checkReadable() const
+{
+    if (m_readError)
+        std::rethrow_exception(m_readError);
 }
 
 std::optional<NameList::Entry> NameList::edit(int row)
@@ -102,6 +115,7 @@ int NameList::cancel()
 
 NameList::Saved NameList::save(const QString &typedName, const QString &typedText)
 {
+    checkReadable();
     const QString stored = StoredListName(typedName);
     Saved saved;
     saved.name = ListedName(stored);
@@ -122,6 +136,7 @@ void NameList::remove(int row)
 {
     if (row < 0 || row >= m_names.size())
         return;
+    checkReadable();
     QStringList listed = m_names;
     listed.removeAt(row);
     rewrite(listed, {}, Skipped{m_names.at(row), fileOccurrence(row)});

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 // The list dialog's two lists: macros (macro.fle) and the URL manager's URLs
@@ -31,8 +32,13 @@ public:
     explicit NameList(QString file);
 
     // The names of the file's entries, in file order; none when the file is
-    // missing or cannot be read. Forgets an entry under edit.
+    // missing. Forgets an entry under edit. A file that is there but cannot be
+    // read (too big, no plain file) lists nothing and throws its RunError;
+    // until a load reads it, save() and remove() throw that error again and
+    // leave the file as it is, for a rewrite would write it without the lines
+    // that were never read.
     void load();
+    bool readable() const { return !m_readError; }
     const QStringList &names() const { return m_names; }
     const QString &file() const { return m_file; }
 
@@ -83,8 +89,12 @@ private:
     // Which of the file's entries of its name names()[row] stands for.
     int fileOccurrence(int row) const;
 
+    // Throws the error of the last load, if it failed.
+    void checkReadable() const;
+
     QString m_file;
     QStringList m_names;
+    std::exception_ptr m_readError;
     std::optional<Entry> m_edited;
     int m_editedRow = -1;
     int m_editedOccurrence = 0;

@@ -11,18 +11,24 @@ namespace {
 constexpr QChar kBar = QLatin1Char('|');
 constexpr QChar kByteOrderMark = QChar(0xFEFF);
 
-QStringList fields(const QString &path, QString (*field)(const QString &))
+QStringList fields(const QStringList &lines, QString (*field)(const QString &))
 {
     QStringList out;
-    try {
-        for (const QString &line : ReadListFile(path).lines) {
-            if (IsListEntry(line))
-                out.append(field(line));
-        }
-    } catch (const platform::RunError &) {
-        // A list that cannot be read shows as empty.
+    for (const QString &line : lines) {
+        if (IsListEntry(line))
+            out.append(field(line));
     }
     return out;
+}
+
+QStringList fields(const QString &path, QString (*field)(const QString &))
+{
+    try {
+        return fields(ReadListFile(path).lines, field);
+    } catch (const platform::RunError &) {
+        // A list that cannot be read shows as empty.
+        return {};
+    }
 }
 
 } // namespace
@@ -82,6 +88,11 @@ QStringList ListFileNames(const QString &path)
     return fields(path, &ListEntryName);
 }
 
+QStringList ListEntryNames(const QStringList &lines)
+{
+    return fields(lines, &ListEntryName);
+}
+
 QStringList ListFileTexts(const QString &path)
 {
     return fields(path, &ListEntryText);
@@ -118,8 +129,12 @@ QStringList KeepListedEntries(const QStringList &lines, const QStringList &names
         ++wanted[name];
     QStringList kept;
     for (const QString &line : lines) {
-        if (!IsListEntry(line))
+        // A line the readers pass over is no entry the user could have
+        // removed: it stays where it is.
+        if (!IsListEntry(line)) {
+            kept.append(line);
             continue;
+        }
         const auto it = wanted.find(ListEntryName(line));
         if (it == wanted.end() || it.value() == 0)
             continue;

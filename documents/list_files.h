@@ -36,6 +36,8 @@ ListFile ReadListFile(const QString &path);
 // The names, or the texts, of the file's entries in file order. A file that is
 // missing or cannot be read gives none.
 QStringList ListFileNames(const QString &path);
+// The names of the entries among lines read from a list file.
+QStringList ListEntryNames(const QStringList &lines);
 QStringList ListFileTexts(const QString &path);
 // The text of the first entry named `name`, if any.
 std::optional<QString> FindListEntry(const QStringList &lines, const QString &name);
@@ -46,7 +48,8 @@ std::optional<QString> FindListEntry(const QStringList &lines, const QString &na
 void RewriteListFile(const QString &path, const ListFile &file);
 QString ScratchFileOf(const QString &path);
 
-// The entries a list still holds: for every name of `names` one line of that
-// name, the first not yet taken, in file order. Lines of other names, further
-// lines of a name and lines without "|" are left out.
+// The lines a list still holds: for every name of `names` one line of that
+// name, the first not yet taken, in file order. Lines of other names and
+// further lines of a name are left out; lines without "|", which no reader
+// lists, stay in their places.
 QStringList KeepListedEntries(const QStringList &lines, const QStringList &names);

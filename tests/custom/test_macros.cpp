@@ -12,6 +12,7 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "tests/support/test_environment.h"
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(italic.name, QStringLiteral("ITALIC"));
         QCOMPARE(italic.row, 2);
         QCOMPARE(env.readFile(kMacros),
-                 QByteArray("BOLD|<B></B>{Left 4}\r\nBOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\n"));
+                 QByteArray("BOLD|<B></B>{Left 4}\r\nnot an entry\r\nBOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\n"));
 
         // Edit takes the entry out until Save; it comes back last.
         const std::optional<NameList::Entry> bold = list.edit(0);
@@ -99,7 +100,8 @@ private Q_SLOTS:
         QCOMPARE(bold->text, QStringLiteral("<B></B>{Left 4}"));
         QCOMPARE(list.names(), (QStringList{"BOLDITALIC", "ITALIC"}));
         QVERIFY(!list.save(QStringLiteral("BOLD"), QStringLiteral("<B>")).duplicate);
-        QCOMPARE(env.readFile(kMacros), QByteArray("BOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\nBOLD|<B>\r\n"));
+        QCOMPARE(env.readFile(kMacros),
+                 QByteArray("not an entry\r\nBOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\nBOLD|<B>\r\n"));
         QVERIFY(!list.editing());
 
         // Cancel puts it back where it stood; the file is as it was.
@@ -110,7 +112,7 @@ private Q_SLOTS:
 
         // Deleting BOLD keeps BOLDITALIC once.
         list.remove(2);
-        QCOMPARE(env.readFile(kMacros), QByteArray("BOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\n"));
+        QCOMPARE(env.readFile(kMacros), QByteArray("not an entry\r\nBOLDITALIC|<B><I>\r\nITALIC|<I></I>{Left 4}\r\n"));
         QCOMPARE(*list.textOf(0), QStringLiteral("<B><I>"));
 
         // A name with a "|" is listed, and kept by later rewrites, under what
@@ -119,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(barred.name, QStringLiteral("A"));
         QVERIFY(list.save(QStringLiteral("a"), QStringLiteral("other")).duplicate);
         list.remove(0);
-        QCOMPARE(env.readFile(kMacros), QByteArray("ITALIC|<I></I>{Left 4}\r\nA|B|k\r\n"));
+        QCOMPARE(env.readFile(kMacros), QByteArray("not an entry\r\nITALIC|<I></I>{Left 4}\r\nA|B|k\r\n"));
 
         // An entry that left the file meanwhile cannot be edited.
         env.writeFile(kMacros, "ITALIC|i\r\n");
@@ -567,6 +569,72 @@ private Q_SLOTS:
         QVERIFY(f->inEditState());
         QCOMPARE(env.readFile(kMacros), QByteArray("A|1\r\n"));
         QVERIFY(!platform::Forms::loaded().isEmpty() && loaded<MacroForm>() == f);
+        f->close();
+    }
+
+    // Lines no reader lists (bare URLs, notes) survive every rewrite where
+    // they stood, in both lists.
+    void aRewriteKeepsTheLinesItCannotRead_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("macros") << "MnuTools(11)" << kMacros;
+        QTest::newRow("URLs") << "MnuTools(12)" << kUrls;
+    }
+    void aRewriteKeepsTheLinesItCannotRead()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, file);
+        TestEnvironment env;
+        env.writeFile(file, "http://a.org/\r\nA|1\r\n\r\nhttp://b.org/\r\nB|2\r\n");
+        openDocument(env);
+        QVERIFY(triggerAction(opener));
+        flushEvents();
+        MacroForm *f = loaded<MacroForm>();
+        QVERIFY(f);
+        QCOMPARE(listed(f->list()), (QStringList{"A", "B"}));
+        f->button(0)->click();
+        type(f->nameField(), QStringLiteral("new"));
+        type(f->textField(), QStringLiteral("n.htm"));
+        f->button(6)->click();
+        QCOMPARE(env.readFile(file), QByteArray("http://a.org/\r\nA|1\r\n\r\nhttp://b.org/\r\nB|2\r\nNEW|n.htm\r\n"));
+        select(f, QStringLiteral("A"));
+        f->button(3)->click();
+        QCOMPARE(env.readFile(file), QByteArray("http://a.org/\r\n\r\nhttp://b.org/\r\nB|2\r\nNEW|n.htm\r\n"));
+        QCOMPARE(DialogScript::shown().size(), 0);
+        f->close();
+    }
+
+    // A list too big to read is said so as the dialog opens, and its file is
+    // not written while the dialog shows none of it.
+    void aListTooBigIsReportedAndNeverRewritten_data() { aRewriteKeepsTheLinesItCannotRead_data(); }
+    void aListTooBigIsReportedAndNeverRewritten()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, file);
+        TestEnvironment env;
+        QByteArray big;
+        while (big.size() <= platform::fs::MaxListBytes)
+            big += "ENTRY" + QByteArray::number(big.size()) + "|x.htm\r\n";
+        env.writeFile(file, big);
+        openDocument(env);
+        QVERIFY(triggerAction(opener));
+        flushEvents();
+        MacroForm *f = loaded<MacroForm>();
+        QVERIFY(f && f->isVisible());
+        const QString tooBig = QStringLiteral("The file (") + file + QStringLiteral(") is to big for Tagsmith.");
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::lastText(), tooBig);
+        QCOMPARE(listed(f->list()), QStringList());
+        f->button(0)->click();
+        type(f->nameField(), QStringLiteral("new"));
+        type(f->textField(), QStringLiteral("n.htm"));
+        f->button(6)->click();
+        QCOMPARE(DialogScript::shown().size(), 2);
+        QCOMPARE(DialogScript::lastText(), tooBig);
+        QVERIFY(f->inEditState());
+        QVERIFY(env.readFile(file) == big);
+        QVERIFY(loaded<MacroForm>() == f);
         f->close();
     }
 

@@ -146,8 +146,9 @@ private Q_SLOTS:
         QTest::newRow("file order, not list order") << bold << QStringList{"BOLDITALIC", "BOLD"} << bold;
         QTest::newRow("the entry under edit goes")
             << QStringList{"A|1", "B|2", "C|3"} << QStringList{"A", "C"} << QStringList{"A|1", "C|3"};
-        QTest::newRow("lines without a bar go")
-            << QStringList{"junk", "A|1", ""} << QStringList{"A"} << QStringList{"A|1"};
+        QTest::newRow("lines without a bar stay in their places")
+            << QStringList{"junk", "A|1", "", "B|2", "http://a.org/"} << QStringList{"A"}
+            << QStringList{"junk", "A|1", "", "http://a.org/"};
         QTest::newRow("one line for each listed name")
             << QStringList{"A|1", "A|2", "A|3"} << QStringList{"A", "A"} << QStringList{"A|1", "A|2"};
         QTest::newRow("names compare exactly")
