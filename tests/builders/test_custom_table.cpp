@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/program_start.h"
+#include "tests/support/read_only.h"
 #include "tests/support/test_environment.h"
 
 #include <QComboBox>
@@ -46,7 +47,7 @@ void addCell(QWidget *form, int slot, const QString &text)
     click(form, QStringLiteral("Command1(4)"));
 }
 
-TableFields workedExample()
+TableFields pricesTable()
 {
     TableFields f;
     f.width = QStringLiteral("50");
@@ -66,17 +67,17 @@ TableFields workedExample()
     return f;
 }
 
-const QStringList kWorkedExample = {"<TABLE WIDTH=50% BORDER=1 CELLSPACING=2>",
-                                    "<CAPTION>Prices</CAPTION>",
-                                    "<TR ALIGN=center>",
-                                    "<TH WIDTH=30% ALIGN=left>Fruit</TH>",
-                                    "<TD ALIGN=right VALIGN=top ROWSPAN=2>Apple</TD>",
-                                    "<TD ALIGN=right VALIGN=top ROWSPAN=2>Pear</TD>",
-                                    "</TR>",
-                                    "<TR>",
-                                    "<TD>1.20</TD>",
-                                    "</TR>",
-                                    "</TABLE>"};
+const QStringList kPricesTable = {"<TABLE WIDTH=50% BORDER=1 CELLSPACING=2>",
+                                  "<CAPTION>Prices</CAPTION>",
+                                  "<TR ALIGN=center>",
+                                  "<TH WIDTH=30% ALIGN=left>Fruit</TH>",
+                                  "<TD ALIGN=right VALIGN=top ROWSPAN=2>Apple</TD>",
+                                  "<TD ALIGN=right VALIGN=top ROWSPAN=2>Pear</TD>",
+                                  "</TR>",
+                                  "<TR>",
+                                  "<TD>1.20</TD>",
+                                  "</TR>",
+                                  "</TABLE>"};
 
 // Ten rows of ten cells, every attribute set.
 TableFields fullTable()
@@ -117,7 +118,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("example");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("worked example") << 0 << kWorkedExample;
+        QTest::newRow("every field and a row span") << 0 << kPricesTable;
         QTest::newRow("nothing set") << 1 << QStringList{"<TABLE>", "</TABLE>"};
         QTest::newRow("a heading only") << 2 << QStringList{"<TABLE>", "<TR>", "<TH>H</TH>", "</TR>", "</TABLE>"};
         QTest::newRow("row five alone is the first row")
@@ -147,7 +148,7 @@ private Q_SLOTS:
         TableFields f;
         switch (example) {
         case 0:
-            f = workedExample();
+            f = pricesTable();
             break;
         case 2:
             f.rows[0].heading = QStringLiteral("H");
@@ -201,9 +202,9 @@ private Q_SLOTS:
     {
         QCOMPARE(TablePreviewPage(TableFields{}),
                  QStringLiteral("<HTML>\r\n<BODY>\r\n\r\n<TABLE>\r\n</TABLE>\r\n</BODY>\r\n</HTML>"));
-        QCOMPARE(TablePreviewPage(workedExample()), QStringLiteral("<HTML>\r\n<BODY>\r\n\r\n") +
-                                                        kWorkedExample.join(QStringLiteral("\r\n")) +
-                                                        QStringLiteral("\r\n</BODY>\r\n</HTML>"));
+        QCOMPARE(TablePreviewPage(pricesTable()), QStringLiteral("<HTML>\r\n<BODY>\r\n\r\n") +
+                                                      kPricesTable.join(QStringLiteral("\r\n")) +
+                                                      QStringLiteral("\r\n</BODY>\r\n</HTML>"));
     }
 
     void spinSteps_data()
@@ -245,10 +246,9 @@ private Q_SLOTS:
         QCOMPARE(BlankSpinDown(spins[range], from), down);
     }
 
-    // The worked example, made with the dialog's own controls from the
-    // menu item: OK types it below the caret's line, never over the
-    // selection.
-    void theWorkedExampleThroughTheDialog()
+    // A table made with the dialog's own controls from the menu item: OK
+    // types it below the caret's line, never over the selection.
+    void okTypesTheTableBelowTheCaretsLine()
     {
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("before\r\nafter"));
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(form.isNull());
         // The line that held the caret keeps its line break: the caret
         // ends on the empty line after the table.
-        QCOMPARE(box->text(), QStringLiteral("before\r\n") + kWorkedExample.join(QStringLiteral("\r\n")) +
+        QCOMPARE(box->text(), QStringLiteral("before\r\n") + kPricesTable.join(QStringLiteral("\r\n")) +
                                   QStringLiteral("\r\n\r\nafter"));
         QCOMPARE(box->selStart(), box->text().indexOf(QLatin1String("after")) - 2);
         QVERIFY(program().frame.mdi->isEnabled());
@@ -405,19 +405,19 @@ private Q_SLOTS:
     void viewTableThatCannotBeWritten()
     {
         QFETCH(bool, readOnly);
-        if (readOnly && geteuid() == 0)
-            QSKIP("the superuser writes through permissions");
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("doc"));
         WriteIni(ini::Paths, ini::Browser, browserPath(env));
         QVERIFY(triggerAction(QStringLiteral("MnuInsert(1)")));
         QPointer<TableForm> form = loaded<TableForm>();
-        if (readOnly)
-            QFile::setPermissions(env.hostApp(), QFile::ReadOwner | QFile::ExeOwner);
-        else
+        if (readOnly) {
+            const ReadOnly locked(env.hostRoot(), {env.hostApp()});
+            QVERIFY(locked.ok());
+            click(form, QStringLiteral("Command1(3)"));
+        } else {
             QDir(env.hostApp()).mkdir(QStringLiteral("table.htm"));
-        click(form, QStringLiteral("Command1(3)"));
-        QFile::setPermissions(env.hostApp(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            click(form, QStringLiteral("Command1(3)"));
+        }
         QCOMPARE(DialogScript::shown().size(), 1);
         QCOMPARE(DialogScript::shown().first().title, QStringLiteral("Tagsmith Error Message"));
         QVERIFY(!QFileInfo(env.host(QStringLiteral("d:\\table.htm"))).isFile());

@@ -10,6 +10,7 @@
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "tests/support/read_only.h"
 #include "tests/support/test_environment.h"
 
 #include <QComboBox>
@@ -266,7 +267,7 @@ private Q_SLOTS:
         flushEvents();
     }
 
-    // The four worked examples, typed into the dialog.
+    // One element of each kind, typed into the dialog.
     void okPutsTheElementInPlaceOfTheSelection_data()
     {
         QTest::addColumn<QString>("opener");
@@ -434,8 +435,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, page);
         QFETCH(int, failure);
-        if (failure == 0 && geteuid() == 0)
-            QSKIP("the superuser writes through permissions");
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\pics\\logo.gif"), "picture");
         openDocument(env, QStringLiteral("<P>"), QStringLiteral("c:\\web\\index.htm"));
@@ -446,17 +445,18 @@ private Q_SLOTS:
         FileDialog *files = fileDialog();
         files->setDirectory(QStringLiteral("c:\\pics"));
         const QString web = env.host(QStringLiteral("c:\\web"));
-        if (failure == 0)
-            QFile::setPermissions(web, QFile::ReadOwner | QFile::ExeOwner);
         if (failure == 1)
             QFile::remove(env.host(QStringLiteral("c:\\pics\\logo.gif")));
         if (failure == 3)
             QDir(web).mkdir(QStringLiteral("logo.gif"));
         DialogScript::answer(Answer::Yes);
         child<QLineEdit>(files, QStringLiteral("Text1"))->setText(QStringLiteral("logo.gif"));
-        files->ok();
-        flushEvents();
-        QFile::setPermissions(web, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        {
+            const ReadOnly locked(env.hostRoot(), failure == 0 ? QStringList{web} : QStringList());
+            QVERIFY(locked.ok());
+            files->ok();
+            flushEvents();
+        }
         const QList<platform::ShownBox> &shown = DialogScript::shown();
         QVERIFY(shown.size() >= 2);
         QCOMPARE(shown.last().title, QStringLiteral("Tagsmith Error Message"));
@@ -576,8 +576,6 @@ private Q_SLOTS:
     void thePictureCannotBeCopied()
     {
         QFETCH(int, failure);
-        if (failure == 1 && geteuid() == 0)
-            QSKIP("the superuser writes through permissions");
         TestEnvironment env;
         if (failure != 0)
             env.writeFile(QStringLiteral("d:\\red.gif"), "GIF89a");
@@ -587,12 +585,13 @@ private Q_SLOTS:
         QVERIFY(triggerAction(QStringLiteral("ToolButton(16)")));
         QPointer<BulletForm> form = loaded<BulletForm>();
         const QString web = env.host(QStringLiteral("c:\\web"));
-        if (failure == 1)
-            QFile::setPermissions(web, QFile::ReadOwner | QFile::ExeOwner);
         if (failure == 2)
             QDir(web).mkdir(QStringLiteral("red.gif"));
-        click(form, QStringLiteral("Command1(0)"));
-        QFile::setPermissions(web, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        {
+            const ReadOnly locked(env.hostRoot(), failure == 1 ? QStringList{web} : QStringList());
+            QVERIFY(locked.ok());
+            click(form, QStringLiteral("Command1(0)"));
+        }
         QVERIFY(form.isNull());
         QCOMPARE(box->text(), QStringLiteral("one"));
         QCOMPARE(DialogScript::shown().size(), 1);

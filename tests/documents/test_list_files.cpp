@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/run_error.h"
+#include "tests/support/read_only.h"
 #include "tests/support/test_environment.h"
 
 #include <QComboBox>
@@ -193,8 +194,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, failure);
         QFETCH(int, error);
-        if (failure == QLatin1String("read-only") && geteuid() == 0)
-            QSKIP("the superuser writes through permissions");
         TestEnvironment env;
         const QString list = QStringLiteral("d:\\lists\\macro.fle");
         const QString scratch = QStringLiteral("d:\\lists\\macro.tmp");
@@ -206,17 +205,19 @@ private Q_SLOTS:
             QVERIFY(QFile::link(QStringLiteral("/dev/full"), env.host(scratch)));
         } else if (failure == QLatin1String("folder")) {
             QDir().mkpath(env.host(scratch));
-        } else if (failure == QLatin1String("read-only")) {
-            QFile::setPermissions(env.host(QStringLiteral("d:\\lists")), QFile::ReadOwner | QFile::ExeOwner);
         }
         const QString target = failure == QLatin1String("list folder") ? QStringLiteral("d:\\lists\\other.fle") : list;
         if (failure == QLatin1String("list folder"))
             QDir().mkpath(env.host(target));
         ListFile file;
         file.lines = QStringList(20000, QStringLiteral("A|a long enough line to need more than one write"));
-        QCOMPARE(errorOf([&] { RewriteListFile(target, file); }), error);
-        QFile::setPermissions(env.host(QStringLiteral("d:\\lists")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (failure == QLatin1String("read-only")) {
+            const ReadOnly locked(env.hostRoot(), {env.host(QStringLiteral("d:\\lists"))});
+            QVERIFY(locked.ok());
+            QCOMPARE(errorOf([&] { RewriteListFile(target, file); }), error);
+        } else {
+            QCOMPARE(errorOf([&] { RewriteListFile(target, file); }), error);
+        }
         QCOMPARE(env.readFile(list), old);
         if (failure == QLatin1String("full"))
             QVERIFY(!QFileInfo(env.host(scratch)).isSymLink() && !QFileInfo::exists(env.host(scratch)));

@@ -2,6 +2,7 @@
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "platform/text_codec.h"
+#include "tests/support/read_only.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -189,22 +190,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(int, error);
-        if (geteuid() == 0 && QByteArray(QTest::currentDataTag()).startsWith("read-only"))
-            QSKIP("the superuser writes through permissions");
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\ro.htm"), "keep");
-        QFile::setPermissions(env.host(QStringLiteral("c:\\ro.htm")), QFile::ReadOwner);
         env.writeFile(QStringLiteral("c:\\locked\\a.htm"), "keep");
-        QFile::setPermissions(env.host(QStringLiteral("c:\\locked")), QFile::ReadOwner | QFile::ExeOwner);
-        try {
-            fs::writeAll(path, "new");
-            QFAIL("no error");
-        } catch (const RunError &e) {
-            QCOMPARE(e.number(), error);
+        int raised = 0;
+        {
+            const ReadOnly locked(env.hostRoot(),
+                                  {env.host(QStringLiteral("c:\\ro.htm")), env.host(QStringLiteral("c:\\locked"))});
+            QVERIFY(locked.ok());
+            try {
+                fs::writeAll(path, "new");
+            } catch (const RunError &e) {
+                raised = e.number();
+            }
         }
+        QCOMPARE(raised, error);
         QCOMPARE(env.readFile(QStringLiteral("c:\\ro.htm")), QByteArray("keep"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\locked\\a.htm")), QByteArray("keep"));
-        QFile::setPermissions(env.host(QStringLiteral("c:\\locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void fileOperationErrors()

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "projects/project_model.h"
 #include "tests/projects/project_fixture.h"
+#include "tests/support/read_only.h"
 
 #include <QAction>
 #include <QDir>
@@ -189,8 +190,6 @@ private Q_SLOTS:
     void aFailedSaveKeepsTheEditsAndTheFiles()
     {
         QFETCH(QString, failure);
-        if (failure == QLatin1String("read-only") && geteuid() == 0)
-            QSKIP("the superuser writes through permissions");
         ProjectFixture f;
         f.env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\a.htm\r\nc:\\web\\b.htm\r\nc:\\web\\c.htm\r\n");
         f.env.writeFile(QStringLiteral("c:\\web\\c.htm"), "<P>c");
@@ -203,13 +202,14 @@ private Q_SLOTS:
         c->textBox()->setSelText(QStringLiteral("C"));
         const QString web = f.env.host(QStringLiteral("c:\\web"));
         if (failure == QLatin1String("read-only")) {
-            QFile::setPermissions(web, QFile::ReadOwner | QFile::ExeOwner);
+            const ReadOnly locked(f.env.hostRoot(), {web});
+            QVERIFY(locked.ok());
+            RunCommand([] { SaveCurrentProject(); });
         } else {
             QFile::remove(web + QStringLiteral("/c.htm"));
             QDir().mkpath(web + QStringLiteral("/c.htm"));
+            RunCommand([] { SaveCurrentProject(); });
         }
-        RunCommand([] { SaveCurrentProject(); });
-        QFile::setPermissions(web, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(DialogScript::lastText().startsWith(QStringLiteral("A critical-error has occured.")));
         QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Error Message"));
         // What was not written keeps its text and its mark; no file is cut short.

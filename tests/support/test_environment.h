@@ -28,6 +28,7 @@ public:
 
     QString hostC() const;   // host folder of drive c:
     QString hostApp() const; // host folder of the program directory (d:\)
+    QString hostRoot() const { return m_dir.path(); } // the folder that holds both
     QString hostBin() const; // the only folder programs named without one are found in
     QString appDir() const { return QStringLiteral("d:\\"); }
 
