@@ -275,7 +275,7 @@ private Q_SLOTS:
 
     // --- The dialog ------------------------------------------------------------
 
-    void wizardWorkedExample()
+    void theWizardBuildsAWholeFormPageByPage()
     {
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("before\r\nafter"));
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QVERIFY(env.readFile(QStringLiteral("d:\\urllist.fle")).endsWith("|/cgi-bin/order\r\n"));
     }
 
-    void radioButtonsWorkedExample()
+    void radioButtonsShareTheirNameAndAreTypedOnOk()
     {
         TestEnvironment env;
         TextBox *box = openDocument(env, QString());

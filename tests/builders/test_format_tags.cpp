@@ -118,8 +118,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QStringList>("colours");
         QTest::addColumn<QString>("attributes");
-        QTest::newRow("worked example") << "back.gif" << QStringList{"FFFFFF", "000000", "", "", ""}
-                                        << " BACKGROUND=\"back.gif\" BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\"";
+        QTest::newRow("picture, background and text")
+            << "back.gif" << QStringList{"FFFFFF", "000000", "", "", ""}
+            << " BACKGROUND=\"back.gif\" BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\"";
         QTest::newRow("nothing set") << "" << QStringList{"", "", "", "", ""} << "";
         QTest::newRow("blank picture") << "   " << QStringList{"", "", "", "", ""} << "";
         QTest::newRow("fixed order, links only") << "" << QStringList{"", "", "0000FF", "FF0000", "800080"}
@@ -170,7 +171,7 @@ private Q_SLOTS:
 
     // --- Body tag dialog ---------------------------------------------------
 
-    void bodyTagWorkedExample()
+    void bodyTagOkReplacesTheBodyTagAndKeepsThePicture()
     {
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("<HTML>\r\n<BODY>\r\n</BODY>"));
@@ -461,7 +462,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("elements");
-        QTest::newRow("worked example")
+        QTest::newRow("title, index prompt and base")
             << "My Page" << true << "Search"
             << "index.htm"
             << "\r\n<TITLE>My Page</TITLE>\r\n<ISINDEX PROMPT=\"Search\">\r\n<BASE HREF=\"index.htm\">";
@@ -505,7 +506,7 @@ private Q_SLOTS:
         QCOMPARE(FindHeadTag(text), caret);
     }
 
-    void headTagWorkedExample()
+    void headTagOkTypesTheElementsAndRecordsTheUrl()
     {
         TestEnvironment env;
         platform::clock::setFixed(QDateTime(QDate(1997, 3, 14), QTime(9, 5, 33)));
@@ -717,7 +718,7 @@ private Q_SLOTS:
         QCOMPARE(box->text().mid(5, open.size() + 3 + 7), open + QStringLiteral("xxx</FONT>"));
     }
 
-    void fontWorkedExample()
+    void fontOkWrapsTheSelectionInSizeColourAndFaces()
     {
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("Hello"));

@@ -56,7 +56,7 @@ void select(TextBox *box, int from, int to)
 class TestLists : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void composeWorkedExample() { QCOMPARE(ComposeList(orderedExample()), kOrderedExample); }
+    void composeAnOrderedListWithANestedList() { QCOMPARE(ComposeList(orderedExample()), kOrderedExample); }
 
     void compose_data()
     {
@@ -288,7 +288,7 @@ private Q_SLOTS:
                  qPrintable(box->text().left(60)));
     }
 
-    void listFormWorkedExample()
+    void anOrderedListWithSubItemsThroughTheDialog()
     {
         TestEnvironment env;
         TextBox *box = openDocument(env, QStringLiteral("before\r\nafter"), QStringLiteral("c:\\web\\a.htm"));

@@ -13,6 +13,7 @@
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "tests/builders/prices_table.h"
 #include "tests/support/test_environment.h"
 
 #include <QComboBox>
@@ -125,11 +126,11 @@ class TestTableTemplateForm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // --- Opening, the worked example, closing --------------------------------
+    // --- Opening, a table made, closing ---------------------------------------
 
-    // The worked example made with the dialog's own controls: OK types it at
-    // the caret in place of the selection.
-    void theWorkedExampleThroughTheDialog()
+    // A table made with the dialog's own controls: OK types it at the caret
+    // in place of the selection.
+    void okTypesTheTableInPlaceOfTheSelection()
     {
         TestEnvironment env;
         TableTemplateForm *form = openTemplates(env, QStringLiteral("before\r\n[sel]after"));
@@ -154,25 +155,7 @@ private Q_SLOTS:
         box->setSelLength(5);
         click(form, QStringLiteral("Button(0)"));
         QVERIFY(!loaded<TableTemplateForm>());
-        const QString table = QStringList{"<TABLE WIDTH=80% BORDER=2>",
-                                          "<TR>",
-                                          "<TH COLSPAN=4 ALIGN=center>Prices</TH>",
-                                          "</TR>",
-                                          "<TR>",
-                                          "<TD ALIGN=center>Apple</TD>",
-                                          "<TD ALIGN=center>1.20</TD>",
-                                          "<TD ALIGN=center></TD>",
-                                          "<TD ALIGN=center></TD>",
-                                          "</TR>",
-                                          "<TR>",
-                                          "<TD ALIGN=center>Pear</TD>",
-                                          "<TD ALIGN=center>0.90</TD>",
-                                          "<TD ALIGN=center></TD>",
-                                          "<TD ALIGN=center></TD>",
-                                          "</TR>",
-                                          "</TABLE>",
-                                          ""}
-                                  .join(QStringLiteral("\r\n"));
+        const QString table = kPricesInTemplateA.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         QCOMPARE(box->text(), QStringLiteral("before\r\n") + table + QStringLiteral("after"));
         QCOMPARE(box->selStart(), int(8 + table.size()));
         QVERIFY(mainWindowFree());

@@ -1,28 +1,13 @@
 #include "builders/insertion.h"
 #include "builders/table_templates.h"
 #include "documents/text_box.h"
+#include "tests/builders/prices_table.h"
 
 #include <QtTest>
 
 #include <set>
 
 namespace {
-
-// The contents of the worked example: a title, two filled rows.
-TemplateFields prices(int templateIndex)
-{
-    TemplateFields f;
-    f.templateIndex = templateIndex;
-    f.cells[0] = QStringLiteral("Prices");
-    f.cells[1] = QStringLiteral("Apple");
-    f.cells[2] = QStringLiteral("1.20");
-    f.cells[5] = QStringLiteral("Pear");
-    f.cells[6] = QStringLiteral("0.90");
-    f.cellAlign = HorizontalAlign::Center;
-    f.width = 80;
-    f.border = 2;
-    return f;
-}
 
 constexpr int kA = 0, kD = 3, kG = 6, kH = 7, kI = 8, kJ = 9;
 
@@ -48,34 +33,15 @@ class TestTableTemplates : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // --- The two worked examples -------------------------------------------
+    // --- Template A and D with a title and two rows ------------------------
 
     void templateAIsTypedLineForLine()
     {
         TextBox box;
         box.setText(QStringLiteral("before\r\nafter"));
         box.setSelStart(8);
-        TypeKeys(&box, TemplateScript(prices(kA)));
-        const QStringList expected = {
-            "<TABLE WIDTH=80% BORDER=2>",
-            "<TR>",
-            "<TH COLSPAN=4 ALIGN=center>Prices</TH>",
-            "</TR>",
-            "<TR>",
-            "<TD ALIGN=center>Apple</TD>",
-            "<TD ALIGN=center>1.20</TD>",
-            "<TD ALIGN=center></TD>",
-            "<TD ALIGN=center></TD>",
-            "</TR>",
-            "<TR>",
-            "<TD ALIGN=center>Pear</TD>",
-            "<TD ALIGN=center>0.90</TD>",
-            "<TD ALIGN=center></TD>",
-            "<TD ALIGN=center></TD>",
-            "</TR>",
-            "</TABLE>",
-        };
-        const QString table = expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        TypeKeys(&box, TemplateScript(pricesFields(kA)));
+        const QString table = kPricesInTemplateA.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         QCOMPARE(box.text(), QStringLiteral("before\r\n") + table + QStringLiteral("after"));
         // The caret ends at the start of the line after the table.
         QCOMPARE(box.selStart(), int(8 + table.size()));
@@ -103,7 +69,7 @@ private Q_SLOTS:
             "</TR>",
             "</TABLE>",
         };
-        QCOMPARE(ComposeTemplateLines(prices(kD)), expected);
+        QCOMPARE(ComposeTemplateLines(pricesFields(kD)), expected);
     }
 
     // --- Rows of each layout ------------------------------------------------
