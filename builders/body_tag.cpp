@@ -1,5 +1,7 @@
 #include "builders/body_tag.h"
 
+#include "builders/attribute_value.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,11 +9,6 @@ namespace {
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(std::clamp(value, 0, 255), 2, 16, QLatin1Char('0')).toUpper();
-}
-
-QString quoted(const QString &value)
-{
-    return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
 } // namespace
@@ -70,12 +67,12 @@ QString BodyAttributes(const BodyFields &fields)
     QString out;
     const QString picture = TidyBodyPicture(fields.picture);
     if (!picture.isEmpty())
-        out += QStringLiteral(" BACKGROUND=") + quoted(picture);
+        out += QStringLiteral(" BACKGROUND=") + QuotedValue(picture);
     for (int i = 0; i < ColourTargetCount; ++i) {
         const QString &colour = fields.colours[size_t(i)];
         if (!colour.isEmpty())
             out += QLatin1Char(' ') + ColourAttribute(ColourTarget(i)) + QLatin1Char('=') +
-                   quoted(QLatin1Char('#') + colour);
+                   QuotedValue(QLatin1Char('#') + colour);
     }
     return out;
 }

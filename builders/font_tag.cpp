@@ -1,5 +1,6 @@
 #include "builders/font_tag.h"
 
+#include "builders/attribute_value.h"
 #include "builders/insertion.h"
 #include "documents/text_box.h"
 
@@ -34,10 +35,20 @@ QStringList FontFaceNames(const QStringList &screenFonts)
 
 QString FontOpeningTag(const FontFields &fields)
 {
-    const QString tag = QStringLiteral("<FONT SIZE=") + fields.size + QStringLiteral(" COLOR=\"") + fields.colour +
-                        QStringLiteral("\" FACE=\"") + fields.faces[0] + QLatin1Char(',') + fields.faces[1] +
-                        QLatin1Char(',') + fields.faces[2] + QLatin1Char(',') + fields.faces[3] + QStringLiteral("\">");
-    return tag.toUpper();
+    // Each value is put in upper case before it is quoted, so that the
+    // &quot; of a quote in it stays an entity.
+    QString tag = QStringLiteral("<FONT SIZE=") + fields.size.toUpper();
+    if (!fields.colour.isEmpty())
+        tag += QStringLiteral(" COLOR=") + QuotedValue(fields.colour.toUpper());
+    QStringList faces;
+    for (const QString &face : fields.faces) {
+        const QString name = face.toUpper();
+        if (!name.isEmpty() && !faces.contains(name))
+            faces.append(name);
+    }
+    if (!faces.isEmpty())
+        tag += QStringLiteral(" FACE=") + QuotedValue(faces.join(QLatin1Char(',')));
+    return tag + QLatin1Char('>');
 }
 
 void InsertFontTag(TextBox *box, const QString &open)

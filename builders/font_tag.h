@@ -23,8 +23,9 @@ QStringList FontTagSizes();
 // its family name ("Nimbus Sans [UKWN]" is "Nimbus Sans").
 QStringList FontFaceNames(const QStringList &screenFonts);
 
-// <FONT SIZE=3 COLOR="#FF0000" FACE="ARIAL,COURIER NEW,SYMBOL,TIMES NEW ROMAN">:
-// all three attributes, always four faces, the whole tag in upper case.
+// <FONT SIZE=3 COLOR="#FF0000" FACE="ARIAL,COURIER NEW,SYMBOL,TIMES NEW ROMAN">,
+// in upper case: COLOR only when a colour was given, each face chosen once,
+// in the order of the choices, FACE only when there is one.
 QString FontOpeningTag(const FontFields &fields);
 inline const QString FontClosingTag = QStringLiteral("</FONT>");
 

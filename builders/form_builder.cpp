@@ -1,5 +1,7 @@
 #include "builders/form_builder.h"
 
+#include "builders/attribute_value.h"
+
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
@@ -7,13 +9,9 @@ const QString kBreak = QStringLiteral("\r\n");
 constexpr int kNameFields[] = {0, 2, 5, 9, 13};
 constexpr int kLimits[16] = {25, 100, 25, 100, 25, 25, 100, 3, 3, 0, 0, 3, 3, 25, 100, 25};
 
-QString quoted(const QString &value)
-{
-    return QLatin1Char('"') + value + QLatin1Char('"');
-}
-
-// One group's entries, each on a line of its own after "<BR>"; the wizard
-// ends the group with a paragraph.
+// One group's entries, each on a line of its own: after "<BR>", but for the
+// options of a selection list, which holds nothing else. The wizard ends the
+// group with a paragraph.
 QString groupText(FormGroup group, const FormFields &f, const FormLists &lists, bool wizard)
 {
     const QStringList &entries = lists[size_t(group)];
@@ -22,13 +20,13 @@ QString groupText(FormGroup group, const FormFields &f, const FormLists &lists, 
     QString out;
     const bool selections = group == FormGroup::Selections;
     if (selections) {
-        out += QStringLiteral("<SELECT NAME=") + quoted(f.text[13]);
+        out += QStringLiteral("<SELECT NAME=") + QuotedValue(f.text[13]);
         if (f.multiple)
             out += QStringLiteral(" MULTIPLE");
         out += QLatin1Char('>') + kBreak;
     }
     for (const QString &entry : entries)
-        out += QStringLiteral("<BR>") + entry + kBreak;
+        out += (selections ? QString() : QStringLiteral("<BR>")) + entry + kBreak;
     if (selections) {
         out += QStringLiteral("</SELECT>");
         if (wizard)
@@ -149,17 +147,17 @@ QString FormFragment(FormGroup group, const FormFields &f)
     const auto &t = f.text;
     switch (group) {
     case FormGroup::CheckBoxes:
-        return QStringLiteral("<INPUT TYPE=\"checkbox\" NAME=") + quoted(t[0]) +
-               (f.checked ? QStringLiteral(" VALUE=\"checked\"") : QString()) + QLatin1Char('>') + t[1];
+        return QStringLiteral("<INPUT TYPE=\"checkbox\" NAME=") + QuotedValue(t[0]) +
+               (f.checked ? QStringLiteral(" CHECKED") : QString()) + QLatin1Char('>') + t[1];
     case FormGroup::RadioButtons:
-        return QStringLiteral("<INPUT TYPE=\"radio\" NAME=") + quoted(t[2]) + QStringLiteral(" VALUE=") + quoted(t[4]) +
-               QLatin1Char('>') + t[3];
+        return QStringLiteral("<INPUT TYPE=\"radio\" NAME=") + QuotedValue(t[2]) + QStringLiteral(" VALUE=") +
+               QuotedValue(t[4]) + QLatin1Char('>') + t[3];
     case FormGroup::TextFields:
-        return t[6] + QStringLiteral("<INPUT TYPE=\"text\" NAME=") + quoted(t[5]) + QStringLiteral(" SIZE=") +
-               quoted(t[7]) + QStringLiteral(" MAXLENGTH=") + quoted(t[8]) + QLatin1Char('>');
+        return t[6] + QStringLiteral("<INPUT TYPE=\"text\" NAME=") + QuotedValue(t[5]) + QStringLiteral(" SIZE=") +
+               QuotedValue(t[7]) + QStringLiteral(" MAXLENGTH=") + QuotedValue(t[8]) + QLatin1Char('>');
     case FormGroup::TextAreas:
-        return QStringLiteral("<TEXTAREA NAME=") + quoted(t[9]) + QStringLiteral(" ROWS=") + quoted(t[11]) +
-               QStringLiteral(" COLS=") + quoted(t[12]) + QLatin1Char('>') + t[10] + QStringLiteral("</TEXTAREA>");
+        return QStringLiteral("<TEXTAREA NAME=") + QuotedValue(t[9]) + QStringLiteral(" ROWS=") + QuotedValue(t[11]) +
+               QStringLiteral(" COLS=") + QuotedValue(t[12]) + QLatin1Char('>') + t[10] + QStringLiteral("</TEXTAREA>");
     case FormGroup::Selections:
         return QStringLiteral("<OPTION>") + t[14];
     }
@@ -248,15 +246,15 @@ QString ComposeWizardForm(const FormFields &fields, const QString &action, const
                           const FormOrder &order)
 {
     QString out = QStringLiteral("<FORM METHOD=") +
-                  quoted(fields.post ? QStringLiteral("POST") : QStringLiteral("GET")) + QStringLiteral(" ACTION=") +
-                  quoted(action) + QLatin1Char('>') + kBreak;
+                  QuotedValue(fields.post ? QStringLiteral("POST") : QStringLiteral("GET")) +
+                  QStringLiteral(" ACTION=") + QuotedValue(action) + QLatin1Char('>') + kBreak;
     for (int i = 0; i < FormGroupCount; ++i) {
         if (const std::optional<FormGroup> group = order.slot(i))
             out += groupText(*group, fields, lists, true);
     }
     out += QStringLiteral("<INPUT TYPE=\"SUBMIT\"");
     if (!fields.text[15].isEmpty())
-        out += QStringLiteral(" VALUE=") + quoted(fields.text[15]);
+        out += QStringLiteral(" VALUE=") + QuotedValue(fields.text[15]);
     out += QStringLiteral("><INPUT TYPE=\"reset\" VALUE=\"Clear Form\">") + kBreak + QStringLiteral("</FORM>");
     return out;
 }
@@ -267,7 +265,7 @@ QString ComposeSingleForm(FormPurpose purpose, const FormFields &fields, const Q
     for (int i = 0; i < FormGroupCount; ++i)
         out += groupText(FormGroup(i), fields, lists, false);
     if (purpose == FormPurpose::FormTag)
-        out += QStringLiteral("<FORM METHOD=\"POST\" ACTION=") + quoted(action) + QLatin1Char('>') + kBreak + kBreak +
-               QStringLiteral("</FORM>");
+        out += QStringLiteral("<FORM METHOD=\"POST\" ACTION=") + QuotedValue(action) + QLatin1Char('>') + kBreak +
+               kBreak + QStringLiteral("</FORM>");
     return out;
 }

@@ -1,5 +1,7 @@
 #include "builders/head_tag.h"
 
+#include "builders/attribute_value.h"
+
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
@@ -10,11 +12,6 @@ QString withoutTrailingSpaces(const QString &s)
     while (end > 0 && s.at(end - 1) == QLatin1Char(' '))
         --end;
     return s.left(end);
-}
-
-QString quoted(const QString &value)
-{
-    return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
 } // namespace
@@ -29,11 +26,11 @@ QString HeadElements(const HeadFields &fields)
     if (fields.searchIndex) {
         out += kBreak + QStringLiteral("<ISINDEX");
         if (!prompt.isEmpty())
-            out += QStringLiteral(" PROMPT=") + quoted(prompt);
+            out += QStringLiteral(" PROMPT=") + QuotedValue(prompt);
         out += QLatin1Char('>');
     }
     if (!fields.url.isEmpty())
-        out += kBreak + QStringLiteral("<BASE HREF=") + quoted(fields.url) + QLatin1Char('>');
+        out += kBreak + QStringLiteral("<BASE HREF=") + QuotedValue(fields.url) + QLatin1Char('>');
     return out;
 }
 

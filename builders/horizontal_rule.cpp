@@ -1,5 +1,7 @@
 #include "builders/horizontal_rule.h"
 
+#include "builders/attribute_value.h"
+
 #include <algorithm>
 
 namespace {
@@ -65,7 +67,7 @@ RuleResult ComposeRule(const RuleFields &fields)
     RuleResult r;
     if (!fields.image.isEmpty()) {
         if (fields.image.endsWith(QLatin1String(".gif")))
-            r.tag = QStringLiteral("<HR SRC=\"") + fields.image + QStringLiteral("\">");
+            r.tag = QStringLiteral("<HR SRC=") + QuotedValue(fields.image) + QLatin1Char('>');
         else
             r.refused = true;
         return r;

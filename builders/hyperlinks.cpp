@@ -1,5 +1,7 @@
 #include "builders/hyperlinks.h"
 
+#include "builders/attribute_value.h"
+
 LinkKind LinkKindForMode(DialogMode mode)
 {
     switch (mode) {
@@ -39,23 +41,22 @@ LinkVariant LinkVariantFor(LinkKind kind)
 
 QString ComposeLink(LinkKind kind, const LinkFields &f)
 {
-    const QChar quote = QLatin1Char('"');
     QString open;
     switch (kind) {
     case LinkKind::External:
-        open = QStringLiteral("<A HREF=") + quote + f.url + quote;
+        open = QStringLiteral("<A HREF=") + QuotedValue(f.url);
         break;
     case LinkKind::ExternalAnchor:
-        open = QStringLiteral("<A HREF=") + quote + f.url + QLatin1Char('#') + f.name + quote;
+        open = QStringLiteral("<A HREF=") + QuotedValue(f.url + QLatin1Char('#') + f.name);
         break;
     case LinkKind::InternalAnchor:
-        open = QStringLiteral("<A HREF=") + quote + QLatin1Char('#') + f.name + quote;
+        open = QStringLiteral("<A HREF=") + QuotedValue(QLatin1Char('#') + f.name);
         break;
     case LinkKind::NamedAnchor:
-        open = QStringLiteral("<A NAME=") + quote + f.name + quote;
+        open = QStringLiteral("<A NAME=") + QuotedValue(f.name);
         break;
     case LinkKind::MailTo:
-        open = QStringLiteral("<A HREF=") + quote + QStringLiteral("mailto:") + f.name + quote;
+        open = QStringLiteral("<A HREF=") + QuotedValue(QStringLiteral("mailto:") + f.name);
         break;
     }
     return open + QLatin1Char('>') + f.text + QStringLiteral("</A>");

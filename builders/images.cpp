@@ -1,11 +1,16 @@
 #include "builders/images.h"
 
+#include "builders/attribute_value.h"
+
 ImageVariant ImageVariantForFlag(ImageFlag flag)
 {
     switch (flag) {
-    case ImageFlag::Click: return ImageVariant::HyperLink;
-    case ImageFlag::ThumbNail: return ImageVariant::ThumbNail;
-    case ImageFlag::None: break;
+    case ImageFlag::Click:
+        return ImageVariant::HyperLink;
+    case ImageFlag::ThumbNail:
+        return ImageVariant::ThumbNail;
+    case ImageFlag::None:
+        break;
     }
     return ImageVariant::Plain;
 }
@@ -53,14 +58,13 @@ BlankSpin ImageSpinRange(ImageSpin spin)
 
 QString ComposeImage(ImageVariant variant, const ImageFields &f, const QString &selection)
 {
-    const QChar quote = QLatin1Char('"');
     auto number = [&f](const char *name, ImageSpin spin) {
         const QString &value = f.spins[size_t(spin)];
         return value.isEmpty() ? QString() : QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + value;
     };
-    QString img = QStringLiteral("<IMG SRC=") + quote + f.file + quote;
+    QString img = QStringLiteral("<IMG SRC=") + QuotedValue(f.file);
     if (!f.alt.isEmpty())
-        img += QStringLiteral(" ALT=") + quote + f.alt + quote;
+        img += QStringLiteral(" ALT=") + QuotedValue(f.alt);
     if (!f.clear.isEmpty())
         img += QStringLiteral(" CLEAR=") + f.clear.toLower();
     if (!f.align.isEmpty())
@@ -73,6 +77,6 @@ QString ComposeImage(ImageVariant variant, const ImageFields &f, const QString &
     img += QLatin1Char('>');
     if (f.url.isEmpty() && variant != ImageVariant::ThumbNail)
         return img;
-    return QStringLiteral("<A HREF=") + quote + f.url + quote + QLatin1Char('>') + img + selection +
+    return QStringLiteral("<A HREF=") + QuotedValue(f.url) + QLatin1Char('>') + img + selection +
            QStringLiteral("</A>");
 }

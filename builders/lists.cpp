@@ -1,6 +1,7 @@
 #include "builders/lists.h"
 #include "core/messages.h"
 
+#include "builders/attribute_value.h"
 #include "builders/insertion.h"
 #include "core/program.h"
 #include "documents/document_services.h"
@@ -9,10 +10,6 @@
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
-
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -153,26 +150,53 @@ void InsertLines(TextBox *box, const QStringList &lines)
     }
 }
 
+QList<TextBox::Piece> ListFromSelectionPieces(const QString &text, int start, int length, const ListTags &tags)
+{
+    const QLatin1String crlf("\r\n");
+    const int size = int(text.size());
+    const int from = std::clamp(start, 0, size);
+    int to = std::clamp(start + length, from, size);
+    // A selection that takes a line's break with it ends with that line.
+    if (to - from >= 2 && QStringView(text).mid(to - 2, 2) == crlf)
+        to -= 2;
+    const auto lineStartsAt = [&text](int at) {
+        return at == 0 || QStringView(text).mid(at - 2, 2) == QLatin1String("\r\n");
+    };
+    const auto lineEndsAt = [&text, size](int at) {
+        return at == size || QStringView(text).mid(at, 2) == QLatin1String("\r\n");
+    };
+
+    QList<TextBox::Piece> pieces;
+    const auto insert = [&pieces](int at, const QString &what) {
+        if (!pieces.isEmpty() && pieces.last().start == at)
+            pieces.last().text += what;
+        else
+            pieces.append({at, 0, what});
+    };
+    // Text before the selection on its first line stays on a line of its own
+    // above the list, text after it on its last line goes below the list.
+    insert(from, (lineStartsAt(from) ? QString() : QString(crlf)) + tags.open + crlf + tags.prefix);
+    for (qsizetype brk = text.indexOf(crlf, from); brk >= 0 && brk + 2 <= to; brk = text.indexOf(crlf, brk + 2))
+        insert(int(brk) + 2, tags.prefix);
+    insert(to, crlf + tags.close + (lineEndsAt(to) ? QString() : QString(crlf)));
+    return pieces;
+}
+
 void ListFromSelection(ListKind mode, const QString &picture)
 {
-    QString open, prefix, close;
+    ListTags tags;
     switch (mode) {
     case ListKind::Ordered:
-        open = QStringLiteral("<OL>");
-        prefix = QStringLiteral("<LI>");
-        close = QStringLiteral("</OL>");
+        tags = {QStringLiteral("<OL>"), QStringLiteral("<LI>"), QStringLiteral("</OL>")};
         break;
     case ListKind::Unordered:
-        open = QStringLiteral("<UL>");
-        prefix = QStringLiteral("<LI>");
-        close = QStringLiteral("</UL>");
+        tags = {QStringLiteral("<UL>"), QStringLiteral("<LI>"), QStringLiteral("</UL>")};
         break;
     case ListKind::Bullet:
         if (!bulletPictureInPlace(picture))
             return;
-        open = QStringLiteral("<DL>");
-        prefix = QStringLiteral("<DT><IMG SRC=\"") + picture + QStringLiteral("\">");
-        close = QStringLiteral("</DL>");
+        tags = {QStringLiteral("<DL>"), QStringLiteral("<DT><IMG SRC=") + QuotedValue(picture) + QLatin1Char('>'),
+                QStringLiteral("</DL>")};
         break;
     }
     TextBox *box = ActiveTextBox();
@@ -183,51 +207,31 @@ void ListFromSelection(ListKind mode, const QString &picture)
         return;
     }
     platform::screen::Hourglass busy;
-    const int lineBreaks = int(box->selText().count(QLatin1Char('\n')));
-    // The walk starts from the last selected line, whichever way the
-    // selection was made.
-    QTextCursor c = box->textCursor();
-    if (c.position() < c.anchor()) {
-        const int end = c.anchor();
-        c.setPosition(c.position());
-        c.setPosition(end, QTextCursor::KeepAnchor);
-        box->setTextCursor(c);
-    }
-    // Two new CR LF lines, and the prefix on every selected line.
-    const qint64 added = box->savedLengthOf(open) + 2 + qint64(lineBreaks + 1) * box->savedLengthOf(prefix) + 2 +
-                         box->savedLengthOf(close);
-    if (added > box->room()) {
-        // Near the length limit the keys are typed one by one and stop where
+    const QList<TextBox::Piece> pieces = ListFromSelectionPieces(box->text(), box->selStart(), box->selLength(), tags);
+    qint64 added = 0;
+    for (const TextBox::Piece &p : pieces)
+        added += box->savedLengthOf(p.text);
+    // The caret ends after the closing tag.
+    const TextBox::Piece &last = pieces.last();
+    const int closeEnd = int(last.text.lastIndexOf(tags.close) + tags.close.size());
+    if (added <= box->room()) {
+        int inserted = 0;
+        for (const TextBox::Piece &p : pieces)
+            inserted += int(p.text.size());
+        box->replacePieces(pieces);
+        box->setSelStart(last.start + inserted - int(last.text.size()) + closeEnd);
+    } else {
+        // Near the length limit the pieces go in one by one and stop where
         // the text is full, as typing them by hand would.
-        TypeKeys(box, QStringLiteral("{Home}{Up %1}{Enter}{Up}").arg(lineBreaks) + open + QStringLiteral("{Home}"));
-        const QString item = QStringLiteral("{Down}") + Literal(prefix) + QStringLiteral("{Home}");
-        for (int i = 0; i <= lineBreaks; ++i)
-            TypeKeys(box, item);
-        TypeKeys(box, QStringLiteral("{End}{Enter}") + close);
-        return;
+        int shift = 0;
+        for (const TextBox::Piece &p : pieces) {
+            box->setSelStart(p.start + shift);
+            const int put = box->setSelText(p.text);
+            if (put < p.text.size())
+                break;
+            shift += put;
+        }
     }
-    // The same edits as those keys, made straight on the text: the opening
-    // line above the first selected line, the prefix at the start of each
-    // line up to the caret's, the closing line after it.
-    QTextDocument *doc = box->document();
-    const int last = box->textCursor().block().blockNumber();
-    const int first = std::max(0, last - lineBreaks);
-    // One edit block: the lines are laid out once, not once per prefix.
-    const QVector<quint8> kept = box->lineBreakKinds(first, last - first);
-    QTextCursor edit(doc);
-    edit.beginEditBlock();
-    edit.setPosition(doc->findBlockByNumber(first).position());
-    edit.insertText(open + QLatin1Char('\n'));
-    for (int line = first + 1; line <= last + 1; ++line) {
-        edit.setPosition(doc->findBlockByNumber(line).position());
-        edit.insertText(prefix);
-    }
-    const QTextBlock end = doc->findBlockByNumber(last + 1);
-    edit.setPosition(end.position() + end.length() - 1);
-    edit.insertText(QLatin1Char('\n') + close);
-    edit.endEditBlock();
-    box->setLineBreakKinds(first + 1, kept);
-    box->setTextCursor(edit);
     box->ensureCursorVisible();
 }
 

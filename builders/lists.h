@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/program.h"
+#include "documents/text_box.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-
-class TextBox;
 
 // What the list builder composes and the tool bar's list maker.
 
@@ -46,6 +45,23 @@ QStringList ComposeList(const ListFields &fields);
 // Each line replaces the selection with a line break typed after every line
 // but the last.
 void InsertLines(TextBox *box, const QStringList &lines);
+
+// The tags a list made from a selection puts around it and before each of
+// its lines.
+struct ListTags {
+    QString open;
+    QString prefix;
+    QString close;
+};
+// The insertions that make the list from the selection [start, start +
+// length) of `text` (CR LF line breaks), in text order: the opening tag on a
+// line of its own before the selection, the prefix at the start of each
+// selected line, the closing tag on a line of its own after the selection.
+// The list takes the selected text only: what stands before the selection on
+// its first line stays above the list, what follows it on its last line goes
+// on a line below the closing tag; a selection that takes a line's break
+// with it ends with that line.
+QList<TextBox::Piece> ListFromSelectionPieces(const QString &text, int start, int length, const ListTags &tags);
 
 // Turns the selected lines of the active text box into list items: ordered,
 // unordered or a bullet list (with the picture's file name, which is

@@ -1,5 +1,6 @@
 #include "builders/table_templates.h"
 
+#include "builders/attribute_value.h"
 #include "builders/insertion.h"
 
 namespace {
@@ -148,7 +149,7 @@ QStringList ComposeTemplateLines(const TemplateFields &f)
     const int columns = t.columns;
     const QString cellAttributes =
         horizontal(f.cellAlign) + vertical(f.cellValign) +
-        (f.colour.isEmpty() ? QString() : QStringLiteral(" BGCOLOR=\"") + f.colour + QLatin1Char('"'));
+        (f.colour.isEmpty() ? QString() : QStringLiteral(" BGCOLOR=") + QuotedValue(f.colour));
     auto cell = [&cellAttributes](const char *tag, const QString &content) {
         return QLatin1Char('<') + QLatin1String(tag) + cellAttributes + QLatin1Char('>') + content +
                QStringLiteral("</") + QLatin1String(tag) + QLatin1Char('>');

@@ -58,15 +58,15 @@ QString lines(const QStringList &l)
 const QStringList kWizardExample = {"<FORM METHOD=\"POST\" ACTION=\"/cgi-bin/order\">",
                                     "<BR>Name: <INPUT TYPE=\"text\" NAME=\"who\" SIZE=\"20\" MAXLENGTH=\"40\">",
                                     "<P>",
-                                    "<BR><INPUT TYPE=\"checkbox\" NAME=\"size\" VALUE=\"checked\">Large",
+                                    "<BR><INPUT TYPE=\"checkbox\" NAME=\"size\" CHECKED>Large",
                                     "<P>",
                                     "<BR><INPUT TYPE=\"radio\" NAME=\"pay\" VALUE=\"card\">Card",
                                     "<P>",
                                     "<BR><TEXTAREA NAME=\"note\" ROWS=\"4\" COLS=\"40\">none</TEXTAREA>",
                                     "<P>",
                                     "<SELECT NAME=\"colour\" MULTIPLE>",
-                                    "<BR><OPTION>Red",
-                                    "<BR><OPTION>Blue",
+                                    "<OPTION>Red",
+                                    "<OPTION>Blue",
                                     "</SELECT>",
                                     "<P>",
                                     "<INPUT TYPE=\"SUBMIT\" VALUE=\"Send\"><INPUT TYPE=\"reset\" VALUE=\"Clear Form\">",
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QString>("fragment");
         QTest::newRow("checked box") << int(FormGroup::CheckBoxes) << QList<int>{0, 1} << QStringList{"size", "Large"}
-                                     << true << "<INPUT TYPE=\"checkbox\" NAME=\"size\" VALUE=\"checked\">Large";
+                                     << true << "<INPUT TYPE=\"checkbox\" NAME=\"size\" CHECKED>Large";
         QTest::newRow("unchecked box") << int(FormGroup::CheckBoxes) << QList<int>{0, 1} << QStringList{"a", "Alpha"}
                                        << false << "<INPUT TYPE=\"checkbox\" NAME=\"a\">Alpha";
         QTest::newRow("radio") << int(FormGroup::RadioButtons) << QList<int>{2, 3, 4}
@@ -133,10 +133,10 @@ private Q_SLOTS:
                                    << "<TEXTAREA NAME=\"note\" ROWS=\"4\" COLS=\"40\">none</TEXTAREA>";
         QTest::newRow("option") << int(FormGroup::Selections) << QList<int>{13, 14} << QStringList{"colour", "Red"}
                                 << true << "<OPTION>Red";
-        QTest::newRow("quotes and brackets as typed")
+        QTest::newRow("quotes stay inside the values, the text as typed")
             << int(FormGroup::RadioButtons) << QList<int>{2, 3, 4}
             << QStringList{"a\"b", "<b>Bold</b> & \"more\"", "x>y"} << true
-            << "<INPUT TYPE=\"radio\" NAME=\"a\"b\" VALUE=\"x>y\"><b>Bold</b> & \"more\"";
+            << "<INPUT TYPE=\"radio\" NAME=\"a&quot;b\" VALUE=\"x>y\"><b>Bold</b> & \"more\"";
     }
     void fragments()
     {
@@ -238,7 +238,7 @@ private Q_SLOTS:
         f.multiple = true;
         f.text[15] = QStringLiteral("Send");
         FormLists lists;
-        lists[0] = QStringList{"<INPUT TYPE=\"checkbox\" NAME=\"size\" VALUE=\"checked\">Large"};
+        lists[0] = QStringList{"<INPUT TYPE=\"checkbox\" NAME=\"size\" CHECKED>Large"};
         lists[1] = QStringList{"<INPUT TYPE=\"radio\" NAME=\"pay\" VALUE=\"card\">Card"};
         lists[2] = QStringList{"Name: <INPUT TYPE=\"text\" NAME=\"who\" SIZE=\"20\" MAXLENGTH=\"40\">"};
         lists[3] = QStringList{"<TEXTAREA NAME=\"note\" ROWS=\"4\" COLS=\"40\">none</TEXTAREA>"};
@@ -267,7 +267,7 @@ private Q_SLOTS:
         lists[4] = QStringList{"<OPTION>A"};
         f.text[13] = QStringLiteral("s");
         QCOMPARE(ComposeSingleForm(FormPurpose::Selection, f, QString(), lists),
-                 lines({"<SELECT NAME=\"s\">", "<BR><OPTION>A", "</SELECT>"}));
+                 lines({"<SELECT NAME=\"s\">", "<OPTION>A", "</SELECT>"}));
         QCOMPARE(ComposeSingleForm(FormPurpose::Radio, f, QString(), FormLists{}), QString());
         QCOMPARE(ComposeSingleForm(FormPurpose::FormTag, f, QStringLiteral("/cgi-bin/x"), FormLists{}),
                  lines({"<FORM METHOD=\"POST\" ACTION=\"/cgi-bin/x\">", "", "</FORM>"}));
@@ -605,7 +605,7 @@ private Q_SLOTS:
         click(form, QStringLiteral("Button(0)"));
         flushEvents();
         QCOMPARE(box->text(),
-                 lines({"<SELECT NAME=\"my \"choice\"\">", "<BR><OPTION><One> & \"two\" {x}", "</SELECT>"}));
+                 lines({"<SELECT NAME=\"my &quot;choice&quot;\">", "<OPTION><One> & \"two\" {x}", "</SELECT>"}));
     }
 
     void fieldLimits()

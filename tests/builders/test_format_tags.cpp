@@ -128,6 +128,8 @@ private Q_SLOTS:
         QTest::newRow("picture as typed, trailing blanks gone")
             << " My Back.GIF  " << QStringList{"", "", "", "", "00FF00"}
             << " BACKGROUND=\" My Back.GIF\" VLINK=\"#00FF00\"";
+        QTest::newRow("a quote stays inside the picture's value")
+            << "a\"b&amp;.gif" << QStringList{"", "", "", "", ""} << " BACKGROUND=\"a&quot;b&amp;.gif\"";
     }
     void bodyAttributes()
     {
@@ -476,9 +478,10 @@ private Q_SLOTS:
                                                              << "a.htm "
                                                              << "\r\n<TITLE>Home</TITLE>\r\n<ISINDEX PROMPT=\"Find\">"
                                                                 "\r\n<BASE HREF=\"a.htm \">";
-        QTest::newRow("as typed") << "<b>\"Q\" & A</b>" << false << "x"
-                                  << "a\"b"
-                                  << "\r\n<TITLE><b>\"Q\" & A</b></TITLE>\r\n<BASE HREF=\"a\"b\">";
+        QTest::newRow("as typed, a quote kept inside the URL")
+            << "<b>\"Q\" & A</b>" << false << "x"
+            << "a\"b"
+            << "\r\n<TITLE><b>\"Q\" & A</b></TITLE>\r\n<BASE HREF=\"a&quot;b\">";
     }
     void headElements()
     {
@@ -622,17 +625,42 @@ private Q_SLOTS:
 
     // --- Font -----------------------------------------------------------------
 
+    void fontOpeningTag_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QStringList>("faces");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("worked example")
+            << "3"
+            << "#ff0000" << kFaces
+            << "<FONT SIZE=3 COLOR=\"#FF0000\" FACE=\"ARIAL,COURIER NEW,SYMBOL,TIMES NEW ROMAN\">";
+        // The dialog's first choices: no colour given, one face four times.
+        QTest::newRow("defaults") << "1"
+                                  << "" << QStringList{"C059", "C059", "C059", "C059"} << "<FONT SIZE=1 FACE=\"C059\">";
+        QTest::newRow("each face once, in the order chosen")
+            << "2"
+            << "" << QStringList{"Symbol", "Arial", "symbol", "Courier New"}
+            << "<FONT SIZE=2 FACE=\"SYMBOL,ARIAL,COURIER NEW\">";
+        QTest::newRow("no faces at all") << "1"
+                                         << "" << QStringList{"", "", "", ""} << "<FONT SIZE=1>";
+        // A quote typed into the colour stays inside the value.
+        QTest::newRow("quote in the colour") << "4"
+                                             << "red\" x=\"1" << QStringList{"Arial", "", "", ""}
+                                             << "<FONT SIZE=4 COLOR=\"RED&quot; X=&quot;1\" FACE=\"ARIAL\">";
+    }
     void fontOpeningTag()
     {
+        QFETCH(QString, size);
+        QFETCH(QString, colour);
+        QFETCH(QStringList, faces);
+        QFETCH(QString, tag);
         FontFields f;
-        f.size = QStringLiteral("3");
-        f.colour = QStringLiteral("#ff0000");
+        f.size = size;
+        f.colour = colour;
         for (int i = 0; i < 4; ++i)
-            f.faces[size_t(i)] = kFaces.at(i);
-        QCOMPARE(FontOpeningTag(f),
-                 QStringLiteral("<FONT SIZE=3 COLOR=\"#FF0000\" FACE=\"ARIAL,COURIER NEW,SYMBOL,TIMES NEW ROMAN\">"));
-        // Every attribute is written, also when empty; always four faces.
-        QCOMPARE(FontOpeningTag(FontFields{}), QStringLiteral("<FONT SIZE=1 COLOR=\"\" FACE=\",,,\">"));
+            f.faces[size_t(i)] = faces.at(i);
+        QCOMPARE(FontOpeningTag(f), tag);
         QCOMPARE(FontTagSizes(), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
     }
 
@@ -787,9 +815,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("faces");
-        QTest::newRow("only the fallback font") << 1 << "FACE=\"FONT 0,FONT 0,FONT 0,FONT 0\"";
-        QTest::newRow("hundreds of fonts") << 500 << "FACE=\"FONT 0,FONT 0,FONT 0,FONT 0\"";
-        QTest::newRow("no fonts at all") << 0 << "FACE=\",,,\"";
+        QTest::newRow("only the fallback font") << 1 << "<FONT SIZE=1 FACE=\"FONT 0\"></FONT>";
+        QTest::newRow("hundreds of fonts") << 500 << "<FONT SIZE=1 FACE=\"FONT 0\"></FONT>";
+        QTest::newRow("no fonts at all") << 0 << "<FONT SIZE=1></FONT>";
     }
     void fontListsOfAnySize()
     {

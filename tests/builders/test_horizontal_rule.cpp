@@ -68,6 +68,9 @@ private Q_SLOTS:
         QTest::newRow("braces stay literal") << 1 << 500 << "Center"
                                              << "{x}.gif"
                                              << "<HR SRC=\"{x}.gif\">";
+        QTest::newRow("a quote stays inside the value") << 1 << 500 << "Center"
+                                                        << "a\" b.gif"
+                                                        << "<HR SRC=\"a&quot; b.gif\">";
     }
     void compose()
     {

@@ -80,10 +80,11 @@ private Q_SLOTS:
                                          << ""
                                          << " b "
                                          << "<A HREF=\" a.htm \"> b </A>";
-        QTest::newRow("quotes and angle brackets are the user's HTML") << external << "a\".htm"
-                                                                       << ""
-                                                                       << "<B>bold</B> & \"q\""
-                                                                       << "<A HREF=\"a\".htm\"><B>bold</B> & \"q\"</A>";
+        QTest::newRow("a quote stays inside the URL, the text is the user's HTML")
+            << external << "a\".htm"
+            << ""
+            << "<B>bold</B> & \"q\""
+            << "<A HREF=\"a&quot;.htm\"><B>bold</B> & \"q\"</A>";
         QTest::newRow("key characters") << int(LinkKind::ExternalAnchor) << "../~user/a+b(1).htm"
                                         << "{x}%^[1]"
                                         << "~+^%()[]{}"

@@ -109,12 +109,12 @@ private Q_SLOTS:
                                                    << "" << none << "big.htm"
                                                    << "Click here"
                                                    << "<A HREF=\"big.htm\"><IMG SRC=\"logo.gif\">Click here</A>";
-        QTest::newRow("the user's texts go in as typed")
+        QTest::newRow("the user's texts go in as typed, a quote kept inside ALT")
             << link << "\"q\" <b>"
             << ""
             << "" << none << "../~user/a+b(1).htm"
             << "{x}%^"
-            << "<A HREF=\"../~user/a+b(1).htm\"><IMG SRC=\"logo.gif\" ALT=\"\"q\" <b>\">{x}%^</A>";
+            << "<A HREF=\"../~user/a+b(1).htm\"><IMG SRC=\"logo.gif\" ALT=\"&quot;q&quot; <b>\">{x}%^</A>";
     }
     void compose()
     {
@@ -528,7 +528,7 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore"),
                                     QStringLiteral("c:\\web\\a.htm"));
         box->setSelStart(8);
-        box->setSelLength(19);
+        box->setSelLength(20);
         QVERIFY(triggerAction(QStringLiteral("ToolButton(16)")));
         QPointer<BulletForm> form = loaded<BulletForm>();
         QVERIFY(form);

@@ -133,33 +133,54 @@ private Q_SLOTS:
     void listFromSelection_data()
     {
         QTest::addColumn<ListKind>("mode");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("after");
         const QString fruit = QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore");
-        // Apples starts at 8, Plums ends at 28, More starts at 30.
-        QTest::newRow("ordered") << ListKind::Ordered << 8 << 28 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
-        QTest::newRow("unordered") << ListKind::Unordered << 8 << 28 << "Fruit:|<UL>|<LI>Apples|<LI>Pears|<LI>Plums|</UL>|More";
-        QTest::newRow("bullet") << ListKind::Bullet << 8 << 28
+        // Apples starts at 8, Pears ends at 21, Plums starts at 23 and ends at
+        // 28, More starts at 30.
+        QTest::newRow("ordered") << ListKind::Ordered << fruit << 8 << 28
+                                 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+        QTest::newRow("unordered") << ListKind::Unordered << fruit << 8 << 28
+                                   << "Fruit:|<UL>|<LI>Apples|<LI>Pears|<LI>Plums|</UL>|More";
+        QTest::newRow("bullet") << ListKind::Bullet << fruit << 8 << 28
                                 << "Fruit:|<DL>|<DT><IMG SRC=\"red.gif\">Apples|<DT><IMG SRC=\"red.gif\">Pears|"
                                    "<DT><IMG SRC=\"red.gif\">Plums|</DL>|More";
-        QTest::newRow("inside the last line")
-            << ListKind::Ordered << 10 << 23 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
-        QTest::newRow("ends after a line break")
-            << ListKind::Ordered << 8 << 30 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|<LI>More|</OL>";
-        QTest::newRow("made upwards") << ListKind::Ordered << 28 << 8
+        QTest::newRow("made upwards") << ListKind::Ordered << fruit << 28 << 8
                                       << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+        // The list ends where the selection ends: a selection that takes the
+        // line break after Plums ends with Plums, and More stays outside.
+        QTest::newRow("ends after a line break")
+            << ListKind::Ordered << fruit << 8 << 30 << "Fruit:|<OL>|<LI>Apples|<LI>Pears|<LI>Plums|</OL>|More";
+        // Only the selected text goes into the list: what stands before and
+        // after it on its lines stays outside, on lines of its own.
+        QTest::newRow("starts and ends inside lines")
+            << ListKind::Ordered << fruit << 10 << 26 << "Fruit:|Ap|<OL>|<LI>ples|<LI>Pears|<LI>Plu|</OL>|ms|More";
+        const QString pets = QStringLiteral("<BODY>Pets:\r\nCats\r\nDogs</BODY>\r\n</HTML>");
+        // Cats starts at 13, Dogs ends at 23.
+        for (const ListKind kind : {ListKind::Ordered, ListKind::Unordered, ListKind::Bullet}) {
+            const QString open = kind == ListKind::Ordered ? "<OL>" : kind == ListKind::Unordered ? "<UL>" : "<DL>";
+            const QString close = QString(open).insert(1, QLatin1Char('/'));
+            const QString item = kind == ListKind::Bullet ? "<DT><IMG SRC=\"red.gif\">" : "<LI>";
+            QTest::addRow("stops before the end of the body, %s", qPrintable(open))
+                << kind << pets << 13 << 23
+                << "<BODY>Pets:|" + open + "|" + item + "Cats|" + item + "Dogs|" + close + "|</BODY>|</HTML>";
+            QTest::addRow("starts after the start of the body, %s", qPrintable(open))
+                << kind << pets << 6 << 17
+                << "<BODY>|" + open + "|" + item + "Pets:|" + item + "Cats|" + close + "|Dogs</BODY>|</HTML>";
+        }
     }
     void listFromSelection()
     {
         QFETCH(ListKind, mode);
+        QFETCH(QString, text);
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QString, after);
         TestEnvironment env;
         env.writeFile(QStringLiteral("d:\\red.gif"), "GIF89a");
-        TextBox *box = openDocument(env, QStringLiteral("Fruit:\r\nApples\r\nPears\r\nPlums\r\nMore"),
-                                    QStringLiteral("c:\\web\\a.htm"));
+        TextBox *box = openDocument(env, text, QStringLiteral("c:\\web\\a.htm"));
         if (from < to) {
             select(box, from, to);
         } else {
@@ -170,9 +191,15 @@ private Q_SLOTS:
         }
         ListFromSelection(mode, QStringLiteral("red.gif"));
         QCOMPARE(box->text().split(QStringLiteral("\r\n")).join(QLatin1Char('|')), after);
+        // The caret stands after the closing tag.
+        QCOMPARE(box->text().mid(box->selStart() - 5, 5), after.mid(after.indexOf(QLatin1String("</")), 5));
+        QCOMPARE(box->selLength(), 0);
         QVERIFY(platform::DialogScript::shown().isEmpty());
         if (mode == ListKind::Bullet)
             QCOMPARE(env.readFile(QStringLiteral("c:\\web\\red.gif")), QByteArray("GIF89a"));
+        // One undo takes the whole list back.
+        box->undoOrRedo();
+        QCOMPARE(box->text(), text);
     }
 
     void listFromSelectionKeepsTheFilesLineBreaks()
