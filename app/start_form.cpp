@@ -1,5 +1,6 @@
 #include "app/start_form.h"
 
+#include "app/file_opening.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "core/messages.h"
@@ -15,10 +16,12 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
-StartForm::StartForm(QWidget *parent) : QWidget(parent), m_timer1(new QTimer(this))
+StartForm::StartForm(const QStringList &files, QWidget *parent)
+    : QWidget(parent), m_timer1(new QTimer(this)), m_files(files)
 {
     setObjectName(QStringLiteral("StartForm"));
     setWindowTitle(QStringLiteral("Tagsmith"));
@@ -59,11 +62,31 @@ StartForm::~StartForm()
     platform::Forms::forget(this);
 }
 
+namespace {
+// The running program may be between taking the program directory and
+// opening its socket: it is given a moment.
+bool handOver(const QString &host, const QStringList &files)
+{
+    constexpr int kTries = 50;
+    constexpr unsigned long kPauseMs = 20;
+    for (int i = 0; i < kTries; ++i) {
+        if (HandFilesToRunningInstance(host, files))
+            return true;
+        QThread::msleep(kPauseMs);
+    }
+    return false;
+}
+} // namespace
+
 bool StartForm::load()
 {
     IgnoreErrors([this] { platform::screen::centre(this); });
     const QString host = platform::programDirectoryHost();
     if (platform::anotherInstanceRunning(host)) {
+        if (!m_files.isEmpty() && handOver(host, m_files)) {
+            close();
+            return false;
+        }
         platform::messageBox(QStringLiteral("Tagsmith is already running"), platform::Buttons::Ok, platform::Icon::Stop,
                              MessageTitle);
         close();
@@ -73,6 +96,9 @@ bool StartForm::load()
         program().appDir = platform::programDirectory();
         program().iniFile = JoinPath(program().appDir, QStringLiteral("tagsm.ini"));
     });
+    ListenForSecondStarts(host);
+    if (!m_files.isEmpty())
+        FileQueue::instance().add(m_files, false);
     m_loaded = true;
     m_timer1->start();
     IgnoreErrors([] { CreateDefaultTemplate(); });
@@ -85,6 +111,7 @@ MainWindow *ShowMainWindow()
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     main->load();
+    FileQueue::instance().setReady();
     return main;
 }
 

@@ -17,11 +17,13 @@ public:
     // (the trailing blank too).
     static inline const QString VersionText = QStringLiteral("Version " TAGSMITH_VERSION " 2 ");
 
-    explicit StartForm(QWidget *parent = nullptr);
+    // `files`: host paths from the command line, opened once the main window
+    // has loaded, or handed to the program already running.
+    explicit StartForm(const QStringList &files = {}, QWidget *parent = nullptr);
     ~StartForm() override;
 
-    // The start window's load. False when another instance is running: the
-    // message was shown and the program should end.
+    // The start window's load. False when another instance is running: it
+    // took the files, or the message was shown; the program should end.
     bool load();
     // The five-second timer: shows the password prompt or the main window and
     // closes the start window. Tests call it directly.
@@ -34,6 +36,7 @@ protected:
 
 private:
     QTimer *m_timer1;
+    QStringList m_files;
     bool m_loaded = false;
 };
 

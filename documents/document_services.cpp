@@ -289,6 +289,11 @@ void NewDocument()
     SetDialogMode(DialogMode::None);
 }
 
+bool IsProjectPath(const QString &path)
+{
+    return path.contains(QLatin1String(".tsp"), Qt::CaseInsensitive);
+}
+
 void OpenDocumentFile(const QString &path)
 {
     // Names do not depend on letter case: another spelling is the same file.
@@ -313,7 +318,7 @@ void OpenDocumentFile(const QString &path)
             Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
-        if (path.contains(QLatin1String(".tsp"), Qt::CaseInsensitive)) {
+        if (IsProjectPath(path)) {
             OpenProjectFile(path);
             return;
         }

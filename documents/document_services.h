@@ -60,6 +60,8 @@ QByteArray FileBytes(const DocumentWindow *doc);
 DocumentWindow *CreateDocumentWindow();
 void NewDocument();
 void OpenDocumentFile(const QString &path);
+// A path OpenDocumentFile opens as a project ("*.tsp*").
+bool IsProjectPath(const QString &path);
 void SaveCurrentDocument();
 void StartSaveFileAs();
 void SaveAllDocuments();

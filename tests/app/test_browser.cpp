@@ -131,10 +131,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("argument");
-        QTest::newRow("F5") << QString(cmd::ViewInBrowser) << "" << "c:\\web\\a.htm";
-        QTest::newRow("contents") << QString(cmd::ShowHelpPage) << "contents.htm" << "d:\\contents.htm";
-        QTest::newRow("dialog help") << QString(cmd::ShowDialogHelp) << "" << "d:\\dialoghp.htm";
-        QTest::newRow("file dialog help") << QString(cmd::ShowHelpPage) << "menubar.htm" << "d:\\menubar.htm";
+        QTest::newRow("F5") << QString(cmd::ViewInBrowser) << ""
+                            << "c:\\web\\a.htm";
+        QTest::newRow("contents") << QString(cmd::ShowHelpPage) << "contents.htm"
+                                  << "d:\\contents.htm";
+        QTest::newRow("dialog help") << QString(cmd::ShowDialogHelp) << ""
+                                     << "d:\\dialoghp.htm";
+        QTest::newRow("file dialog help") << QString(cmd::ShowHelpPage) << "menubar.htm"
+                                          << "d:\\menubar.htm";
     }
     void desktopBrowserServesWhenNoneIsSet()
     {

@@ -44,6 +44,11 @@ TestEnvironment::TestEnvironment()
     QDir().mkpath(m_dir.path() + QStringLiteral("/c"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/app"));
     qputenv("TAGSMITH_APPDIR", (m_dir.path() + QStringLiteral("/app")).toLocal8Bit());
+    // A runtime folder of the test's own, for the socket second starts use.
+    QDir().mkpath(m_dir.path() + QStringLiteral("/run"));
+    QFile::setPermissions(m_dir.path() + QStringLiteral("/run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (m_dir.path() + QStringLiteral("/run")).toLocal8Bit());
     qputenv("TAGSMITH_DRIVES", QStringLiteral("c=%1/c;d=%1/app").arg(m_dir.path()).toLocal8Bit());
     platform::DriveMap::instance().loadFromEnvironment();
     resetProgram();
@@ -272,8 +277,13 @@ void closeBy(QWidget *dialog, CloseBy how, const QString &ok, const QString &can
 void TestEnvironment::closeAllWindows()
 {
     // Closing without questions: every document counts as unchanged.
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (w != m_main) {
+    // A window deleted takes the windows inside it along (a main window that
+    // the start window showed, its documents).
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : platform::Forms::loaded())
+        windows.append(w);
+    for (QWidget *w : windows) {
+        if (w && w != m_main) {
             w->setProperty("tag", QString());
             platform::Forms::forget(w);
             delete w;
