@@ -15,6 +15,7 @@
 
 namespace {
 
+// "appropiate" and the double blank as the original wrote them.
 const QString kNote = QStringLiteral("Tagsmith will copy the appropiate  GIF file (red.gif, green.gif or blue.gif) to "
                                      "your HTML file directory. Remember to include this file when you upload your "
                                      "HTML file to your Web site.");

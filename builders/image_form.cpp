@@ -101,6 +101,7 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
         spins->addWidget(f);
     }
 
+    // "Relitive" as the original spelt it.
     QGroupBox *urlFrame =
         makeFrame(this, QStringLiteral("Frame1(9)"),
                   thumb ? QStringLiteral("Full URL or Relitive path to Main Image File") : QStringLiteral("URL"));

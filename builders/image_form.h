@@ -46,7 +46,8 @@ private:
 };
 
 // Insert > Image..., HyperLink Image..., Thumb Nail Image... and their tool
-// buttons: the variant from the flag on tool button 7, which this clears.
+// buttons: the variant from the image mark the item or button left
+// (program().marks.imageFlag), which this clears.
 void ShowImageForm();
 // The same for another dialog's editor (the table template's cell editor).
 ImageForm *ShowImageForm(ImageVariant variant, const BuilderTarget &target);

@@ -1,8 +1,12 @@
-set(TAGSMITH_WARNINGS -Wall -Wextra -Werror)
+# Warnings stop the build where developers and CI build (scripts/common.sh,
+# so scripts/run-tests, turns this on); a packager's plain configure, perhaps
+# with a compiler that warns about more, still builds.
+option(TAGSMITH_WERROR "Treat compiler warnings as errors" OFF)
+set(TAGSMITH_WARNINGS -Wall -Wextra)
 # The checked build (clang) warns about things gcc does not: it reports them
 # without stopping, and the normal build stays the gate for warnings.
-if(TAGSMITH_SANITIZE OR TAGSMITH_FUZZ)
-  set(TAGSMITH_WARNINGS -Wall -Wextra)
+if(TAGSMITH_WERROR AND NOT (TAGSMITH_SANITIZE OR TAGSMITH_FUZZ))
+  list(APPEND TAGSMITH_WARNINGS -Werror)
 endif()
 
 # tagsmith_library(folder SEES lower folders... LINKS libraries...): a static

@@ -4,6 +4,11 @@
 
 #include <QString>
 
+// The texts of messages and captions keep the original program's spellings
+// letter for letter ("cant", "occured", "to long", "to large", "covert",
+// "charachers", "Relitive", "appropiate"): users know them by heart and
+// scripts look for them. They are not typos to correct.
+//
 // The program's message boxes, all titled "Tagsmith Message": refusals and
 // missing or oversized files (stop icon), notices (information icon), a
 // failed search (exclamation) and the save questions (question icon).

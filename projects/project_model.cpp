@@ -63,6 +63,7 @@ QString MemberNameRefusal(const QString &name, const QStringList &members)
     // A member is a bare name: a backslash or a drive colon would put it
     // outside the project directory.
     if (HasInvalidNameChars(name) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+        // "charachers" and "cant", as the original spelt them.
         return QStringLiteral("The file name (") + name +
                QStringLiteral(") contains charachers that cant be used.\n\nPlease try again.");
     return QString();

@@ -22,11 +22,14 @@ ensure_packages() {
   fi
 }
 
+# Builds with warnings as errors (TAGSMITH_WERROR=OFF in the environment
+# builds without), as developers and CI do; a plain cmake configure does not.
 build() {
-  local extra=("$@")
+  local werror=${TAGSMITH_WERROR:-ON}
+  local extra=("-DTAGSMITH_WERROR=$werror" "$@")
   if [[ ! -f $build_dir/build.ninja ]]; then
     cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
-  elif [[ ${#extra[@]} -gt 0 ]]; then
+  elif [[ $# -gt 0 ]] || ! grep -qx "TAGSMITH_WERROR:BOOL=$werror" "$build_dir/CMakeCache.txt"; then
     cmake -S "$top" -B "$build_dir" "${extra[@]}" >/dev/null
   fi
   cmake --build "$build_dir" --parallel "$(nproc)" ${build_target:+--target "$build_target"}

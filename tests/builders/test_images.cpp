@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(BlankSpinDown(range, from), down);
     }
 
-    // Each item and tool button opens its variant; the flag on tool button 7
+    // Each item and tool button opens its variant; the image mark it leaves
     // is spent on the opening.
     void variants_data()
     {
