@@ -29,61 +29,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <iterator>
+
 namespace {
-
-struct ButtonInfo {
-    const char *picture;
-    const char *theme; // desktop icon theme name
-    const char *hint;  // no project
-    const char *projectHint;
-};
-
-// Buttons 0 to 10 of the button bar.
-const ButtonInfo kButtons[] = {
-    {"new", "document-new", " Open new file.", " Add new project file."},
-    {"open", "document-open", " Open existing file.", " Add existing HTML file to project."},
-    {"save", "document-save", " Save file.", " Save project files."},
-    {"saveas", "document-save-as", " Save file as.", " Save project as."},
-    {"print", "document-print", " Print file.", " Print file."},
-    {"copy", "edit-copy", " Copy selected text to clipboard.", " Copy selected text to clipboard."},
-    {"cut", "edit-cut", " Cut selected text to clipboard.", " Cut selected text to clipboard."},
-    {"paste", "edit-paste", " Paste from clipboard.", " Paste from clipboard."},
-    {"undo", "edit-undo", " Undo last typing.", " Undo last typing."},
-    {"browser", "web-browser", " Run browser.", " Run browser."},
-    {"exit", "application-exit", " Exit Tagsmith.", " Exit Tagsmith."},
-};
-
-struct ToolInfo {
-    const char *picture;
-    const char *theme;
-    const char *hint;
-    QLatin1String command; // the dialog it opens; empty for the buttons that act here
-};
-
-// Buttons 0 to 20 of the tool bar.
-const ToolInfo kTools[] = {
-    {"bold", "format-text-bold", " Format selected text as bold.", {}},
-    {"italic", "format-text-italic", " Format selected text as italic.", {}},
-    {"underline", "format-text-underline", " Format selected text as underlined.", {}},
-    {"ordered", "format-list-ordered", " Format selected text as an ordered list.", {}},
-    {"unordered", "format-list-unordered", " Format selected text as an unordered list.", {}},
-    {"rule", "", " Insert horizontal rule.", cmd::HorizontalRule},
-    {"image", "", " Insert image.", cmd::ImageForm},
-    {"imagelink", "", " Insert hyperlink image.", cmd::ImageForm},
-    {"link", "", " Create hyperlink to another HTML document or WWW resource.", cmd::HyperLinkForm},
-    {"exanchor", "", " Create hyperlink to a named anchor in another HTML document.", cmd::HyperLinkForm},
-    {"inanchor", "", " Create hyperlink to a named anchor in the same document.", cmd::HyperLinkForm},
-    {"anchor", "", " Insert a named anchor location.", cmd::HyperLinkForm},
-    {"left", "format-justify-left", " Formats selected text as a left aligned paragraph.", {}},
-    {"center", "format-justify-center", " Formats selected text as a centered paragraph.", {}},
-    {"right", "format-justify-right", " Formats selected text as a right aligned paragraph.", {}},
-    {"table", "", " Insert custom table.", cmd::CustomTable},
-    {"bullets", "", " Format selected text as a list with coloured bullet images.", cmd::BulletForm},
-    {"template", "", " Insert table template.", cmd::TableTemplate},
-    {"thumbnail", "", " Insert thumb nail image.", cmd::ImageForm},
-    {"form", "", " Insert form (Form Wizard).", cmd::FormBuilder},
-    {"convert", "", " Convert a text file into a basic HTML file.", cmd::FileDialog},
-};
 
 // Shows a control's hint in the status bar while the mouse is over it (for
 // the project bar's labels: when a mouse button is pressed on them), and
@@ -210,17 +158,6 @@ QComboBox *combo(QWidget *parent, const QString &name, const QString &accessible
     return c;
 }
 
-QWidget *child(const QString &name)
-{
-    QMainWindow *main = program().frame.mainForm;
-    return main ? main->findChild<QWidget *>(name) : nullptr;
-}
-
-QComboBox *toolCombo(int index)
-{
-    return qobject_cast<QComboBox *>(child(QStringLiteral("ToolCombo(%1)").arg(index)));
-}
-
 void message(const QString &text, platform::Icon icon)
 {
     platform::messageBox(text, platform::Buttons::Ok, icon, MessageTitle);
@@ -259,154 +196,190 @@ void playMacro(const QString &name)
         RunNamedCommand(cmd::PlayMacro, name);
 }
 
+// Save: a project that has no directory yet is saved under a name first, as
+// an untitled document is.
+void save()
+{
+    const bool project = ProjectIsOpen();
+    if (project && ProjectIsSaved())
+        SaveCurrentProject();
+    else if (project)
+        StartSaveProjectAs();
+    else if (CurrentDocument() && CurrentDocument()->windowTitle() == QLatin1String("Untitled"))
+        StartSaveFileAs();
+    else
+        SaveCurrentDocument();
+}
+
+void wrap(const char *open, const char *close)
+{
+    WrapSelection(QLatin1String(open), QLatin1String(close));
+}
+
+void listFromSelection(ListKind kind)
+{
+    program().listKind = kind;
+    ListFromSelection();
+}
+
+void imageWithFlag(ImageFlag flag)
+{
+    program().marks.imageFlag = flag;
+    showDialog(DialogMode::Image, cmd::ImageForm);
+}
+
+struct BarButtonRow {
+    const char *picture;
+    const char *theme; // desktop icon theme name
+    const char *hint;  // no project
+    const char *projectHint;
+    bool needsDocument;
+    bool gapAfter;
+    void (*press)();
+};
+
+// The button bar, in the order of BarButton.
+const BarButtonRow kBarButtons[] = {
+    {"new", "document-new", " Open new file.", " Add new project file.", false, false,
+     [] {
+         const bool project = ProjectIsOpen();
+         RunMenuCommand(project ? QStringLiteral("MnuProject") : QStringLiteral("MnuFile"), project ? 5 : 0);
+     }},
+    {"open", "document-open", " Open existing file.", " Add existing HTML file to project.", false, true,
+     [] { showDialog(ProjectIsOpen() ? DialogMode::AddProjectFile : DialogMode::OpenFile, cmd::FileDialog); }},
+    {"save", "document-save", " Save file.", " Save project files.", true, false, &save},
+    {"saveas", "document-save-as", " Save file as.", " Save project as.", true, false,
+     [] { ProjectIsOpen() ? StartSaveProjectAs() : StartSaveFileAs(); }},
+    {"print", "document-print", " Print file.", " Print file.", true, true, [] { ShowDialog(cmd::PrintCurrentFile); }},
+    {"copy", "edit-copy", " Copy selected text to clipboard.", " Copy selected text to clipboard.", true, false,
+     [] { RunMenuCommand(QStringLiteral("MnuEdit"), 3); }},
+    {"cut", "edit-cut", " Cut selected text to clipboard.", " Cut selected text to clipboard.", true, false,
+     [] { RunMenuCommand(QStringLiteral("MnuEdit"), 2); }},
+    {"paste", "edit-paste", " Paste from clipboard.", " Paste from clipboard.", true, false,
+     [] { RunMenuCommand(QStringLiteral("MnuEdit"), 4); }},
+    {"undo", "edit-undo", " Undo last typing.", " Undo last typing.", true, true,
+     [] { RunMenuCommand(QStringLiteral("MnuEdit"), 0); }},
+    {"browser", "web-browser", " Run browser.", " Run browser.", true, true,
+     [] {
+         program().browserRequest.clear();
+         ShowDialog(cmd::ViewInBrowser);
+     }},
+    {"exit", "application-exit", " Exit Tagsmith.", " Exit Tagsmith.", false, false,
+     [] {
+         if (program().frame.mainForm)
+             program().frame.mainForm->close();
+     }},
+};
+static_assert(std::size(kBarButtons) == size_t(BarButton::Count));
+
+struct ToolButtonRow {
+    const char *picture;
+    const char *theme;
+    const char *hint;
+    QLatin1String command; // the dialog it opens: without it the button is disabled
+    bool gapAfter;
+    void (*press)();
+};
+
+// The tool bar, in the order of ToolButton.
+const ToolButtonRow kToolButtons[] = {
+    {"bold", "format-text-bold", " Format selected text as bold.", {}, false, [] { wrap("<B>", "</B>"); }},
+    {"italic", "format-text-italic", " Format selected text as italic.", {}, false, [] { wrap("<I>", "</I>"); }},
+    {"underline",
+     "format-text-underline",
+     " Format selected text as underlined.",
+     {},
+     false,
+     [] { wrap("<U>", "</U>"); }},
+    {"ordered",
+     "format-list-ordered",
+     " Format selected text as an ordered list.",
+     {},
+     false,
+     [] { listFromSelection(ListKind::Ordered); }},
+    {"unordered",
+     "format-list-unordered",
+     " Format selected text as an unordered list.",
+     {},
+     true,
+     [] { listFromSelection(ListKind::Unordered); }},
+    {"rule", "", " Insert horizontal rule.", cmd::HorizontalRule, false, [] { ShowDialog(cmd::HorizontalRule); }},
+    {"image", "", " Insert image.", cmd::ImageForm, false, [] { showDialog(DialogMode::Image, cmd::ImageForm); }},
+    {"imagelink", "", " Insert hyperlink image.", cmd::ImageForm, false, [] { imageWithFlag(ImageFlag::Click); }},
+    {"link", "", " Create hyperlink to another HTML document or WWW resource.", cmd::HyperLinkForm, false,
+     [] { showDialog(DialogMode::WWW, cmd::HyperLinkForm); }},
+    {"exanchor", "", " Create hyperlink to a named anchor in another HTML document.", cmd::HyperLinkForm, false,
+     [] { showDialog(DialogMode::ExAnchor, cmd::HyperLinkForm); }},
+    {"inanchor", "", " Create hyperlink to a named anchor in the same document.", cmd::HyperLinkForm, false,
+     [] { showDialog(DialogMode::InAnchor, cmd::HyperLinkForm); }},
+    {"anchor", "", " Insert a named anchor location.", cmd::HyperLinkForm, true,
+     [] { showDialog(DialogMode::HyperName, cmd::HyperLinkForm); }},
+    {"left",
+     "format-justify-left",
+     " Formats selected text as a left aligned paragraph.",
+     {},
+     false,
+     [] { wrap("<P ALIGN=left>", "</P>"); }},
+    {"center",
+     "format-justify-center",
+     " Formats selected text as a centered paragraph.",
+     {},
+     false,
+     [] { wrap("<P ALIGN=center>", "</P>"); }},
+    {"right",
+     "format-justify-right",
+     " Formats selected text as a right aligned paragraph.",
+     {},
+     true,
+     [] { wrap("<P ALIGN=right>", "</P>"); }},
+    {"table", "", " Insert custom table.", cmd::CustomTable, false, [] { ShowDialog(cmd::CustomTable); }},
+    {"bullets", "", " Format selected text as a list with coloured bullet images.", cmd::BulletForm, false,
+     &bulletList},
+    {"template", "", " Insert table template.", cmd::TableTemplate, true, [] { ShowDialog(cmd::TableTemplate); }},
+    {"thumbnail", "", " Insert thumb nail image.", cmd::ImageForm, false, [] { imageWithFlag(ImageFlag::ThumbNail); }},
+    {"form", "", " Insert form (Form Wizard).", cmd::FormBuilder, false,
+     [] { showDialog(DialogMode::None, cmd::FormBuilder); }},
+    {"convert", "", " Convert a text file into a basic HTML file.", cmd::FileDialog, false,
+     [] {
+         program().marks.convertText = true;
+         showDialog(DialogMode::OpenFile, cmd::FileDialog);
+     }},
+};
+static_assert(std::size(kToolButtons) == size_t(ToolButton::Count));
+
 } // namespace
 
-void ButtonsClick(int index)
+void PressBarButton(BarButton button)
 {
     platform::screen::Hourglass busy;
     FocusCurrentDocument();
-    RunCommand([index] {
-        const bool project = ProjectIsOpen();
-        if (index >= 2 && index <= 9 && !DocumentIsOpen())
+    RunCommand([button] {
+        const BarButtonRow &row = kBarButtons[size_t(button)];
+        if (row.needsDocument && !DocumentIsOpen())
             return;
-        switch (index) {
-        case 0:
-            RunMenuCommand(project ? QStringLiteral("MnuProject") : QStringLiteral("MnuFile"), project ? 5 : 0);
-            break;
-        case 1:
-            SetDialogMode(project ? DialogMode::AddProjectFile : DialogMode::OpenFile);
-            ShowDialog(cmd::FileDialog);
-            break;
-        case 2:
-            // A project that has no directory yet is saved under a name
-            // first, as an untitled document is.
-            if (project && ProjectIsSaved())
-                SaveCurrentProject();
-            else if (project)
-                StartSaveProjectAs();
-            else if (CurrentDocument() && CurrentDocument()->windowTitle() == QLatin1String("Untitled"))
-                StartSaveFileAs();
-            else
-                SaveCurrentDocument();
-            break;
-        case 3:
-            project ? StartSaveProjectAs() : StartSaveFileAs();
-            break;
-        case 4:
-            ShowDialog(cmd::PrintCurrentFile);
-            break;
-        case 5:
-            RunMenuCommand(QStringLiteral("MnuEdit"), 3);
-            break;
-        case 6:
-            RunMenuCommand(QStringLiteral("MnuEdit"), 2);
-            break;
-        case 7:
-            RunMenuCommand(QStringLiteral("MnuEdit"), 4);
-            break;
-        case 8:
-            RunMenuCommand(QStringLiteral("MnuEdit"), 0);
-            break;
-        case 9:
-            program().browserRequest.clear();
-            ShowDialog(cmd::ViewInBrowser);
-            break;
-        case 10:
-            if (program().frame.mainForm)
-                program().frame.mainForm->close();
-            break;
-        default:
-            break;
-        }
+        row.press();
     });
 }
 
-void ToolButtonClick(int index)
+void PressToolButton(ToolButton button)
 {
     if (!DocumentIsOpen())
         return;
     FocusCurrentDocument();
     platform::screen::Hourglass busy;
-    RunCommand([index] {
-        switch (index) {
-        case 0:
-            WrapSelection(QStringLiteral("<B>"), QStringLiteral("</B>"));
-            break;
-        case 1:
-            WrapSelection(QStringLiteral("<I>"), QStringLiteral("</I>"));
-            break;
-        case 2:
-            WrapSelection(QStringLiteral("<U>"), QStringLiteral("</U>"));
-            break;
-        case 3:
-        case 4:
-            program().listKind = index == 3 ? ListKind::Ordered : ListKind::Unordered;
-            ListFromSelection();
-            break;
-        case 5:
-            ShowDialog(cmd::HorizontalRule);
-            break;
-        case 6:
-            showDialog(DialogMode::Image, cmd::ImageForm);
-            break;
-        case 7:
-        case 18:
-            program().marks.imageFlag = index == 7 ? ImageFlag::Click : ImageFlag::ThumbNail;
-            showDialog(DialogMode::Image, cmd::ImageForm);
-            break;
-        case 8:
-            showDialog(DialogMode::WWW, cmd::HyperLinkForm);
-            break;
-        case 9:
-            showDialog(DialogMode::ExAnchor, cmd::HyperLinkForm);
-            break;
-        case 10:
-            showDialog(DialogMode::InAnchor, cmd::HyperLinkForm);
-            break;
-        case 11:
-            showDialog(DialogMode::HyperName, cmd::HyperLinkForm);
-            break;
-        case 12:
-            WrapSelection(QStringLiteral("<P ALIGN=left>"), QStringLiteral("</P>"));
-            break;
-        case 13:
-            WrapSelection(QStringLiteral("<P ALIGN=center>"), QStringLiteral("</P>"));
-            break;
-        case 14:
-            WrapSelection(QStringLiteral("<P ALIGN=right>"), QStringLiteral("</P>"));
-            break;
-        case 15:
-            ShowDialog(cmd::CustomTable);
-            break;
-        case 16:
-            bulletList();
-            break;
-        case 17:
-            ShowDialog(cmd::TableTemplate);
-            break;
-        case 19:
-            showDialog(DialogMode::None, cmd::FormBuilder);
-            break;
-        case 20:
-            program().marks.convertText = true;
-            showDialog(DialogMode::OpenFile, cmd::FileDialog);
-            break;
-        default:
-            break;
-        }
-    });
+    RunCommand([button] { kToolButtons[size_t(button)].press(); });
 }
 
-void HScroll1Change(int value)
+void ShowTagCategory(int value)
 {
-    QComboBox *list = toolCombo(0);
+    QComboBox *list = program().frame.tagList;
     if (!list)
         return;
     platform::screen::Hourglass busy;
     program().marks.categoryListLock = true;
     list->hidePopup();
     list->clear();
-    if (auto *caption = qobject_cast<QLabel *>(child(QStringLiteral("Label1"))))
+    if (QLabel *caption = program().frame.tagCategory)
         caption->setText(tags::categoryName(value));
     IgnoreErrors([list, value] { list->addItems(tags::categoryEntries(value)); });
     if (list->count() > 0)
@@ -414,7 +387,7 @@ void HScroll1Change(int value)
     program().marks.categoryListLock = false;
 }
 
-void ToolComboClick(int list, const QString &entry)
+void InsertFromTagList(TagList list, const QString &entry)
 {
     if (!DocumentIsOpen() || program().marks.categoryListLock)
         return;
@@ -423,7 +396,7 @@ void ToolComboClick(int list, const QString &entry)
     if (!box || entry.isEmpty())
         return;
     RunCommand([&] {
-        if (list == 2) {
+        if (list == TagList::SpecialCharacters) {
             ReplaceSelection(box, tags::characterReference(entry.at(0)));
             return;
         }
@@ -435,7 +408,7 @@ void ToolComboClick(int list, const QString &entry)
     });
 }
 
-void Combo3Click(const QString &url)
+void InsertFromUrlList(const QString &url)
 {
     if (program().marks.urlListLock)
         return;
@@ -445,17 +418,17 @@ void Combo3Click(const QString &url)
     RunCommand([&url] { ReplaceSelection(url); });
 }
 
-void MacroBarButtonClick()
+void ToggleMacroBar()
 {
     QWidget *bar = program().frame.macroBar;
     if (!bar)
         return;
     bar->setVisible(bar->isHidden());
-    if (auto *b = qobject_cast<QToolButton *>(child(QStringLiteral("MacroBarButton"))))
+    if (auto *b = qobject_cast<QToolButton *>(program().frame.macroBarSwitch.data()))
         b->setChecked(!bar->isHidden());
 }
 
-void MacroButtonClick(int index)
+void PressMacroButton(int index)
 {
     RunCommand([index] {
         if (index == 15) {
@@ -466,7 +439,7 @@ void MacroButtonClick(int index)
     });
 }
 
-void Combo2Click(const QString &macro)
+void PlayFromMacroList(const QString &macro)
 {
     if (CurrentDialogMode() == DialogMode::AddMacroList) {
         SetDialogMode(DialogMode::None);
@@ -486,14 +459,14 @@ void BuildBars(MainWindow *main)
     QToolBar *buttonBar = makeBar(main, QStringLiteral("ButtonBar"), Qt::TopToolBarArea);
     frame.buttonBar = buttonBar;
     frame.buttons.clear();
-    for (int i = 0; i < 11; ++i) {
-        const ButtonInfo &info = kButtons[i];
+    for (size_t i = 0; i < std::size(kBarButtons); ++i) {
+        const BarButtonRow &row = kBarButtons[i];
         QToolButton *b = pictureButton(buttonBar, QStringLiteral("Buttons(%1)").arg(i),
-                                       BarPicture(QLatin1String(info.picture), QLatin1String(info.theme)), hints,
-                                       QLatin1String(info.hint), QLatin1String(info.projectHint));
-        QObject::connect(b, &QToolButton::clicked, main, [i] { ButtonsClick(i); });
+                                       BarPicture(QLatin1String(row.picture), QLatin1String(row.theme)), hints,
+                                       QLatin1String(row.hint), QLatin1String(row.projectHint));
+        QObject::connect(b, &QToolButton::clicked, main, [i] { PressBarButton(BarButton(i)); });
         buttonBar->addWidget(b);
-        if (i == 1 || i == 4 || i == 8 || i == 9)
+        if (row.gapAfter)
             buttonBar->addSeparator();
         frame.buttons.append(b);
     }
@@ -510,17 +483,17 @@ void BuildBars(MainWindow *main)
     grid->setSpacing(2);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(0);
-    for (int i = 0; i < 21; ++i) {
-        const ToolInfo &info = kTools[i];
+    for (size_t i = 0; i < std::size(kToolButtons); ++i) {
+        const ToolButtonRow &row = kToolButtons[i];
         QToolButton *b = pictureButton(tools, QStringLiteral("ToolButton(%1)").arg(i),
-                                       BarPicture(QLatin1String(info.picture), QLatin1String(info.theme)), hints,
-                                       QLatin1String(info.hint), QLatin1String(info.hint));
+                                       BarPicture(QLatin1String(row.picture), QLatin1String(row.theme)), hints,
+                                       QLatin1String(row.hint), QLatin1String(row.hint));
         // A dialog that is not part of the program yet leaves its button disabled.
-        if (!info.command.isEmpty() && !CommandAvailable(info.command))
+        if (!row.command.isEmpty() && !CommandAvailable(row.command))
             b->setEnabled(false);
-        QObject::connect(b, &QToolButton::clicked, main, [i] { ToolButtonClick(i); });
+        QObject::connect(b, &QToolButton::clicked, main, [i] { PressToolButton(ToolButton(i)); });
         buttonRow->addWidget(b);
-        if (i == 4 || i == 11 || i == 14 || i == 17)
+        if (row.gapAfter)
             buttonRow->addSpacing(8);
         frame.toolButtons.append(b);
     }
@@ -529,7 +502,8 @@ void BuildBars(MainWindow *main)
         pictureButton(tools, QStringLiteral("MacroBarButton"), BarPicture(QStringLiteral("macrobar")), hints,
                       QStringLiteral(" Show Macro Bar."), QStringLiteral(" Show Macro Bar."));
     macroSwitch->setCheckable(true);
-    QObject::connect(macroSwitch, &QToolButton::clicked, main, [] { MacroBarButtonClick(); });
+    QObject::connect(macroSwitch, &QToolButton::clicked, main, [] { ToggleMacroBar(); });
+    frame.macroBarSwitch = macroSwitch;
     buttonRow->addWidget(macroSwitch);
     buttonRow->addStretch();
     grid->addLayout(buttonRow, 0, 0);
@@ -542,27 +516,33 @@ void BuildBars(MainWindow *main)
     scroll->setRange(0, tags::CategoryCount - 1);
     scroll->setPageStep(1);
     scroll->setFixedWidth(64);
-    QObject::connect(scroll, &QScrollBar::valueChanged, main, &HScroll1Change);
+    QObject::connect(scroll, &QScrollBar::valueChanged, main, &ShowTagCategory);
     listRow->addWidget(scroll);
     QLabel *caption = label(tools, QStringLiteral("Label1"), QStringLiteral("Headings"));
     caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(QStringLiteral("Font Size ")));
     listRow->addWidget(caption);
+    frame.tagCategory = caption;
     const struct {
-        int index;
+        TagList list;
         const char *name;
         int characters;
-    } lists[] = {{0, "Tags", 24}, {2, "Special characters", 2}, {5, "Single tags", 5}};
+        QPointer<QComboBox> &published;
+    } lists[] = {{TagList::Tags, "Tags", 24, frame.tagList},
+                 {TagList::SpecialCharacters, "Special characters", 2, frame.specialCharacters},
+                 {TagList::SingleTags, "Single tags", 5, frame.singleTags}};
     for (const auto &l : lists) {
-        QComboBox *c = combo(tools, QStringLiteral("ToolCombo(%1)").arg(l.index), QLatin1String(l.name), l.characters);
-        const int index = l.index;
+        QComboBox *c =
+            combo(tools, QStringLiteral("ToolCombo(%1)").arg(int(l.list)), QLatin1String(l.name), l.characters);
+        const TagList list = l.list;
         QObject::connect(c, &QComboBox::activated, main,
-                         [c, index](int row) { ToolComboClick(index, c->itemText(row)); });
+                         [c, list](int row) { InsertFromTagList(list, c->itemText(row)); });
         c->installEventFilter(returnFocus);
         c->installEventFilter(noWheel);
         listRow->addWidget(c);
+        l.published = c;
     }
     QComboBox *urls = combo(tools, QStringLiteral("Combo3"), QStringLiteral("URL list"), 24);
-    QObject::connect(urls, &QComboBox::activated, main, [urls](int row) { Combo3Click(urls->itemText(row)); });
+    QObject::connect(urls, &QComboBox::activated, main, [urls](int row) { InsertFromUrlList(urls->itemText(row)); });
     urls->installEventFilter(returnFocus);
     urls->installEventFilter(noWheel);
     listRow->addWidget(urls, 1);
@@ -644,7 +624,7 @@ void BuildBars(MainWindow *main)
             b->setAccessibleDescription(QStringLiteral("Macro %1").arg(i + 1));
         if (i == 15 && !CommandAvailable(cmd::MacroForm))
             b->setEnabled(false);
-        QObject::connect(b, &QToolButton::clicked, main, [i] { MacroButtonClick(i); });
+        QObject::connect(b, &QToolButton::clicked, main, [i] { PressMacroButton(i); });
         macroBar->addWidget(b);
         if (i == 14)
             macroBar->addSeparator();
@@ -652,7 +632,8 @@ void BuildBars(MainWindow *main)
     macroBar->addSeparator();
     QComboBox *macros = combo(macroBar, QStringLiteral("Combo2"), QStringLiteral("Macro list"), 16);
     macros->installEventFilter(noWheel);
-    QObject::connect(macros, &QComboBox::activated, main, [macros](int row) { Combo2Click(macros->itemText(row)); });
+    QObject::connect(macros, &QComboBox::activated, main,
+                     [macros](int row) { PlayFromMacroList(macros->itemText(row)); });
     macroBar->addWidget(macros);
     frame.macroList = macros;
     macroBar->hide();

@@ -46,12 +46,6 @@ void fillCombo(QComboBox *combo, const QStringList &entries)
         combo->setCurrentIndex(0);
 }
 
-QComboBox *toolCombo(int index)
-{
-    QMainWindow *main = program().frame.mainForm;
-    return main ? main->findChild<QComboBox *>(QStringLiteral("ToolCombo(%1)").arg(index)) : nullptr;
-}
-
 } // namespace
 
 QString DefaultTemplateText()
@@ -99,13 +93,12 @@ void ShowBrowserItems()
 
 void FillToolBarLists()
 {
-    if (QMainWindow *main = program().frame.mainForm) {
-        if (auto *caption = main->findChild<QLabel *>(QStringLiteral("Label1")))
-            caption->setText(tags::categoryName(0));
-    }
-    fillCombo(toolCombo(0), tags::categoryEntries(0));
-    fillCombo(toolCombo(2), tags::specialCharacters());
-    fillCombo(toolCombo(5), tags::singleTags());
+    const MainFrame &frame = program().frame;
+    if (QLabel *caption = frame.tagCategory)
+        caption->setText(tags::categoryName(0));
+    fillCombo(frame.tagList, tags::categoryEntries(0));
+    fillCombo(frame.specialCharacters, tags::specialCharacters());
+    fillCombo(frame.singleTags, tags::singleTags());
 }
 
 void FillStartupLists()

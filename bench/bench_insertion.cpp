@@ -140,7 +140,7 @@ void BM_SwitchTagCategory(benchmark::State &state)
     int value = 0;
     const auto *list = main.findChild<QComboBox *>(QStringLiteral("ToolCombo(0)"));
     for (auto _ : state) {
-        HScroll1Change(value);
+        ShowTagCategory(value);
         state.PauseTiming();
         if (!Expect(state, list && list->count() > 0 && list->itemText(0) == tags::categoryEntries(value).value(0),
                     "the list does not show the category"))

@@ -76,9 +76,14 @@ struct MainFrame {
     QList<QPointer<QWidget>> toolButtons; // ToolButton 0..20
     QPointer<QLabel> statLabel[2];
     QPointer<QLabel> projLabels[5];
-    QPointer<QComboBox> projectMembers;   // the project bar's file list
-    QPointer<QComboBox> macroList;        // macro list
-    QPointer<QComboBox> urlList;          // URL list
+    QPointer<QComboBox> projectMembers; // the project bar's file list
+    QPointer<QComboBox> macroList;      // macro list
+    QPointer<QComboBox> urlList;        // URL list
+    QPointer<QLabel> tagCategory;       // the tool bar's category name
+    QPointer<QComboBox> tagList;        // the tags of that category
+    QPointer<QComboBox> specialCharacters;
+    QPointer<QComboBox> singleTags;
+    QPointer<QWidget> macroBarSwitch;     // the tool bar's button that shows the macro bar
     QPointer<QTimer> clockTimer;          // the status bar clock
     QMap<QString, QPointer<QMenu>> menus; // "MenuFile" ... "MenuHelp"
     // Indexed menu item arrays ("MnuFile", "MnuView", ...): separators are

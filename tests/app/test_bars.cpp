@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(!program().marks.categoryListLock);
         if (!entries.isEmpty()) {
             box->setSelStart(1);
-            ToolComboClick(0, entries.last()); // no dot: in unchanged
+            InsertFromTagList(TagList::Tags, entries.last()); // no dot: in unchanged
             QCOMPARE(box->text(), QStringLiteral("x<SPACER>"));
         }
     }
@@ -249,7 +249,7 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("one\r\ntwo"), QStringLiteral("c:\\a.htm"));
         box->setSelStart(0);
         box->setSelLength(8);
-        ToolButtonClick(4);
+        PressToolButton(ToolButton::UnorderedList);
         QCOMPARE(box->text(), QStringLiteral("<UL>\r\n<LI>one\r\n<LI>two\r\n</UL>"));
         QVERIFY(program().listKind == ListKind::Unordered);
     }
@@ -290,19 +290,19 @@ private Q_SLOTS:
         TestEnvironment env;
         MainWindow *main = env.startMainWindow();
         Q_UNUSED(main);
-        ToolComboClick(5, QStringLiteral("<BR>")); // no document: nothing, no error
+        InsertFromTagList(TagList::SingleTags, QStringLiteral("<BR>")); // no document: nothing, no error
         NewDocument();
         TextBox *box = CurrentText();
         box->setText(QStringLiteral("x"));
         program().marks.categoryListLock = true;
-        ToolComboClick(5, QStringLiteral("<BR>"));
+        InsertFromTagList(TagList::SingleTags, QStringLiteral("<BR>"));
         program().marks.categoryListLock = false;
         program().marks.urlListLock = true;
-        Combo3Click(QStringLiteral("http://a"));
+        InsertFromUrlList(QStringLiteral("http://a"));
         QCOMPARE(box->text(), QStringLiteral("x"));
         program().marks.urlListLock = false;
         box->setSelStart(1);
-        Combo3Click(QStringLiteral("http://a/~b+c"));
+        InsertFromUrlList(QStringLiteral("http://a/~b+c"));
         QCOMPARE(box->text(), QStringLiteral("xhttp://a/~b+c"));
         QVERIFY(DialogScript::shown().isEmpty());
     }
@@ -365,17 +365,17 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("abc"));
         box->setSelStart(0);
         box->setSelLength(3);
-        ToolButtonClick(16);
+        PressToolButton(ToolButton::Bullets);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("You cant use this function with an unsaved file."));
         QCOMPARE(DialogScript::shown().last().icon, platform::Icon::Information);
         CurrentDocument()->setWindowTitle(QStringLiteral("c:\\a.htm"));
         box->setSelStart(1);
-        ToolButtonClick(16);
+        PressToolButton(ToolButton::Bullets);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("You need to select some text for this function."));
         // A project that was never saved refuses too.
         box->setSelLength(1);
         ShowProject({true, QStringLiteral("Untitled"), QStringLiteral(" PROJECT NOT SAVED.")});
-        ToolButtonClick(16);
+        PressToolButton(ToolButton::Bullets);
         QCOMPARE(DialogScript::shown().size(), 3);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("You cant use this function with an unsaved file."));
     }
@@ -401,14 +401,16 @@ private Q_SLOTS:
         TextBox *box = openDocument(env, QStringLiteral("abc"), QStringLiteral("c:\\a.htm"));
         box->setSelStart(0);
         box->setSelLength(3);
-        for (int i : {6, 7, 18, 8, 9, 10, 11, 20, 16})
-            ToolButtonClick(i);
+        for (ToolButton b : {ToolButton::Image, ToolButton::ImageLink, ToolButton::ThumbNail, ToolButton::Link,
+                             ToolButton::ExternalAnchor, ToolButton::InternalAnchor, ToolButton::Anchor,
+                             ToolButton::ConvertText, ToolButton::Bullets})
+            PressToolButton(b);
         QCOMPARE(g_ran, QStringList({"Image/", "Image/Click", "Image/ThumbNail", "WWW", "ExAnchor", "InAnchor",
                                      "HyperName", "OpenFile/ConvertText", "Bullet"}));
         g_ran.clear();
-        ButtonsClick(1);
+        PressBarButton(BarButton::Open);
         showProjectBar();
-        ButtonsClick(1);
+        PressBarButton(BarButton::Open);
         QCOMPARE(g_ran, QStringList({"OpenFile/ConvertText", "AddProjectFile/ConvertText"}));
     }
 
@@ -615,23 +617,23 @@ private Q_SLOTS:
         env.startMainWindow();
         QWidget *bar = program().frame.macroBar;
         QVERIFY(bar->isHidden());
-        MacroBarButtonClick();
+        ToggleMacroBar();
         QVERIFY(!bar->isHidden());
         QVERIFY(qobject_cast<QToolButton *>(control(QStringLiteral("MacroBarButton")))->isChecked());
-        MacroBarButtonClick();
+        ToggleMacroBar();
         QVERIFY(bar->isHidden());
 
         g_ran.clear();
         RegisterCommand(cmd::PlayMacro, CommandWithText([](const QString &name) { record(name); }));
-        MacroButtonClick(6);
+        PressMacroButton(6);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("This Button does not have a Macro assigned to it."));
         QCOMPARE(DialogScript::shown().last().title, QStringLiteral("Tagsmith Message"));
         WriteIni(ini::Macro, QStringLiteral("MacroButton7"), QStringLiteral("BOLD"));
-        MacroButtonClick(6);
+        PressMacroButton(6);
         SetDialogMode(DialogMode::AddMacroList);
-        Combo2Click(QStringLiteral("ITALIC")); // the list being filled: not played
+        PlayFromMacroList(QStringLiteral("ITALIC")); // the list being filled: not played
         QCOMPARE(CurrentDialogMode(), DialogMode::None);
-        Combo2Click(QStringLiteral("ITALIC"));
+        PlayFromMacroList(QStringLiteral("ITALIC"));
         QCOMPARE(g_ran, QStringList({"BOLD", "ITALIC"}));
     }
 
@@ -643,20 +645,20 @@ private Q_SLOTS:
         RegisterCommand(cmd::ViewInBrowser,
                         Command([] { record(QStringLiteral("browser:") + program().browserRequest); }));
         TextBox *box = openDocument(env, QStringLiteral("abc"));
-        ButtonsClick(2); // untitled: save as
+        PressBarButton(BarButton::Save); // untitled: save as
         CurrentDocument()->setWindowTitle(QStringLiteral("c:\\a.htm"));
-        ButtonsClick(2); // saved in place
+        PressBarButton(BarButton::Save); // saved in place
         QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("abc\r\n"));
-        ButtonsClick(3);
+        PressBarButton(BarButton::SaveAs);
         program().browserRequest = QStringLiteral("z:\\other");
-        ButtonsClick(9);
+        PressBarButton(BarButton::Browser);
         QCOMPARE(g_ran, QStringList({"SaveFileAs", "SaveFileAs", "browser:"}));
         // Clipboard buttons work on the current document.
         box->setSelStart(0);
         box->setSelLength(2);
-        ButtonsClick(6);
+        PressBarButton(BarButton::Cut);
         box->setSelStart(1);
-        ButtonsClick(7);
+        PressBarButton(BarButton::Paste);
         QCOMPARE(box->text(), QStringLiteral("cab"));
         QVERIFY(DialogScript::shown().isEmpty());
     }

@@ -460,7 +460,7 @@ private Q_SLOTS:
         NewDocument();
         CurrentText()->setSelText(QStringLiteral("x"));
         DialogScript::clear();
-        ButtonsClick(2);
+        PressBarButton(BarButton::Save);
         FileDialog *d = visibleFileDialog();
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Save Project As"));
