@@ -170,7 +170,7 @@ void printText(const QString &text, const QString &jobName, Destination destinat
 {
     ScratchFile scratch;
     const QByteArray bytes = text.toUtf8() + "\r\n";
-    platform::fs::writeAll(scratch.path, bytes);
+    platform::fs::writeOwnFile(scratch.path, bytes);
     platform::screen::doEvents();
     if (!FileExists(scratch.path))
         return;

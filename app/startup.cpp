@@ -57,7 +57,7 @@ void CreateDefaultTemplate()
 {
     const QString file = ProgramFile(QStringLiteral("default.fle"));
     if (!FileExists(file))
-        platform::fs::writeAll(file, DefaultTemplateText().toLatin1());
+        platform::fs::writeOwnFile(file, DefaultTemplateText().toLatin1());
 }
 
 const QStringList &KnownBrowserPaths()

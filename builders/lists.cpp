@@ -50,7 +50,7 @@ bool bulletPictureInPlace(const QString &picture)
                QStringLiteral(").\n\nTagsmith is unable to complete the list."));
         return false;
     }
-    platform::fs::copyFile(source, target);
+    platform::fs::copyToOwnFile(source, target);
     return true;
 }
 

@@ -326,7 +326,7 @@ void TableForm::viewTable()
         const QString file = ProgramFile(QStringLiteral("table.htm"));
         {
             platform::screen::Hourglass busy;
-            platform::fs::writeAll(file, (TablePreviewPage(fields()) + QStringLiteral("\r\n")).toUtf8());
+            platform::fs::writeOwnFile(file, (TablePreviewPage(fields()) + QStringLiteral("\r\n")).toUtf8());
         }
         const QString browser = GetIni(ini::Paths, ini::Browser);
         if (browser.isEmpty()) {

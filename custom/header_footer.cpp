@@ -76,7 +76,7 @@ void SaveHeaderFooter(const QStringList &lines)
         kept.append(withoutTrailingSpaces(i < lines.size() ? lines.at(i) : QString()));
         WriteIni(ini::HeadFoot, key(i), kept.last());
     }
-    platform::fs::writeAll(ProgramFile(QStringLiteral("default.fle")), ComposeTemplate(kept).toUtf8());
+    platform::fs::writeOwnFile(ProgramFile(QStringLiteral("default.fle")), ComposeTemplate(kept).toUtf8());
 }
 
 HeaderFooterDialog::HeaderFooterDialog(QWidget *parent)

@@ -355,7 +355,9 @@ void SaveCurrentDocument()
     doc->setChanged(false);
     if (program().options.backup == QLatin1String("Yes")) {
         const QString backup = backupName(path);
-        platform::fs::writeAll(backup, bytes);
+        // The program's own file: a link planted at its name is replaced,
+        // and it is as open to others as the page is, no more.
+        platform::fs::writeOwnFile(backup, bytes, path);
         SetStatusMessage(QStringLiteral("Backup file saved as ") + backup);
     }
 }
@@ -657,7 +659,7 @@ void AppendHistory()
         }
         return kept;
     };
-    platform::fs::writeLines(temp, copyLimited(platform::fs::readLines(file)));
+    platform::fs::writeOwnFile(temp, platform::fs::lineBytes(copyLimited(platform::fs::readLines(file))));
     QStringList lines = {entry};
     lines += copyLimited(platform::fs::readLines(temp));
     platform::fs::writeLines(file, lines);

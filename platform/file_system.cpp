@@ -185,12 +185,22 @@ void writeAll(const QString &dosPath, const QByteArray &bytes)
     host::replaceFile(host(dosPath), bytes);
 }
 
-void writeLines(const QString &dosPath, const QStringList &lines)
+void writeOwnFile(const QString &dosPath, const QByteArray &bytes, const QString &like)
+{
+    host::replaceOwnFile(host(dosPath), bytes, like.isEmpty() ? QString() : host(like));
+}
+
+QByteArray lineBytes(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    writeAll(dosPath, bytes);
+    return bytes;
+}
+
+void writeLines(const QString &dosPath, const QStringList &lines)
+{
+    writeAll(dosPath, lineBytes(lines));
 }
 
 void appendLine(const QString &dosPath, const QString &line)
@@ -205,22 +215,7 @@ void replaceThrough(const QString &dosPath, const QString &tempPath, const QByte
     const QFileInfo targetInfo(target);
     if (targetInfo.isDir() || (targetInfo.exists() && !targetInfo.isWritable()))
         throw RunError(ErrPathFileAccess);
-    if (QFileInfo(scratch).isDir())
-        throw RunError(ErrPathFileAccess);
-    {
-        QFile file(scratch);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw openError(scratch, true);
-        const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-        if (!written) {
-            const RunError error = host::errorFor(errno, ErrDeviceIO);
-            file.close();
-            QFile::remove(scratch);
-            throw error;
-        }
-    }
-    if (targetInfo.exists())
-        QFile::setPermissions(scratch, targetInfo.permissions());
+    host::replaceOwnFile(scratch, bytes, targetInfo.exists() ? target : QString());
     errno = 0;
     if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0) {
         const int cause = errno;
@@ -231,11 +226,22 @@ void replaceThrough(const QString &dosPath, const QString &tempPath, const QByte
     }
 }
 
+namespace {
+
+// Any size the file says it has (pictures are large); a file that holds
+// more than it says is a special one and is not copied.
+QByteArray wholeFile(const QString &dosPath) { return readAll(dosPath, length(dosPath)); }
+
+} // namespace
+
 void copyFile(const QString &from, const QString &to)
 {
-    // Any size the file says it has (pictures are large); a file that holds
-    // more than it says is a special one and is not copied.
-    writeAll(to, readAll(from, length(from)));
+    writeAll(to, wholeFile(from));
+}
+
+void copyToOwnFile(const QString &from, const QString &to)
+{
+    writeOwnFile(to, wholeFile(from));
 }
 
 void renameFile(const QString &from, const QString &to)

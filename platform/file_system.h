@@ -57,17 +57,27 @@ QStringList textLines(const QByteArray &bytes);
 // whole; the file keeps its links, owner, group, permissions, extended
 // attributes and ACL (see host_files.h for how). A full disk is 61.
 void writeAll(const QString &dosPath, const QByteArray &bytes);
+// Writes a file the program makes for itself (a backup, the table preview,
+// a copied picture, a scratch file): a link or hard link planted at its name
+// is replaced, never written through; 0644 or less after the umask, or the
+// owner, group and permissions of the file `like` names (a backup's page).
+// See host_files.h.
+void writeOwnFile(const QString &dosPath, const QByteArray &bytes, const QString &like = QString());
 // Each line followed by CR LF, encoded as UTF-8.
+QByteArray lineBytes(const QStringList &lines);
 void writeLines(const QString &dosPath, const QStringList &lines);
 void appendLine(const QString &dosPath, const QString &line);
 // Replaces the file with `bytes` through the scratch file `tempPath` (beside
 // it): the bytes are written there whole and flushed to the disk, then the
 // scratch file is renamed over the file in one step. A write that fails part
 // way (a full disk, a read-only folder) leaves the old file whole and takes the
-// scratch file away again; an existing file keeps its permissions.
+// scratch file away again; an existing file keeps its owner and permissions.
+// The scratch file is written as writeOwnFile writes, never through a link.
 void replaceThrough(const QString &dosPath, const QString &tempPath, const QByteArray &bytes);
 
 void copyFile(const QString &from, const QString &to);
+// The same into a file the program makes for itself (writeOwnFile).
+void copyToOwnFile(const QString &from, const QString &to);
 // Throws 58 when `to` exists, 74 when the host cannot move across devices.
 void renameFile(const QString &from, const QString &to);
 void deleteFile(const QString &dosPath);

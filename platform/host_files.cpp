@@ -249,6 +249,18 @@ bool takeOver(const QByteArray &original, const struct stat &old, int scratch)
     return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
 }
 
+// Writes the bytes into the scratch file, flushes them to the disk and
+// renames it over `target`.
+void putInPlace(Scratch &scratch, const QByteArray &target, const QByteArray &bytes)
+{
+    writeAt(scratch.file.get(), bytes.constData(), bytes.size(), 0);
+    sync(scratch.file.get());
+    scratch.file.close();
+    if (::rename(scratch.path.constData(), target.constData()) != 0)
+        throw errorFor(errno, ErrPathFileAccess);
+    scratch.path.clear();
+}
+
 // The new content in a scratch file renamed over the page. False (and the
 // page untouched) when the scratch file could not take the page's owner or
 // attributes.
@@ -260,12 +272,7 @@ bool replaceByRename(const QByteArray &target, const struct stat *old, const QBy
     createScratch(scratch, directoryOf(target), nameOf(target), old ? S_IRUSR | S_IWUSR : 0666);
     if (old && !takeOver(target, *old, scratch.file.get()))
         return false;
-    writeAt(scratch.file.get(), bytes.constData(), bytes.size(), 0);
-    sync(scratch.file.get());
-    scratch.file.close();
-    if (::rename(scratch.path.constData(), target.constData()) != 0)
-        throw errorFor(errno, ErrPathFileAccess);
-    scratch.path.clear();
+    putInPlace(scratch, target, bytes);
     return true;
 }
 
@@ -394,6 +401,38 @@ void replaceFile(const QString &hostPath, const QByteArray &bytes)
     const bool inPlace = exists && old.st_nlink > 1;
     if (inPlace || !replaceByRename(target, exists ? &old : nullptr, bytes))
         writeInPlace(target, bytes);
+    removeLeftScratch(target);
+}
+
+void replaceOwnFile(const QString &hostPath, const QByteArray &bytes, const QString &like)
+{
+    const QByteArray target = QFile::encodeName(hostPath);
+    const QByteArray directory = directoryOf(target);
+    struct stat dir {};
+    if (::stat(directory.constData(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+        throw RunError(ErrPathNotFound);
+    struct stat present {};
+    const bool exists = ::lstat(target.constData(), &present) == 0;
+    if (exists && S_ISDIR(present.st_mode))
+        throw RunError(ErrPathFileAccess);
+    struct stat model {};
+    const bool hasModel = !like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &model) == 0;
+    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    if (exists && S_ISREG(present.st_mode))
+        mode &= present.st_mode;
+    Scratch scratch;
+    // The kernel takes the umask off.
+    createScratch(scratch, directory, nameOf(target), hasModel ? S_IRUSR | S_IWUSR : mode);
+    if (hasModel) {
+        struct stat now {};
+        if (::fstat(scratch.file.get(), &now) == 0 && (now.st_uid != model.st_uid || now.st_gid != model.st_gid)) {
+            if (::fchown(scratch.file.get(), model.st_uid, model.st_gid) != 0)
+                (void)::fchown(scratch.file.get(), uid_t(-1), model.st_gid);
+        }
+        if (::fchmod(scratch.file.get(), model.st_mode & 07777) != 0)
+            throw errorFor(errno, ErrPathFileAccess);
+    }
+    putInPlace(scratch, target, bytes);
     removeLeftScratch(target);
 }
 

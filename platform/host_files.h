@@ -39,6 +39,17 @@ bool isScratchOf(const QByteArray &entry, const QByteArray &fileName);
 // for a full disk, 57 for other failures of the device.
 void replaceFile(const QString &hostPath, const QByteArray &bytes);
 
+// Writes a file the program makes for itself beside a page or its own files
+// (a backup, the table preview, a copied picture, a scratch file): never
+// through whatever lies at its name. The bytes go into a new file beside it,
+// flushed to the disk and renamed over the name, so a link or another hard
+// link planted there is replaced, not written into. The file gets the owner,
+// group and permissions of `like` when given (a backup takes its page's);
+// else the permissions of the file it replaces, or 0644, but never more than
+// 0644, and always less the umask. Throws RunError: 75 for a folder at the
+// name, else as replaceFile.
+void replaceOwnFile(const QString &hostPath, const QByteArray &bytes, const QString &like = QString());
+
 // Appends `bytes` to the file, creating it when missing.
 void appendToFile(const QString &hostPath, const QByteArray &bytes);
 

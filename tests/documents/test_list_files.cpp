@@ -15,6 +15,10 @@
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using platform::RunError;
@@ -38,6 +42,35 @@ QStringList leftIn(const TestEnvironment &env)
 {
     return QDir(env.hostApp()).entryList(QDir::Files | QDir::System, QDir::Name);
 }
+
+} // namespace
+
+namespace {
+
+// No file written while it lives may grow past `bytes`: a write beyond fails
+// (EFBIG) instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+};
 
 } // namespace
 
@@ -185,7 +218,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("error");
-        QTest::newRow("full disk") << "full" << int(platform::ErrDiskFull);
+        QTest::newRow("write failing part way") << "short" << int(platform::ErrDeviceIO);
         QTest::newRow("scratch name taken by a folder") << "folder" << int(platform::ErrPathFileAccess);
         QTest::newRow("list name taken by a folder") << "list folder" << int(platform::ErrPathFileAccess);
         QTest::newRow("read-only folder") << "read-only" << int(platform::ErrPermissionDenied);
@@ -199,10 +232,11 @@ private Q_SLOTS:
         const QString scratch = QStringLiteral("d:\\lists\\macro.tmp");
         const QByteArray old = "A|1\r\nB|2\r\n";
         env.writeFile(list, old);
-        if (failure == QLatin1String("full")) {
-            if (!QFile::exists(QStringLiteral("/dev/full")))
-                QSKIP("no /dev/full");
-            QVERIFY(QFile::link(QStringLiteral("/dev/full"), env.host(scratch)));
+        // A file size limit stops the write of the scratch file part way, as a
+        // full disk would (a link to /dev/full there would only be replaced).
+        std::optional<FileSizeLimit> limit;
+        if (failure == QLatin1String("short")) {
+            limit.emplace(64 * 1024);
         } else if (failure == QLatin1String("folder")) {
             QDir().mkpath(env.host(scratch));
         }
@@ -218,9 +252,11 @@ private Q_SLOTS:
         } else {
             QCOMPARE(errorOf([&] { RewriteListFile(target, file); }), error);
         }
+        limit.reset();
         QCOMPARE(env.readFile(list), old);
-        if (failure == QLatin1String("full"))
-            QVERIFY(!QFileInfo(env.host(scratch)).isSymLink() && !QFileInfo::exists(env.host(scratch)));
+        if (failure == QLatin1String("short"))
+            QCOMPARE(QDir(env.host(QStringLiteral("d:\\lists"))).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("macro.fle")});
     }
 
     // RecordUrl: the limit, the substring test, the automatic name.
