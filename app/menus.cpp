@@ -258,8 +258,11 @@ std::optional<bool> ruleFor(const QString &array, int i, const MenuState &s)
         return within(i, 0, 14) ? std::optional<bool>(s.documentOpen) : std::nullopt;
     if (array == QLatin1String("MnuFormat"))
         return within(i, 0, 4) ? std::optional<bool>(s.documentOpen) : std::nullopt;
-    if (array == QLatin1String("MnuTools"))
+    if (array == QLatin1String("MnuTools")) {
+        if (i == 22) // Check HTML checks the current page
+            return s.documentOpen;
         return i == 8 || i == 9 ? std::optional<bool>(!s.projectOpen) : std::nullopt;
+    }
     // Options, Help and the submenus have no rule.
     return std::nullopt;
 }

@@ -26,6 +26,7 @@ inline constexpr QLatin1String FindForm("FindForm"); // dialog mode "Find" or "R
 inline constexpr QLatin1String BookMark("BookMark");
 inline constexpr QLatin1String MergeForm("MergeForm");
 inline constexpr QLatin1String StripTags("StripTags");
+inline constexpr QLatin1String CheckHtml("CheckHtml");
 
 // Projects (the project bar's own steps).
 inline constexpr QLatin1String NewProject("NewProject");

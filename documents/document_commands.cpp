@@ -6,5 +6,6 @@ void registerDocumentCommands()
     registerChangeDialog();
     registerFileDialog();
     registerFindForm();
+    registerHtmlCheckForm();
     registerMergeForm();
 }

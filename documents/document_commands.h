@@ -9,4 +9,5 @@ void registerBookmarkForm();
 void registerChangeDialog();
 void registerFileDialog();
 void registerFindForm();
+void registerHtmlCheckForm();
 void registerMergeForm();

@@ -102,6 +102,7 @@ private Q_SLOTS:
             {"MnuFormat(3)", "&Font...", ""},
             {"MnuTools(9)", "Convert &Text...", ""},
             {"MnuTools(20)", "Use&r Tools", ""},
+            {"MnuTools(22)", "Check &HTML", ""},
             {"MnuToolsUser(0)", "&User Tools Setup...", ""},
             {"MnuOptions(3)", "&General...", ""},
             {"MnuHelp(4)", "&About Tagsmith...", ""},
@@ -133,7 +134,9 @@ private Q_SLOTS:
             QVERIFY(item(QStringLiteral("MnuFile"), i)->isSeparator());
         QCOMPARE(program().frame.menuItems.value(QStringLiteral("MnuFile")).size(), 22);
         QCOMPARE(program().frame.menuItems.value(QStringLiteral("MnuProject")).size(), 19);
-        QCOMPARE(program().frame.menuItems.value(QStringLiteral("MnuTools")).size(), 21);
+        // The checks come after the original's items, which keep their indices.
+        QCOMPARE(program().frame.menuItems.value(QStringLiteral("MnuTools")).size(), 23);
+        QVERIFY(item(QStringLiteral("MnuTools"), 21)->isSeparator());
         for (int i = 0; i < 3; ++i)
             QVERIFY(item(QStringLiteral("MnuView"), i)->isChecked());
         // Nothing is installed in the test's drive c:.
