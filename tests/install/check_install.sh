@@ -27,7 +27,30 @@ if [[ -f $desktop ]]; then
   program=${exec_line%% *}
   [[ -x $prefix/bin/$program ]] || fail "the desktop entry starts '$program', which is not in bin/"
   grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
-  grep -Eq '^MimeType=(.*;)?text/html;' "$desktop" || fail "the desktop entry does not offer to edit text/html"
+  # A file manager hands over the files chosen as arguments.
+  [[ $exec_line == "tagsmith %F" ]] || fail "the desktop entry starts '$exec_line', not 'tagsmith %F'"
+  for type in text/html application/xhtml+xml application/x-tagsmith-project; do
+    grep -Eq "^MimeType=(.*;)?${type//+/\\+};" "$desktop" || fail "the desktop entry does not offer to open $type"
+  done
+fi
+
+# The project files' type, as the desktop's own tool builds its database
+# from it: *.tsp is application/x-tagsmith-project.
+mime_package=$prefix/share/mime/packages/$id.xml
+if [[ ! -f $mime_package ]]; then
+  fail "share/mime/packages/$id.xml is not installed"
+elif command -v update-mime-database >/dev/null; then
+  update-mime-database "$prefix/share/mime" >"$prefix/mime.log" 2>&1 || fail "update-mime-database failed"
+  if grep -Eiq 'error|failed|unknown|warning' "$prefix/mime.log"; then
+    cat "$prefix/mime.log"
+    fail "update-mime-database refuses share/mime/packages/$id.xml"
+  fi
+  grep -qx 'application/x-tagsmith-project' "$prefix/share/mime/types" \
+    || fail "the mime database has no application/x-tagsmith-project"
+  grep -Eq '^[0-9]+:application/x-tagsmith-project:\*\.tsp$' "$prefix/share/mime/globs2" \
+    || fail "*.tsp is not application/x-tagsmith-project"
+else
+  echo "update-mime-database is not installed: the project file type was not validated"
 fi
 if [[ -f $metainfo ]]; then
   grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
@@ -63,4 +86,4 @@ else
 fi
 
 [[ $failures -eq 0 ]] || exit 1
-echo "installed and valid: bin/tagsmith, $id.desktop, $id.metainfo.xml, icons 16 to 256 and scalable"
+echo "installed and valid: bin/tagsmith, $id.desktop, $id.xml, $id.metainfo.xml, icons 16 to 256 and scalable"
