@@ -494,6 +494,13 @@ void FileDialog::ok()
 FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
 {
     const QString name = m_nameBox->text();
+    // A name with wildcards is a pattern in every mode: the list shows the
+    // files it matches. Move File takes the directory alone.
+    if (isWildcard(name) && m_mode != DialogMode::MoveFile) {
+        m_pattern = name;
+        refreshFiles();
+        return Outcome::StayOpen;
+    }
     if (m_mode == DialogMode::MergeFiles) {
         answer(fullPath);
         return Outcome::Close;
@@ -553,8 +560,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
                              QStringLiteral(").\n\nReplace existing files.")) == Answer::No)
                 return Outcome::StayOpen;
         }
-        // Wildcards would name no file at all.
-        if (HasInvalidNameChars(name) || isWildcard(name)) {
+        if (HasInvalidNameChars(name)) {
             Refuse(filedialog::NameRefusal(name));
             return Outcome::StayOpen;
         }
@@ -701,19 +707,19 @@ FileDialog::Outcome FileDialog::chooseImage()
                    ") has not been saved.\n\nTagsmith cant complete this function with an unsaved file or project."));
         return Outcome::Close;
     }
-    if (ask(QStringLiteral("Do you want Tagsmith to copy (") + source +
-            QStringLiteral(") to your HTML file directory.")) == Answer::Yes) {
-        const QString destination = reference.left(reference.lastIndexOf(QLatin1Char('\\')) + 1) + name;
-        // Names are found without regard to letter case.
-        if (destination != source && !platform::fs::sameFile(source, destination)) {
-            bool copy = true;
-            if (FileExists(destination)) {
-                // The old file stays until the copy replaces it.
-                copy = ask(replaceQuestion(destination)) == Answer::Yes;
-            }
-            if (copy)
-                platform::fs::copyFile(source, destination);
+    const QString destination = reference.left(reference.lastIndexOf(QLatin1Char('\\')) + 1) + name;
+    // A picture that already lies in the page's directory needs no copy and
+    // no question (names are found without regard to letter case).
+    const bool inPlace = destination == source || platform::fs::sameFile(source, destination);
+    if (!inPlace && ask(QStringLiteral("Do you want Tagsmith to copy (") + source +
+                        QStringLiteral(") to your HTML file directory.")) == Answer::Yes) {
+        bool copy = true;
+        if (FileExists(destination)) {
+            // The old file stays until the copy replaces it.
+            copy = ask(replaceQuestion(destination)) == Answer::Yes;
         }
+        if (copy)
+            platform::fs::copyFile(source, destination);
     }
     answer(name);
     return Outcome::Close;

@@ -387,8 +387,6 @@ private Q_SLOTS:
                  QStringLiteral("The file specification (c:\\other.htm) matches an open file.\n\nPlease try again."));
         pressOk(d, QStringLiteral("a+b.htm"));
         QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("a+b.htm")));
-        pressOk(d, QStringLiteral("*.htm"));
-        QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("*.htm")));
         DialogScript::answer(Answer::No);
         pressOk(d, QStringLiteral("taken.htm"));
         QCOMPARE(DialogScript::lastText(),
@@ -725,6 +723,7 @@ private Q_SLOTS:
         QFETCH(bool, copied);
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\pics\\logo.gif"), "GIF89a");
+        env.writeFile(QStringLiteral("c:\\pics\\photo.png"), "png");
         env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<p>");
         MainWindow *main = env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
@@ -738,6 +737,11 @@ private Q_SLOTS:
         QVERIFY(d);
         d->setDirectory(QStringLiteral("c:\\pics"));
         QCOMPARE(d->fileNames(), QStringList{QStringLiteral("logo.gif")});
+        // A pattern shows the pictures it matches, and nothing is asked.
+        pressOk(d, QStringLiteral("*.png"));
+        QVERIFY(DialogScript::shown().isEmpty());
+        QVERIFY(box->text().isEmpty());
+        QCOMPARE(d->fileNames(), QStringList{QStringLiteral("photo.png")});
         DialogScript::answer(answer);
         pressOk(d, QStringLiteral("LOGO.GIF"));
         QCOMPARE(DialogScript::lastText(),
@@ -749,6 +753,51 @@ private Q_SLOTS:
         platform::Forms::forget(&image);
     }
 
+    // A name with wildcards is a pattern in every mode that takes a name: the
+    // list shows what it matches, and nothing is opened, saved or handed on.
+    void aPatternFiltersTheListInEveryMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        for (const char *mode : {"OpenFile", "OpenProject", "SaveFileAs", "SaveProjectAs", "AddProjectFile", "Image",
+                                 "SetBrowser", "MergeFiles"})
+            QTest::newRow(mode) << QString::fromLatin1(mode);
+    }
+    void aPatternFiltersTheListInEveryMode()
+    {
+        QFETCH(QString, mode);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<p>");
+        env.writeFile(QStringLiteral("c:\\web\\logo.png"), "png");
+        env.writeFile(QStringLiteral("c:\\web\\Photo.PNG"), "png");
+        env.writeFile(QStringLiteral("c:\\web\\pic.gif"), "gif");
+        MainWindow *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
+        const QString page = CurrentText()->text();
+        QStringList answers;
+        QDialog caller(main);
+        platform::Forms::load(&caller);
+        caller.show();
+        BrowseForFile(
+            {DialogModeFromWord(mode), {&caller}, nullptr, [&answers](const QString &p) { answers.append(p); }});
+        FileDialog *d = fileDialog();
+        QVERIFY(d);
+        d->setDirectory(QStringLiteral("c:\\web"));
+        pressOk(d, QStringLiteral("*.PNG"));
+        QCOMPARE(fileDialog(), d);
+        QCOMPARE(d->fileNames(), (QStringList{QStringLiteral("logo.png"), QStringLiteral("Photo.PNG")}));
+        QCOMPARE(nameBox(d)->text(), QStringLiteral("*.png"));
+        QVERIFY(DialogScript::shown().isEmpty());
+        QVERIFY(answers.isEmpty());
+        QCOMPARE(DocumentWindows().size(), 1);
+        QCOMPARE(CurrentText()->text(), page);
+        pressOk(d, QStringLiteral("p?c.*"));
+        QCOMPARE(d->fileNames(), QStringList{QStringLiteral("pic.gif")});
+        QVERIFY(DialogScript::shown().isEmpty());
+        d->cancel();
+        flushEvents();
+        platform::Forms::forget(&caller);
+    }
+
     void imageModeNeverCopiesAPictureOntoItself()
     {
         TestEnvironment env;
@@ -757,10 +806,9 @@ private Q_SLOTS:
         env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\Web\\index.htm"));
         FileDialog *d = openDialog(QStringLiteral("Image"), QStringLiteral("c:\\web"));
-        DialogScript::answer(Answer::Yes);
         pressOk(d, QStringLiteral("logo.gif"));
-        // Only the copy question: the picture already is in the page's directory.
-        QCOMPARE(DialogScript::shown().size(), 1);
+        // No question: the picture already is in the page's directory.
+        QVERIFY(DialogScript::shown().isEmpty());
         QVERIFY(!fileDialog());
         QCOMPARE(env.readFile(QStringLiteral("c:\\Web\\logo.gif")), QByteArray("GIF89a"));
     }
