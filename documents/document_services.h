@@ -7,6 +7,7 @@
 
 #include "core/dialog_mode.h"
 #include "core/program.h"
+#include "documents/undo_step.h"
 #include "platform/run_error.h"
 
 #include <QList>
@@ -31,9 +32,10 @@ QString JoinPath(const QString &directory, const QString &name);
 QString ProgramFile(const QString &name);
 
 // Runs a command handler: any error it raises goes to ReportError and the
-// command ends there.
+// command ends there. Whatever it changes in a page is one undo step.
 template <typename F> void RunCommand(F &&command)
 {
+    const CommandUndoStep oneUndoStep;
     try {
         command();
     } catch (const platform::RunError &error) {

@@ -1,17 +1,24 @@
 #include "documents/text_box.h"
 
+#include "documents/undo_step.h"
 #include "platform/clipboard.h"
 #include "platform/keystrokes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -88,6 +95,49 @@ private:
     QVector<BreakKind> m_added;
 };
 
+// A step of the widget's undo stack that changes nothing: it opens and
+// closes a command's unit.
+class TextBox::UnitMark : public QAbstractUndoItem {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+namespace {
+// The running commands and the text boxes whose unit is open for them.
+struct RunningCommands {
+    int depth = 0;
+    QList<QPointer<TextBox>> open;
+};
+
+RunningCommands &runningCommands()
+{
+    static RunningCommands r;
+    return r;
+}
+} // namespace
+
+CommandUndoStep::CommandUndoStep()
+{
+    ++runningCommands().depth;
+}
+
+CommandUndoStep::~CommandUndoStep()
+{
+    if (--runningCommands().depth > 0)
+        return;
+    const QList<QPointer<TextBox>> open = std::exchange(runningCommands().open, {});
+    for (const QPointer<TextBox> &box : open) {
+        if (box)
+            box->endUnit();
+    }
+}
+
+bool CommandUndoStep::active()
+{
+    return runningCommands().depth > 0;
+}
+
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("Text1"));
@@ -97,6 +147,7 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false);
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
+    connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoStepAdded);
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::change);
     useUnshapedFont();
 }
@@ -341,6 +392,8 @@ int TextBox::setSelText(const QString &text)
         }
         insert.truncate(best);
     }
+    if (!insert.isEmpty() || textCursor().hasSelection())
+        joinCommand();
     const Split s = splitLines(insert);
     QTextCursor c = textCursor();
     // The breaks the selection takes away give way to the ones the text
@@ -370,6 +423,7 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
 {
     if (pieces.isEmpty())
         return;
+    joinCommand();
     struct Span {
         int from;
         int to;
@@ -494,6 +548,10 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
     m_pristine = keepOriginal;
     m_lastWasUndo = false;
     m_undoneFirst = -1;
+    // A new text starts with no history.
+    m_units.clear();
+    m_unitsDone = 0;
+    m_unitOpen = false;
 }
 
 void TextBox::rebuildBreaks()
@@ -671,13 +729,103 @@ void TextBox::updateBreaks(int position, int removed, int added)
 
 void TextBox::undoOrRedo()
 {
-    if (m_lastWasUndo && document()->isRedoAvailable()) {
-        redo();
-        m_lastWasUndo = false;
-    } else if (document()->isUndoAvailable()) {
-        undo();
-        m_lastWasUndo = true;
+    if (m_lastWasUndo && document()->isRedoAvailable())
+        redoUnit();
+    else if (document()->isUndoAvailable())
+        undoUnit();
+}
+
+void TextBox::onUndoStepAdded()
+{
+    if (m_assigning)
+        return;
+    // A new step ends what was undone: the widget drops those steps too.
+    m_units.resize(m_unitsDone);
+    if (m_unitOpen && !m_units.isEmpty()) {
+        ++m_units.last().steps;
+    } else {
+        m_units.append(Unit{1, false});
+        m_unitsDone = m_units.size();
+        if (CommandUndoStep::active()) {
+            m_unitOpen = true;
+            runningCommands().open.append(this);
+        }
     }
+    if (!m_marking)
+        m_units.last().edits = true;
+}
+
+void TextBox::appendMark()
+{
+    m_marking = true;
+    document()->appendUndoItem(new UnitMark);
+    m_marking = false;
+}
+
+void TextBox::joinCommand()
+{
+    if (!m_unitOpen && CommandUndoStep::active())
+        appendMark();
+}
+
+void TextBox::endUnit()
+{
+    if (!m_unitOpen)
+        return;
+    appendMark();
+    m_unitOpen = false;
+}
+
+void TextBox::undoUnit()
+{
+    stepUnit(true);
+}
+
+void TextBox::redoUnit()
+{
+    stepUnit(false);
+}
+
+void TextBox::stepUnit(bool back)
+{
+    endUnit();
+    const auto available = [this, back] {
+        return back ? document()->isUndoAvailable() : document()->isRedoAvailable();
+    };
+    // A unit of marks alone changed nothing: the next one goes with it.
+    bool edits = false;
+    while (!edits && available()) {
+        int steps = 1;
+        edits = true;
+        if (back ? m_unitsDone > 0 : m_unitsDone < m_units.size()) {
+            const Unit &u = m_units.at(back ? --m_unitsDone : m_unitsDone++);
+            steps = u.steps;
+            edits = u.edits;
+        }
+        for (int i = 0; i < steps && available(); ++i) {
+            if (back)
+                undo();
+            else
+                redo();
+        }
+    }
+    m_lastWasUndo = back;
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // The menu's Undo and Redo take whole units, like the keys.
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-undo")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, &TextBox::undoUnit);
+        } else if (a->objectName() == QLatin1String("edit-redo")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, &TextBox::redoUnit);
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)
@@ -685,6 +833,12 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     // Ctrl+Z toggles like Edit > Undo/Redo rather than walking back step by step.
     if (event->matches(QKeySequence::Undo)) {
         undoOrRedo();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        if (document()->isRedoAvailable())
+            redoUnit();
         event->accept();
         return;
     }
@@ -703,6 +857,9 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     if (adds || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         m_lastWasUndo = false;
+    if (adds || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+        event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
+        joinCommand();
     if (replaceOwnBreaksByKey(event, enter ? QStringLiteral("\r\n") : (printable || event->key() == Qt::Key_Tab ? typed : QString())))
         return;
     if (enter && (event->modifiers() & Qt::ShiftModifier)) {

@@ -99,6 +99,10 @@ public:
     // Undo and redo toggle: undoes the last edit, or redoes it when the last
     // command was an undo.
     void undoOrRedo();
+    // One unit of the undo history back or forward: a run of typing, one
+    // edit, or everything one command did (CommandUndoStep, undo_step.h).
+    void undoUnit();
+    void redoUnit();
 
     // Keeps `width` pixels at the left of the text (the line numbers).
     void setLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
@@ -113,8 +117,11 @@ protected:
     bool replaceOwnBreaksByKey(QKeyEvent *event, const QString &typed);
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    friend class CommandUndoStep;
+    class UnitMark;
 
     class BreakKindsUndo;
 
@@ -138,6 +145,18 @@ private:
     // edit block, after the edit.
     void keepKindsForUndo(qsizetype first, const QVector<BreakKind> &removed, const QVector<BreakKind> &added);
     void applyUndoneKinds();
+    // The undo history in units. Each step the widget's undo stack gains
+    // starts a unit, unless a command's unit is open and takes it.
+    void onUndoStepAdded();
+    // An edit is coming: while a command runs, its unit opens first, with a
+    // mark of its own so that the command's first typed key cannot merge
+    // into what the user typed before.
+    void joinCommand();
+    // The command is over: a closing mark keeps the user's next key from
+    // merging into the command's last one.
+    void endUnit();
+    void appendMark();
+    void stepUnit(bool back);
 
     QVector<int> m_breakPos;      // widget position of each paragraph separator
     QVector<BreakKind> m_breakKind; // what each separator stands for in the file
@@ -156,4 +175,15 @@ private:
     bool m_pristine = false;
     bool m_assigning = false;
     bool m_lastWasUndo = false;
+    // Units of the undo history, oldest first: how many steps of the
+    // widget's stack each takes, and whether any of them changed the text
+    // (a unit of marks alone is passed over). The first m_unitsDone are done.
+    struct Unit {
+        int steps = 0;
+        bool edits = false;
+    };
+    QVector<Unit> m_units;
+    qsizetype m_unitsDone = 0;
+    bool m_unitOpen = false;
+    bool m_marking = false;
 };
