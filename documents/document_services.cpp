@@ -294,6 +294,29 @@ bool IsProjectPath(const QString &path)
     return path.contains(QLatin1String(".tsp"), Qt::CaseInsensitive);
 }
 
+QString LeftCopyQuestion(const QString &path, const QString &copy)
+{
+    return QStringLiteral("The file (") + path +
+           QStringLiteral(") may not have been saved whole: Tagsmith was stopped while it wrote the file.") +
+           QStringLiteral("\n\nA copy of the file as it was before that save is in (") + copy +
+           QStringLiteral(").\n\nDo you want Tagsmith to put that copy back in place of the file.");
+}
+
+void OfferLeftCopy(const QString &path)
+{
+    const QStringList copies = platform::fs::leftCopies(path);
+    if (copies.isEmpty())
+        return;
+    const QString &copy = copies.first();
+    if (platform::messageBox(LeftCopyQuestion(path, copy), Buttons::YesNo, Icon::Question, MessageTitle) !=
+        Answer::Yes)
+        return;
+    RunCommand([&copy, &path] {
+        platform::screen::Hourglass busy;
+        platform::fs::putCopyBack(copy, path);
+    });
+}
+
 void OpenDocumentFile(const QString &path)
 {
     // Names do not depend on letter case: another spelling is the same file.
@@ -322,6 +345,7 @@ void OpenDocumentFile(const QString &path)
             OpenProjectFile(path);
             return;
         }
+        OfferLeftCopy(path);
         // The read refuses a file that grew since the test, or whose length
         // says nothing (a link to a /proc file).
         const QByteArray bytes = platform::fs::readAll(path, MaxDocumentLength);

@@ -62,6 +62,12 @@ QByteArray FileBytes(const DocumentWindow *doc);
 DocumentWindow *CreateDocumentWindow();
 void NewDocument();
 void OpenDocumentFile(const QString &path);
+// Before a page is read: when a save in place of it did not finish (the
+// program ended in the middle of the write), the copy of its old content it
+// left beside the page is named to the user, who may have it put back. The
+// copy stays unless it was put back.
+void OfferLeftCopy(const QString &path);
+QString LeftCopyQuestion(const QString &path, const QString &copy);
 // A path OpenDocumentFile opens as a project ("*.tsp*").
 bool IsProjectPath(const QString &path);
 void SaveCurrentDocument();

@@ -234,6 +234,24 @@ QByteArray wholeFile(const QString &dosPath) { return readAll(dosPath, length(do
 
 } // namespace
 
+QStringList leftCopies(const QString &dosPath)
+{
+    QStringList copies;
+    try {
+        for (const QString &hostCopy : host::leftCopiesOf(host(dosPath))) {
+            if (const std::optional<QString> dos = DriveMap::instance().toDos(hostCopy))
+                copies.append(*dos);
+        }
+    } catch (const RunError &) {
+    }
+    return copies;
+}
+
+void putCopyBack(const QString &copyPath, const QString &dosPath)
+{
+    writeAll(dosPath, wholeFile(copyPath));
+}
+
 void copyFile(const QString &from, const QString &to)
 {
     writeAll(to, wholeFile(from));

@@ -75,6 +75,13 @@ void appendLine(const QString &dosPath, const QString &line);
 // The scratch file is written as writeOwnFile writes, never through a link.
 void replaceThrough(const QString &dosPath, const QString &tempPath, const QByteArray &bytes);
 
+// The copies of its old content that saves in place of the page left beside
+// it, when they did not finish (see host_files.h), newest first.
+QStringList leftCopies(const QString &dosPath);
+// Puts the content of such a copy back into the page, as a save would; the
+// copy goes once the page is whole again.
+void putCopyBack(const QString &copyPath, const QString &dosPath);
+
 void copyFile(const QString &from, const QString &to);
 // The same into a file the program makes for itself (writeOwnFile).
 void copyToOwnFile(const QString &from, const QString &to);

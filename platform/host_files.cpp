@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <optional>
@@ -21,6 +22,19 @@ namespace {
 constexpr int kScratchTail = 6;      // random characters after the prefix
 constexpr qsizetype kNameRoom = 200; // of the page's name, so the scratch name stays within NAME_MAX
 constexpr qint64 kBlock = 65536;
+
+// A name made of `prefix` and the random part of a scratch name.
+bool hasRandomTail(const QByteArray &entry, const QByteArray &prefix)
+{
+    if (entry.size() != prefix.size() + kScratchTail || !entry.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry.at(i);
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
 
 QByteArray directoryOf(const QByteArray &path)
 {
@@ -97,13 +111,20 @@ struct Scratch {
     }
 };
 
-void createScratch(Scratch &scratch, const QByteArray &directory, const QByteArray &name, mode_t mode)
+// A name in `directory` made of `prefix` and random letters and digits.
+QByteArray randomName(const QByteArray &directory, const QByteArray &prefix)
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = directory + '/' + prefix;
+    for (int i = 0; i < kScratchTail; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    return name;
+}
+
+void createScratch(Scratch &scratch, const QByteArray &directory, const QByteArray &prefix, mode_t mode)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = directory + '/' + scratchPrefix(name);
-        for (int i = 0; i < kScratchTail; ++i)
-            candidate += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        const QByteArray candidate = randomName(directory, prefix);
         const int fd = ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {
             scratch.file.reset(fd);
@@ -269,11 +290,36 @@ bool replaceByRename(const QByteArray &target, const struct stat *old, const QBy
     Scratch scratch;
     // Private until it has the page's owner and permissions; a new page gets
     // what the folder and the umask give.
-    createScratch(scratch, directoryOf(target), nameOf(target), old ? S_IRUSR | S_IWUSR : 0666);
+    createScratch(scratch, directoryOf(target), scratchPrefix(nameOf(target)), old ? S_IRUSR | S_IWUSR : 0666);
     if (old && !takeOver(target, *old, scratch.file.get()))
         return false;
     putInPlace(scratch, target, bytes);
     return true;
+}
+
+// Gives the scratch file a free name of a copy of the page `name`, never
+// taking the name of another file.
+void nameAsCopy(Scratch &scratch, const QByteArray &directory, const QByteArray &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate = randomName(directory, copyPrefix(name));
+        if (::link(scratch.path.constData(), candidate.constData()) == 0) {
+            ::unlink(scratch.path.constData());
+            scratch.path = candidate;
+            return;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A file system without hard links: a rename onto a name that is free.
+        struct stat st {};
+        if (::lstat(candidate.constData(), &st) == 0)
+            continue;
+        if (::rename(scratch.path.constData(), candidate.constData()) != 0)
+            throw errorFor(errno, ErrPathFileAccess);
+        scratch.path = candidate;
+        return;
+    }
+    throw RunError(ErrPathFileAccess);
 }
 
 // The new content written into the page itself, after a copy of the old one
@@ -283,10 +329,14 @@ void writeInPlace(const QByteArray &target, const QByteArray &bytes)
     Descriptor page(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     if (page.get() < 0)
         throw errorFor(errno, ErrPathFileAccess);
+    // The copy is made under a scratch name and takes the copy's name only
+    // once it is whole on the disk: a file named as a copy is always the
+    // whole old page, even when the program was stopped while making it.
     Scratch copy;
-    createScratch(copy, directoryOf(target), nameOf(target), S_IRUSR | S_IWUSR);
+    createScratch(copy, directoryOf(target), scratchPrefix(nameOf(target)), S_IRUSR | S_IWUSR);
     copyContent(page.get(), copy.file.get());
     sync(copy.file.get());
+    nameAsCopy(copy, directoryOf(target), nameOf(target));
     try {
         writeAt(page.get(), bytes.constData(), bytes.size(), 0);
         if (::ftruncate(page.get(), off_t(bytes.size())) != 0)
@@ -316,7 +366,7 @@ void removeLeftScratch(const QByteArray &target)
         return;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray entryName(entry->d_name);
-        if (!isScratchOf(entryName, name))
+        if (!isScratchOf(entryName, name) && !isCopyOf(entryName, name))
             continue;
         const QByteArray path = directory + '/' + entryName;
         struct stat st {};
@@ -364,17 +414,49 @@ QByteArray scratchPrefix(const QByteArray &fileName)
     return '.' + fileName.left(kNameRoom) + ".tagsmith-";
 }
 
+QByteArray copyPrefix(const QByteArray &fileName)
+{
+    return scratchPrefix(fileName) + "copy-";
+}
+
 bool isScratchOf(const QByteArray &entry, const QByteArray &fileName)
 {
-    const QByteArray prefix = scratchPrefix(fileName);
-    if (entry.size() != prefix.size() + kScratchTail || !entry.startsWith(prefix))
-        return false;
-    for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
-        const char c = entry.at(i);
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
+    return hasRandomTail(entry, scratchPrefix(fileName));
+}
+
+bool isCopyOf(const QByteArray &entry, const QByteArray &fileName)
+{
+    return hasRandomTail(entry, copyPrefix(fileName));
+}
+
+QStringList leftCopiesOf(const QString &hostPath)
+{
+    QByteArray target;
+    try {
+        target = followLinks(QFile::encodeName(hostPath));
+    } catch (const RunError &) {
+        return {};
     }
-    return true;
+    const QByteArray directory = directoryOf(target);
+    const QByteArray name = nameOf(target);
+    QList<std::pair<qint64, QByteArray>> found;
+    if (DIR *dir = ::opendir(directory.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray entryName(entry->d_name);
+            if (!isCopyOf(entryName, name))
+                continue;
+            const QByteArray path = directory + '/' + entryName;
+            struct stat st {};
+            if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                found.append({qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, path});
+        }
+        ::closedir(dir);
+    }
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList paths;
+    for (const auto &[when, path] : found)
+        paths.append(QFile::decodeName(path));
+    return paths;
 }
 
 void replaceFile(const QString &hostPath, const QByteArray &bytes)
@@ -422,7 +504,7 @@ void replaceOwnFile(const QString &hostPath, const QByteArray &bytes, const QStr
         mode &= present.st_mode;
     Scratch scratch;
     // The kernel takes the umask off.
-    createScratch(scratch, directory, nameOf(target), hasModel ? S_IRUSR | S_IWUSR : mode);
+    createScratch(scratch, directory, scratchPrefix(nameOf(target)), hasModel ? S_IRUSR | S_IWUSR : mode);
     if (hasModel) {
         struct stat now {};
         if (::fstat(scratch.file.get(), &now) == 0 && (now.st_uid != model.st_uid || now.st_gid != model.st_gid)) {

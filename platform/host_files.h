@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Writing files on the host (host paths, not DOS paths): the part of
 // file_system.h that talks to the operating system directly, for what Qt's
@@ -21,6 +22,16 @@ RunError errorFor(int error, int otherwise);
 // later save finds one left behind by a save that never finished.
 QByteArray scratchPrefix(const QByteArray &fileName);
 bool isScratchOf(const QByteArray &entry, const QByteArray &fileName);
+// The copy of its old content that a save in place makes first is named
+// apart from the scratch files that take new content:
+// ".index.htm.tagsmith-copy-Xq3b9Z". One left behind (the program ended in
+// the middle of the write) holds the whole old page, while the page itself
+// may be part new, part old.
+QByteArray copyPrefix(const QByteArray &fileName);
+bool isCopyOf(const QByteArray &entry, const QByteArray &fileName);
+// The copies left beside the file (the target of its links), host paths,
+// newest first; none when the folder cannot be read.
+QStringList leftCopiesOf(const QString &hostPath);
 
 // Replaces the content of the file with `bytes`, so that a failure at any
 // point leaves the old content whole:
@@ -32,8 +43,8 @@ bool isScratchOf(const QByteArray &entry, const QByteArray &fileName);
 //   attributes the scratch file cannot take, is written in place after a copy
 //   of its old content is made beside it; that copy puts it back if the write
 //   fails and is removed once the file is whole;
-// - once the file holds the new content, scratch files of earlier saves of the
-//   same file that never finished are removed.
+// - once the file holds the new content, scratch files and copies of earlier
+//   saves of the same file that never finished are removed (never before).
 // Throws RunError: 75 for a folder or a file without write access, 70 for a
 // folder without it or a read-only file system, 76 for a missing folder, 61
 // for a full disk, 57 for other failures of the device.

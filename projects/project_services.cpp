@@ -260,6 +260,7 @@ void ProjectListClick()
             Refuse(QStringLiteral("This file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
+        OfferLeftCopy(path);
         QByteArray bytes;
         try {
             bytes = platform::fs::readAll(path, MaxDocumentLength);

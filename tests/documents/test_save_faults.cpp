@@ -177,6 +177,80 @@ class TestSaveFaults : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A page with two hard links is written in place after a copy of its old
+    // content. A save killed in the middle leaves that copy beside the page;
+    // when the page is opened next, the user is told and may have it back.
+    // The copy stays until a save of the page has finished.
+    void aTornPageIsOfferedItsCopyBack_data()
+    {
+        QTest::addColumn<bool>("putBack");
+        QTest::newRow("put back") << true;
+        QTest::newRow("kept as it is") << false;
+    }
+    void aTornPageIsOfferedItsCopyBack()
+    {
+        QFETCH(bool, putBack);
+        TestEnvironment env;
+        const QString page = QStringLiteral("c:\\web\\page.htm");
+        const QString other = QStringLiteral("c:\\web\\other.htm");
+        const QByteArray first = QByteArray(60000, 'a') + "\r\n";
+        const QByteArray second = QByteArray(50000, 'b') + "\r\n";
+        env.writeFile(page, first);
+        QVERIFY(::link(hostName(env.host(page)).constData(), hostName(env.host(other)).constData()) == 0);
+        QStringList copies;
+        for (int kills = 0; copies.isEmpty() && kills < 500; ++kills) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                try {
+                    for (int i = 0;; ++i)
+                        fs::writeAll(page, i % 2 ? first : second);
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+            ::usleep(useconds_t(QRandomGenerator::global()->bounded(3000)));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            copies = fs::leftCopies(page);
+        }
+        if (copies.isEmpty())
+            QSKIP("no save was caught in the middle");
+        QCOMPARE(copies.size(), 1);
+        const QString copy = copies.first();
+        QVERIFY(platform::host::isCopyOf(hostName(platform::dosFileName(copy)), "page.htm"));
+        const QByteArray old = env.readFile(copy);
+        QVERIFY(old == first || old == second);
+        const QByteArray left = env.readFile(page);
+
+        env.startMainWindow();
+        platform::DialogScript::answer(putBack ? platform::Answer::Yes : platform::Answer::No);
+        OpenDocumentFile(page);
+        QCOMPARE(platform::DialogScript::shown().size(), 1);
+        const platform::ShownBox box = platform::DialogScript::shown().first();
+        QCOMPARE(box.title, QStringLiteral("Tagsmith Message"));
+        QCOMPARE(box.icon, platform::Icon::Question);
+        QCOMPARE(box.buttons, platform::Buttons::YesNo);
+        QCOMPARE(box.text, LeftCopyQuestion(page, copy));
+        QVERIFY(CurrentDocument());
+        if (putBack) {
+            QCOMPARE(env.readFile(page), old);
+            QCOMPARE(env.readFile(other), old);
+            QCOMPARE(statOf(env.host(page)).st_ino, statOf(env.host(other)).st_ino);
+            QCOMPARE(fs::leftCopies(page), QStringList());
+            QCOMPARE(CurrentDocument()->textBox()->bytesForSave(), old);
+            return;
+        }
+        QCOMPARE(env.readFile(page), left);
+        QCOMPARE(fs::leftCopies(page), QStringList{copy});
+        QCOMPARE(CurrentDocument()->textBox()->bytesForSave(), left);
+        // Once a save has written the page whole, the copy goes.
+        CurrentDocument()->textBox()->setText(QStringLiteral("<P>new</P>"));
+        SaveCurrentDocument();
+        QCOMPARE(env.readFile(other), QByteArray("<P>new</P>\r\n"));
+        QCOMPARE(fs::leftCopies(page), QStringList());
+    }
+
     // A save killed at a random point leaves the old or the new page, never
     // a mix; what it leaves beside the page is hidden, named after the page,
     // and goes with the next save that succeeds.
