@@ -34,6 +34,7 @@ namespace {
 struct ItemSpec {
     QString caption;
     QString shortcut;
+    QKeySequence keys; // the shortcut read once: every key press compares it
     QString command;
     QString argument;
     bool hasArgument = false;
@@ -83,6 +84,7 @@ ItemSpec readItem(const QJsonObject &o)
     ItemSpec s;
     s.caption = o.value(QLatin1String("caption")).toString();
     s.shortcut = o.value(QLatin1String("shortcut")).toString();
+    s.keys = QKeySequence(s.shortcut);
     s.command = o.value(QLatin1String("command")).toString();
     s.hasArgument = o.contains(QLatin1String("argument")) || o.contains(QLatin1String("address"));
     s.argument = o.contains(QLatin1String("address")) ? webAddress(o.value(QLatin1String("address")).toString())
@@ -137,7 +139,7 @@ void addItems(QMenu *menu, const QString &array, const QJsonArray &items, MainWi
             a = menu->addAction(item.caption);
             // The item's rule runs when its key is pressed (ShortcutStates).
             if (!item.shortcut.isEmpty())
-                a->setShortcut(QKeySequence(item.shortcut));
+                a->setShortcut(item.keys);
             QObject::connect(a, &QAction::triggered, menu, [array, index] { RunMenuCommand(array, index); });
         }
         a->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
@@ -353,30 +355,32 @@ namespace {
 // this moment, not the one its menu had when it was last opened.
 class ShortcutStates : public QObject {
 public:
-    explicit ShortcutStates(QWidget *main) : QObject(main), m_main(main) { qApp->installEventFilter(this); }
+    explicit ShortcutStates(QWidget *main) : QObject(main), m_main(main)
+    {
+        // Every key press of the window asks (a macro's thousands too): the
+        // items by their key, looked up at once rather than compared in turn.
+        const ItemTable &table = itemTable();
+        for (auto menu = table.cbegin(); menu != table.cend(); ++menu) {
+            for (auto item = menu->cbegin(); item != menu->cend(); ++item) {
+                if (item->keys.count() == 1 && !m_items.contains(item->keys[0].toCombined()))
+                    m_items.insert(item->keys[0].toCombined(), {menu.key(), item.key()});
+            }
+        }
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::ShortcutOverride || !inMainWindow(watched))
             return false;
-        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-        const ItemTable &table = itemTable();
-        for (auto menu = table.cbegin(); menu != table.cend(); ++menu) {
-            for (auto item = menu->cbegin(); item != menu->cend(); ++item) {
-                if (item->shortcut.isEmpty() ||
-                    QKeySequence(item->shortcut).matches(pressed) != QKeySequence::ExactMatch)
-                    continue;
-                // Handled here (Save File As for Save File): the key goes on
-                // as a plain key press, and no item runs as well.
-                if (MenuShortcut(menu.key(), item.key())) {
-                    event->accept();
-                    return true;
-                }
-                return false;
-            }
-        }
-        return false;
+        const auto found = m_items.constFind(static_cast<QKeyEvent *>(event)->keyCombination().toCombined());
+        // Handled here (Save File As for Save File): the key goes on as a
+        // plain key press, and no item runs as well.
+        if (found == m_items.constEnd() || !MenuShortcut(found->first, found->second))
+            return false;
+        event->accept();
+        return true;
     }
 
 private:
@@ -390,6 +394,7 @@ private:
     }
 
     QPointer<QWidget> m_main;
+    QHash<int, std::pair<QString, int>> m_items; // key -> array and index
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/keystrokes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 
 #include <benchmark/benchmark.h>
@@ -84,10 +85,51 @@ void BM_PlayMacro2000Keys(benchmark::State &state)
             break;
         state.ResumeTiming();
     }
-    state.counters["keys"] = double(platform::keys::parse(macro).strokes.size());
+    const double keys = double(platform::keys::parse(macro).strokes.size());
+    state.counters["keys"] = keys;
     state.counters["typed"] = double(e.box->length() - text.size());
+    state.counters["per_key"] =
+        benchmark::Counter(keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlayMacro2000Keys)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Macros at the bounds of the notation, played into an empty page: 64000
+// keys of text and line breaks (argument 0), and the same number of keys as
+// repeats inside groups nested 63 deep (argument 1). Both fill the page and
+// stop at its room; the figure is the cost of a key typed, to set beside the
+// 2000-key macro's.
+void BM_PlayMacroAtTheBounds(benchmark::State &state)
+{
+    Editor e;
+    const QString macro =
+        state.range(0) == 0
+            ? QStringLiteral("<P>A paragraph typed by the macro, line after line.</P>~").repeated(1143).left(64000)
+            : QString(63, QLatin1Char('(')) + QStringLiteral("{a 63}~").repeated(1000) + QString(63, QLatin1Char(')'));
+    const qsizetype keys = platform::keys::parse(macro).strokes.size();
+    Expect(state, keys == platform::keys::kMaxKeys, "the macro is not at the bound of keys");
+    platform::fs::writeLines(MacroFile(), {QStringLiteral("FILL|") + macro});
+    double perKey = 0; // seconds
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.box->setText(QString());
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        PlayMacro(QStringLiteral("FILL"));
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        // Stopped at the room: the page holds as much as it can, a few bytes
+        // short at most (a line break takes two).
+        if (!Expect(state, e.box->room() <= 2 && e.box->length() > 60000, "the macro did not fill the page"))
+            break;
+        perKey = seconds / double(e.box->length());
+        state.ResumeTiming();
+    }
+    state.counters["keys"] = double(keys);
+    state.counters["typed"] = double(e.box->length());
+    state.counters["per_key"] = perKey;
+}
+BENCHMARK(BM_PlayMacroAtTheBounds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // RecordUrl on a list one line short of its limit (it records, the list is
 // written again) and on a full one (it reads and stops).

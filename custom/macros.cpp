@@ -6,11 +6,49 @@
 #include "core/settings.h"
 #include "custom/custom_commands.h"
 #include "documents/document_services.h"
+#include "documents/document_window.h"
 #include "documents/list_files.h"
 #include "documents/text_box.h"
 #include "platform/keystrokes.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+// The document a macro plays into going away (its window closed by a key of
+// the macro, or by the program) drops the keys still to come: they would go
+// on into whatever window comes forward.
+class StopWhenClosed : public QObject {
+public:
+    explicit StopWhenClosed(QWidget *window) : m_window(window)
+    {
+        if (!window)
+            return;
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, [] { platform::keys::stopSending(); });
+    }
+    ~StopWhenClosed() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Hidden itself, not along with the main window.
+        if (event->type() == QEvent::Hide && watched == m_window && m_window->isHidden())
+            platform::keys::stopSending();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
 
 QString MacroFile()
 {
@@ -74,6 +112,7 @@ void PlayMacro(const QString &name)
     if (!platform::keys::check(*keys))
         return;
     FocusCurrentDocument();
+    const StopWhenClosed watch(CurrentDocument());
     platform::keys::send(*keys, CurrentText());
 }
 

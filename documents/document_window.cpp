@@ -12,6 +12,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
+#include "platform/keystrokes.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
 
@@ -73,6 +74,8 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     m_textBox->installEventFilter(this);
     connect(m_textBox, &TextBox::change, this, &DocumentWindow::onTextChange);
     connect(m_textBox, &QPlainTextEdit::cursorPositionChanged, this, &DocumentWindow::showMatchingTag);
+    connect(&platform::keys::Burst::instance(), &platform::keys::Burst::finished, this,
+            &DocumentWindow::onBurstFinished);
     applyColours();
     setHighlighting(program().options.highlight);
     setLineNumbers(program().options.lineNumbers);
@@ -215,6 +218,13 @@ void DocumentWindow::applyColours()
 
 void DocumentWindow::showMatchingTag()
 {
+    // Each key of a burst moves the caret: the pair is looked for once, at
+    // the end (the marks meanwhile move with the text).
+    if (platform::keys::Burst::running()) {
+        m_matchPending = true;
+        return;
+    }
+    m_matchPending = false;
     QList<QTextEdit::ExtraSelection> marks;
     if (m_highlighter->isEnabled()) {
         const TagPair pair = MatchTag(m_textBox->document()->toRawText(), m_textBox->textCursor().position());
@@ -231,6 +241,12 @@ void DocumentWindow::showMatchingTag()
     }
     if (!marks.isEmpty() || !m_textBox->extraSelections().isEmpty())
         m_textBox->setExtraSelections(marks);
+}
+
+void DocumentWindow::onBurstFinished()
+{
+    if (m_matchPending)
+        showMatchingTag();
 }
 
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)

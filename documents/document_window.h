@@ -56,6 +56,7 @@ private:
     void onTextChange();
     void applyColours();
     void showMatchingTag();
+    void onBurstFinished();
     bool closeRequest(); // true: the window may close
     void unload();
 
@@ -63,6 +64,7 @@ private:
     HtmlHighlighter *m_highlighter;
     LineNumberMargin *m_lineNumbers;
     QColor m_matchBackground;
+    bool m_matchPending = false; // the caret moved while a burst ran
     bool m_loading = false;
     bool m_unloaded = false;
 };

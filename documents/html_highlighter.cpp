@@ -1,5 +1,7 @@
 #include "documents/html_highlighter.h"
 
+#include "platform/keystrokes.h"
+
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -91,6 +93,8 @@ HtmlHighlighter::HtmlHighlighter(QTextDocument *document, QObject *parent) : QOb
     // Connected after the text box's own tracking of the document, which so
     // sees each edit before the colours follow it.
     connect(document, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
+    connect(&platform::keys::Burst::instance(), &platform::keys::Burst::finished, this,
+            &HtmlHighlighter::onBurstFinished);
 }
 
 void HtmlHighlighter::setColours(const SyntaxColours &colours)
@@ -123,10 +127,14 @@ void HtmlHighlighter::setEnabled(bool enabled)
         clearAll();
 }
 
-void HtmlHighlighter::onContentsChange(int position, int /*removed*/, int added)
+void HtmlHighlighter::onContentsChange(int position, int removed, int added)
 {
     if (!m_enabled || !m_document)
         return;
+    if (platform::keys::Burst::running()) {
+        deferChange(position, removed, added);
+        return;
+    }
     // Inside the document's own change: the layout takes the new colours
     // with the edit, and nothing is reported.
     const auto [first, last] = restyle(m_document->findBlock(position), position + added);
@@ -194,6 +202,45 @@ bool HtmlHighlighter::restyleBlock(const QTextBlock &block)
     ranges.squeeze();
     layout->setFormats(ranges);
     return true;
+}
+
+void HtmlHighlighter::deferChange(int position, int removed, int added)
+{
+    // The touched range follows the edits after it: an edit inside or
+    // before it moves its end, one after it widens it.
+    if (m_pendingFrom > m_pendingTo) {
+        m_pendingFrom = position;
+        m_pendingTo = position + added;
+    } else {
+        m_pendingTo = m_pendingTo >= position + removed ? m_pendingTo + added - removed : position + added;
+        m_pendingFrom = std::min(m_pendingFrom, position);
+        m_pendingTo = std::max(m_pendingTo, position + added);
+    }
+    // Colours the layout still holds would sit on the wrong characters
+    // until the end of the burst: the edited lines show none meanwhile.
+    const QTextBlock last = m_document->findBlock(std::min(position + added, m_document->characterCount() - 1));
+    for (QTextBlock b = m_document->findBlock(position); b.isValid(); b = b.next()) {
+        QTextLayout *layout = b.layout();
+        if (!layout->formats().isEmpty() && layout->preeditAreaText().isEmpty())
+            layout->clearFormats();
+        if (b == last)
+            break;
+    }
+}
+
+void HtmlHighlighter::onBurstFinished()
+{
+    if (m_pendingFrom > m_pendingTo)
+        return;
+    const int from = m_pendingFrom;
+    const int to = m_pendingTo;
+    m_pendingFrom = INT_MAX;
+    m_pendingTo = -1;
+    if (!m_enabled || !m_document)
+        return;
+    const auto [first, last] = restyle(m_document->findBlock(std::min(from, m_document->characterCount() - 1)), to);
+    if (first <= last)
+        m_document->markContentsDirty(first, last - first);
 }
 
 void HtmlHighlighter::restyleAll()

@@ -9,6 +9,7 @@
 #include <QTextCharFormat>
 
 #include <array>
+#include <climits>
 
 class QPalette;
 class QTextBlock;
@@ -40,6 +41,8 @@ double ContrastRatio(const QColor &a, const QColor &b);
 // text layout of each line only: the document's text, undo steps and
 // modified state never change, and the document reports no change of its
 // own (a text box that tracks every change sees only the user's edits).
+// While keys are typed as a burst (a macro), the lines they touch lose
+// their colours and are coloured once when the burst ends.
 class HtmlHighlighter : public QObject {
     Q_OBJECT
 
@@ -65,9 +68,16 @@ private:
     bool restyleBlock(const QTextBlock &block); // true when its colours changed
     void restyleAll();
     void clearAll();
+    // A burst's edit: the lines it touched wait, uncoloured, for its end.
+    void deferChange(int position, int removed, int added);
+    void onBurstFinished();
 
     QPointer<QTextDocument> m_document;
     std::array<QTextCharFormat, html::PartCount> m_formats;
     QList<html::Span> m_spans;
     bool m_enabled = false;
+    // What a running burst touched, in positions of the text as it is now
+    // (m_pendingFrom > m_pendingTo: nothing).
+    int m_pendingFrom = INT_MAX;
+    int m_pendingTo = -1;
 };

@@ -1,6 +1,7 @@
 #include "documents/line_number_margin.h"
 
 #include "documents/text_box.h"
+#include "platform/keystrokes.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -22,7 +23,9 @@ LineNumberMargin::LineNumberMargin(TextBox *text) : QWidget(text), m_text(text)
     connect(text, &QPlainTextEdit::blockCountChanged, this, &LineNumberMargin::updateWidth);
     connect(text, &QPlainTextEdit::updateRequest, this, &LineNumberMargin::onUpdateRequest);
     // The caret's number stands out.
-    connect(text, &QPlainTextEdit::cursorPositionChanged, this, qOverload<>(&QWidget::update));
+    connect(text, &QPlainTextEdit::cursorPositionChanged, this, &LineNumberMargin::onCaretMove);
+    connect(&platform::keys::Burst::instance(), &platform::keys::Burst::finished, this,
+            &LineNumberMargin::onBurstFinished);
     text->installEventFilter(this);
     text->viewport()->installEventFilter(this);
 }
@@ -52,8 +55,33 @@ int LineNumberMargin::marginWidth() const
     return 2 * kPadding + std::max(2, digits) * QFontMetrics(m_text->font()).horizontalAdvance(QLatin1Char('9'));
 }
 
+bool LineNumberMargin::waitForBurst()
+{
+    if (!m_shown || !platform::keys::Burst::running())
+        return false;
+    m_pending = true;
+    return true;
+}
+
+void LineNumberMargin::onBurstFinished()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    updateWidth();
+    update();
+}
+
+void LineNumberMargin::onCaretMove()
+{
+    if (!waitForBurst())
+        update();
+}
+
 void LineNumberMargin::updateWidth()
 {
+    if (waitForBurst())
+        return;
     const int width = m_shown ? marginWidth() : 0;
     if (width != m_width) {
         m_width = width;
@@ -71,7 +99,7 @@ void LineNumberMargin::place()
 
 void LineNumberMargin::onUpdateRequest(const QRect &rect, int dy)
 {
-    if (!m_shown)
+    if (!m_shown || waitForBurst())
         return;
     if (dy != 0)
         scroll(0, dy);

@@ -9,7 +9,8 @@ class TextBox;
 // The numbers of a document's lines, in a margin at the left of its text.
 // They are drawn in the text's own font, beside the first row of each line,
 // and follow scrolling, wrapping, edits and changes of the font; the number
-// of the caret's line stands out.
+// of the caret's line stands out. While keys are typed as a burst (a macro)
+// the margin waits, and catches up once at its end.
 class LineNumberMargin : public QWidget {
     Q_OBJECT
 
@@ -40,6 +41,10 @@ private:
     void updateWidth();
     void place();
     void onUpdateRequest(const QRect &rect, int dy);
+    void onCaretMove();
+    // True (and the margin marked to catch up) while a burst runs.
+    bool waitForBurst();
+    void onBurstFinished();
 
     TextBox *m_text; // the parent
     QColor m_background;
@@ -47,4 +52,5 @@ private:
     QColor m_current;
     bool m_shown = false;
     int m_width = 0;
+    bool m_pending = false;
 };

@@ -346,6 +346,17 @@ void stopSending()
         g_stopped = true;
 }
 
+Burst &Burst::instance()
+{
+    static Burst burst;
+    return burst;
+}
+
+bool Burst::running()
+{
+    return g_sending;
+}
+
 bool send(const QString &keys, QWidget *fallback)
 {
     const Parsed parsed = parse(keys);
@@ -388,6 +399,7 @@ bool send(const QString &keys, QWidget *fallback)
         if (outer) {
             g_sending = false;
             g_stopped = false;
+            Q_EMIT Burst::instance().finished();
         }
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <Qt>
 
@@ -62,5 +63,23 @@ bool check(const QString &keys);
 // left): while send() is typing, the keys still to come are dropped. At any
 // other time it does nothing.
 void stopSending();
+
+// The keys of one send() (and of any send() its keys set off) are a burst.
+// What only shows the text (its colours, the line numbers, a matched tag)
+// may wait while a burst runs and catch up once at its end, rather than
+// follow each of thousands of keys.
+class Burst : public QObject {
+    Q_OBJECT
+
+public:
+    static Burst &instance();
+    // True while send() is typing.
+    static bool running();
+
+Q_SIGNALS:
+    // After the last key of the outermost send(), before what the keys
+    // posted (the repaint) is handled.
+    void finished();
+};
 
 } // namespace platform::keys

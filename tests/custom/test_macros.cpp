@@ -312,6 +312,30 @@ private Q_SLOTS:
         QVERIFY(DialogScript::shown().isEmpty());
     }
 
+    // A key of the macro closes its document: the keys after it go
+    // nowhere, not into the document that comes forward.
+    void aMacroStopsWhenItsDocumentCloses()
+    {
+        TestEnvironment env;
+        TextBox *behind = openDocument(env, QStringLiteral("behind"));
+        QPointer<TextBox> box = openDocument(env);
+        QPointer<DocumentWindow> doc = CurrentDocument();
+        QVERIFY(behind != box);
+        env.writeFile(kMacros, "M|typed^+{F4}after{Left 2}more\r\n");
+        DialogScript::answer(platform::Answer::No); // "Do you wish to save changes."
+        PlayMacro(QStringLiteral("M"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!doc);
+        QCOMPARE(behind->text(), QStringLiteral("behind"));
+        QCOMPARE(behind->selStart(), 6);
+        QCOMPARE(DocumentWindows().size(), 1);
+        // The next macro plays as ever.
+        env.writeFile(kMacros, "M|!\r\n");
+        PlayMacro(QStringLiteral("M"));
+        QCOMPARE(behind->text(), QStringLiteral("behind!"));
+        CurrentDocument()->setChanged(false);
+    }
+
     void undoAndLineBreakKindsAreAsForTyping()
     {
         TestEnvironment env;

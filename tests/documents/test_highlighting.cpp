@@ -6,6 +6,7 @@
 #include "documents/line_number_margin.h"
 #include "documents/text_box.h"
 #include "platform/caret_blink.h"
+#include "platform/keystrokes.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -142,6 +143,12 @@ QStringList edit(bool on)
         [&](TextBox *t) {
             keys(t, {{Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Up, none}, {Qt::Key_Right, none}});
         },
+        // A burst through the keystroke service, as a macro plays: tags,
+        // an opened comment, line breaks, a selection cut and put back.
+        [](TextBox *t) {
+            platform::keys::send(
+                QStringLiteral("<TD CLASS=\"n\">caf\u00e9</TD>~<!--~{Up}{End}+{Home}^x{Down}^v{Left 3}{BS}"), t);
+        },
         // Up against the room: the last keys are refused alike.
         [&](TextBox *t) {
             keys(t, {{Qt::Key_End, Qt::ControlModifier}});
@@ -183,7 +190,7 @@ private Q_SLOTS:
     {
         const QStringList on = edit(true);
         const QStringList off = edit(false);
-        QCOMPARE(on.size(), 16);
+        QCOMPARE(on.size(), 17);
         for (qsizetype i = 0; i < on.size(); ++i)
             QVERIFY2(on[i] == off[i], qPrintable(QStringLiteral("step %1").arg(i)));
     }
@@ -342,6 +349,59 @@ private Q_SLOTS:
         QVERIFY(marked().isEmpty());
         QTest::keyClick(t, Qt::Key_Left);
         QVERIFY(marked().isEmpty());
+    }
+
+    // While keys come as a burst, the lines they touch wait uncoloured, the
+    // matched tags and the margin stay as they were; at its end the colours
+    // are those a whole recolouring gives, the pair at the caret is marked
+    // and the margin has room for the new line numbers.
+    void aBurstCatchesUpOnceAtItsEnd()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        program().options.highlight = true;
+        program().options.lineNumbers = true;
+        QByteArray bytes;
+        for (int i = 0; i < 95; ++i)
+            bytes += "<TR><TD>cell &amp; " + QByteArray::number(i) + "</TD></TR>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        TextBox *t = doc->textBox();
+        LineNumberMargin *margin = doc->lineNumbers();
+        t->setFocus();
+        t->setSelStart(int(t->text().indexOf(QLatin1String("cell &amp; 40"))));
+        const int twoDigits = margin->width();
+        // Seen at every key of the burst: the edited line's colours, the
+        // marks, the margin's width.
+        bool colouredDuringBurst = false;
+        bool marksChanged = false;
+        bool marginChanged = false;
+        const QList<QTextEdit::ExtraSelection> marksBefore = t->extraSelections();
+        QObject::connect(t, &TextBox::change, t, [&] {
+            colouredDuringBurst = colouredDuringBurst || !t->textCursor().block().layout()->formats().isEmpty();
+            marksChanged = marksChanged || t->extraSelections().size() != marksBefore.size();
+            marginChanged = marginChanged || margin->width() != twoDigits;
+        });
+        platform::keys::send(QStringLiteral("<B>bold</B>~<!-- a~comment -->~~~~~~~<I>x</I>{Left 2}"), t);
+        QVERIFY(!colouredDuringBurst);
+        QVERIFY(!marksChanged);
+        QVERIFY(!marginChanged);
+
+        QList<QList<QTextLayout::FormatRange>> after;
+        for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next())
+            after.append(b.layout()->formats());
+        doc->setHighlighting(false);
+        doc->setHighlighting(true);
+        int line = 0;
+        for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++line)
+            QVERIFY2(b.layout()->formats() == after.value(line), qPrintable(QString::number(line)));
+        QVERIFY(t->document()->blockCount() >= 100);
+        QCOMPARE(margin->width(), margin->marginWidth());
+        QVERIFY(margin->width() > twoDigits);
+        QStringList marked;
+        for (const QTextEdit::ExtraSelection &s : t->extraSelections())
+            marked.append(s.cursor.selectedText());
+        QCOMPARE(marked, (QStringList{QStringLiteral("</I>"), QStringLiteral("<I>")}));
+        doc->setChanged(false);
     }
 
     void lineNumbersFollowScrollingWrappingAndTheFont()
