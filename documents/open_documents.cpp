@@ -1,33 +1,28 @@
-#include "documents/document_services.h"
+#include "documents/open_documents.h"
 
 #include "core/commands.h"
 #include "core/messages.h"
 #include "core/program.h"
-#include "core/settings.h"
 #include "documents/document_window.h"
-#include "documents/list_files.h"
+#include "documents/error_report.h"
+#include "documents/file_names.h"
+#include "documents/main_window_lock.h"
+#include "documents/open_project.h"
 #include "documents/project_link.h"
+#include "documents/recent_lists.h"
+#include "documents/status_bar.h"
 #include "documents/text_box.h"
-#include "documents/url_list.h"
-#include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
 
-#include <QAccessible>
-#include <QAction>
-#include <QComboBox>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QMenu>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
-#include <new>
 #include <optional>
 
 using platform::Answer;
@@ -71,117 +66,7 @@ QString documentPath(const DocumentWindow *doc)
     return title;
 }
 
-QList<QWidget *> menusNamed(const QStringList &names)
-{
-    QList<QWidget *> list;
-    for (const QString &n : names) {
-        if (QMenu *m = program().frame.menus.value(n))
-            list.append(m);
-    }
-    return list;
-}
-
-void setMainWindowEnabled(bool enabled)
-{
-    MainFrame &f = program().frame;
-    for (QWidget *bar : {f.toolBar.data(), f.buttonBar.data(), f.projectBar.data(), f.macroBar.data()}) {
-        if (bar)
-            bar->setEnabled(enabled);
-    }
-    const QStringList names = {
-        QStringLiteral("MenuFile"),   QStringLiteral("MenuProject"), QStringLiteral("MenuEdit"),
-        QStringLiteral("MenuFormat"), QStringLiteral("MenuInsert"),  QStringLiteral("MenuOptions"),
-        QStringLiteral("MenuRun"),    QStringLiteral("MenuTools"),   QStringLiteral("MenuView")};
-    for (QWidget *w : menusNamed(names)) {
-        auto *menu = static_cast<QMenu *>(w);
-        menu->menuAction()->setEnabled(enabled);
-        // A disabled menu must not answer its shortcut keys either.
-        menu->setEnabled(enabled);
-    }
-}
-
-void moveToTop(QList<QPointer<QAction>> &items, const QString &entry)
-{
-    if (items.size() < 4)
-        return;
-    auto caption = [](int k, const QString &e) { return QStringLiteral("&%1 ").arg(k) + e; };
-    auto entryOf = [&items](int i) { return items.at(i) ? items.at(i)->text().mid(3) : QString(); };
-    QStringList entries;
-    for (int i = 0; i < 4; ++i)
-        entries.append(entryOf(i));
-    const qsizetype at = entries.indexOf(entry);
-    if (at == 0)
-        return;
-    if (at == 1 || at == 2) {
-        entries.removeAt(at);
-    } else {
-        entries.removeLast();
-    }
-    entries.prepend(entry);
-    for (int i = 0; i < 4; ++i) {
-        if (items.at(i)) {
-            items.at(i)->setText(caption(i + 1, entries.at(i)));
-            items.at(i)->setVisible(!entries.at(i).isEmpty());
-        }
-    }
-}
-
 } // namespace
-
-// Errors -----------------------------------------------------------------
-
-void ReportError(const RunError &error)
-{
-    platform::screen::restorePointer();
-    // A list file or a page too large to read is the user's file, not a fault.
-    if (const auto *big = dynamic_cast<const platform::fs::FileTooBig *>(&error)) {
-        Refuse(QStringLiteral("The file (") + big->path() + QStringLiteral(") is to big for Tagsmith."));
-        EnableMainWindow();
-        return;
-    }
-    platform::messageBox(QStringLiteral("A critical-error has occured.\n\nError ") + QString::number(error.number()) +
-                             QStringLiteral(", ") + error.text() + QStringLiteral("."),
-                         Buttons::Ok, Icon::Stop, ErrorMessageTitle);
-    EnableMainWindow();
-}
-
-void ReportError(const std::exception &error)
-{
-    if (dynamic_cast<const std::bad_alloc *>(&error))
-        ReportError(RunError(platform::ErrOutOfMemory));
-    else
-        ReportError(RunError(platform::ErrInvalidCall));
-}
-
-bool FileExists(const QString &path)
-{
-    return platform::fs::exists(path);
-}
-
-bool HasInvalidNameChars(const QString &name)
-{
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        if (u <= 34 || (u >= 42 && u <= 44) || u == 47 || (u >= 59 && u <= 63) || u == 93 || u == 94)
-            return true;
-    }
-    return false;
-}
-
-QString JoinPath(const QString &directory, const QString &name)
-{
-    const QString joined = directory + QLatin1Char('\\') + name;
-    if (joined.contains(QLatin1String("\\\\")))
-        return directory + name;
-    return joined;
-}
-
-QString ProgramFile(const QString &name)
-{
-    return JoinPath(program().appDir, name);
-}
-
-// Documents --------------------------------------------------------------
 
 QByteArray FileBytes(const DocumentWindow *doc)
 {
@@ -386,10 +271,7 @@ void SaveCurrentDocument()
     }
 }
 
-namespace {
-// Shows the file dialog for a save; a pending close waits for that dialog
-// alone, so it goes if the dialog cannot be shown.
-void startSaveDialog(DialogMode mode)
+void StartSaveDialog(DialogMode mode)
 {
     SetDialogMode(mode);
     try {
@@ -399,11 +281,10 @@ void startSaveDialog(DialogMode mode)
         throw;
     }
 }
-} // namespace
 
 void StartSaveFileAs()
 {
-    startSaveDialog(DialogMode::SaveFileAs);
+    StartSaveDialog(DialogMode::SaveFileAs);
 }
 
 void SaveAllDocuments()
@@ -449,98 +330,6 @@ void ContinuePendingClose()
     }
 }
 
-// Projects ---------------------------------------------------------------
-
-bool ProjectIsOpen()
-{
-    return program().project.open;
-}
-
-QString ProjectDirectory()
-{
-    return program().project.directory;
-}
-
-QString ProjectFileName()
-{
-    return program().project.fileName;
-}
-
-void ShowProject(const OpenProject &project)
-{
-    program().project = project;
-    MainFrame &f = program().frame;
-    if (f.projLabels[3])
-        f.projLabels[3]->setText(project.fileName);
-    if (f.projLabels[4])
-        f.projLabels[4]->setText(project.directory);
-    if (f.projectBar)
-        f.projectBar->setVisible(project.open);
-}
-
-bool ProjectIsSaved()
-{
-    return ProjectIsOpen() && ProjectDirectory().contains(QLatin1String(":\\"));
-}
-
-void StartSaveProjectAs()
-{
-    startSaveDialog(DialogMode::SaveProjectAs);
-}
-
-namespace {
-ProjectOperations &operations()
-{
-    static ProjectOperations ops;
-    return ops;
-}
-} // namespace
-
-void SetProjectOperations(ProjectOperations ops)
-{
-    operations() = std::move(ops);
-}
-
-const ProjectOperations &projectOperations()
-{
-    return operations();
-}
-
-void SaveCurrentProject()
-{
-    if (operations().save)
-        operations().save();
-}
-
-void CloseCurrentProject()
-{
-    if (operations().close)
-        operations().close();
-}
-
-void OpenProjectFile(const QString &path)
-{
-    if (operations().open)
-        operations().open(path);
-}
-
-bool AddProjectFile(const QString &directory, const QString &name)
-{
-    return operations().addFile && operations().addFile(directory, name);
-}
-
-// The main window --------------------------------------------------------
-
-void DisableMainWindow()
-{
-    setMainWindowEnabled(false);
-}
-
-void EnableMainWindow()
-{
-    setMainWindowEnabled(true);
-}
-
 void FocusCurrentDocument()
 {
     IgnoreErrors([] {
@@ -560,132 +349,4 @@ PendingClose PendingCloseAction()
 void SetPendingCloseAction(PendingClose action)
 {
     program().pendingClose = action;
-}
-
-bool ProjectClosing()
-{
-    return program().projectClosing;
-}
-
-void SetProjectClosing(bool closing)
-{
-    program().projectClosing = closing;
-}
-
-void SetStatusMessage(const QString &text)
-{
-    if (QLabel *label = program().frame.statLabel[0]) {
-        label->setText(text);
-        // The label is read by its text: a screen reader hears the message
-        // as it appears.
-        QAccessibleEvent changed(label, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
-}
-
-void SetToolBarEnabled(bool enabled)
-{
-    if (QWidget *bar = program().frame.toolBar)
-        bar->setEnabled(enabled);
-}
-
-// Lists beside the program -----------------------------------------------
-
-void RecordUrl(const QString &url)
-{
-    const QString u = WithoutTrailingBlanks(url);
-    if (u.isEmpty())
-        return;
-    const QString file = UrlListFile();
-    ListFile list = ReadListFile(file);
-    if (!ShouldRecordUrl(list.lines, u))
-        return;
-    // The whole list is written again rather than appended to, so that a
-    // last line without its line break is ended and a write that fails part
-    // way leaves the list as it was.
-    list.lines.append(AutoSavedName(platform::clock::now()) + QLatin1Char('|') + u);
-    RewriteListFile(file, list);
-    if (QComboBox *combo = program().frame.urlList)
-        combo->addItem(u);
-}
-
-void AddToRecentFiles()
-{
-    if (ProjectIsOpen())
-        return;
-    if (!program().marks.recentFilesOpen)
-        return;
-    DocumentWindow *doc = CurrentDocument();
-    if (!doc || doc->windowTitle().contains(QLatin1String("Untitled")))
-        return;
-    moveToTop(program().frame.recentFiles, doc->windowTitle());
-}
-
-void AddToRecentProjects()
-{
-    if (!ProjectIsOpen() || ProjectFileName().contains(QLatin1String("Untitled")))
-        return;
-    moveToTop(program().frame.recentProjects, JoinPath(ProjectDirectory(), ProjectFileName()));
-}
-
-void LoadRecentLists()
-{
-    MainFrame &f = program().frame;
-    for (int k = 1; k <= 4; ++k) {
-        const QString file = GetIni(ini::Paths, QStringLiteral("File%1").arg(k));
-        const QString project = GetIni(ini::Paths, QStringLiteral("Project%1").arg(k));
-        if (k <= f.recentFiles.size() && f.recentFiles.at(k - 1)) {
-            f.recentFiles.at(k - 1)->setText(QStringLiteral("&%1 ").arg(k) + file);
-            f.recentFiles.at(k - 1)->setVisible(!file.isEmpty());
-        }
-        if (k <= f.recentProjects.size() && f.recentProjects.at(k - 1)) {
-            f.recentProjects.at(k - 1)->setText(QStringLiteral("&%1 ").arg(k) + project);
-            f.recentProjects.at(k - 1)->setVisible(!project.isEmpty());
-        }
-    }
-}
-
-void SaveRecentLists()
-{
-    MainFrame &f = program().frame;
-    for (int k = 1; k <= 4; ++k) {
-        if (k <= f.recentFiles.size() && f.recentFiles.at(k - 1))
-            WriteIni(ini::Paths, QStringLiteral("File%1").arg(k), f.recentFiles.at(k - 1)->text().mid(3));
-        if (k <= f.recentProjects.size() && f.recentProjects.at(k - 1))
-            WriteIni(ini::Paths, QStringLiteral("Project%1").arg(k), f.recentProjects.at(k - 1)->text().mid(3));
-    }
-}
-
-void AppendHistory()
-{
-    const DialogMode mode = CurrentDialogMode();
-    QString name;
-    if (mode == DialogMode::FileHistory)
-        name = QStringLiteral("history.fle");
-    else if (mode == DialogMode::BrowserHistory)
-        name = QStringLiteral("browser.fle");
-    else
-        return;
-    const QString file = ProgramFile(name);
-    const QString entry = program().historyEntry;
-    if (!FileExists(file)) {
-        platform::fs::writeLines(file, {entry});
-        return;
-    }
-    const QString temp = ProgramFile(QStringLiteral("history.tmp"));
-    auto copyLimited = [](const QStringList &lines) {
-        QStringList kept;
-        int count = 0;
-        for (const QString &line : lines) {
-            kept.append(line);
-            if (++count > 250)
-                break;
-        }
-        return kept;
-    };
-    platform::fs::writeOwnFile(temp, platform::fs::lineBytes(copyLimited(platform::fs::readLines(file))));
-    QStringList lines = {entry};
-    lines += copyLimited(platform::fs::readLines(temp));
-    platform::fs::writeLines(file, lines);
-    platform::fs::deleteFile(temp);
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+// The document windows: which are open and which is current, creating,
+// opening and saving them, and a close that waits for a save.
+
+#include "core/program.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class DocumentWindow;
+class TextBox;
+
+// The bytes a save writes: the text as it is, with a CR LF added only when
+// it does not already end with a line break, so saving again changes nothing,
+// and only within the limit, so that the page always opens again.
+QByteArray FileBytes(const DocumentWindow *doc);
+DocumentWindow *CreateDocumentWindow();
+void NewDocument();
+void OpenDocumentFile(const QString &path);
+// Before a page is read: when a save in place of it did not finish (the
+// program ended in the middle of the write), the copy of its old content it
+// left beside the page is named to the user, who may have it put back. The
+// copy stays unless it was put back.
+void OfferLeftCopy(const QString &path);
+QString LeftCopyQuestion(const QString &path, const QString &copy);
+// A path OpenDocumentFile opens as a project ("*.tsp*").
+bool IsProjectPath(const QString &path);
+void SaveCurrentDocument();
+void StartSaveFileAs();
+// Shows the file dialog for a save in `mode` (SaveFileAs, SaveProjectAs); a
+// pending close waits for that dialog alone, so it goes if the dialog cannot
+// be shown.
+void StartSaveDialog(DialogMode mode);
+void SaveAllDocuments();
+void ContinuePendingClose();
+
+// The document windows and the current one.
+DocumentWindow *CurrentDocument(); // the window that carries "OnTop"
+TextBox *CurrentText();            // its Text1
+QList<DocumentWindow *> DocumentWindows();
+// The open document, other than `except`, whose file `path` names: by its
+// title in any letter case, or by another spelling of the same file on disk
+// (a link, a ".." in the path). Null when there is none.
+DocumentWindow *DocumentForFile(const QString &path, const DocumentWindow *except = nullptr);
+// More than one window loaded: the main window and at least one other.
+bool DocumentIsOpen();
+void ClearOnTop();
+// The current document's text box takes the keys.
+void FocusCurrentDocument();
+
+// A close that waits for a Save As dialog.
+PendingClose PendingCloseAction();
+void SetPendingCloseAction(PendingClose action);
