@@ -196,13 +196,16 @@ QStringList ListFiles(const QString &directory, const QString &patterns)
     return names;
 }
 
-QString ConvertedText(const QString &text, platform::TextEncoding encoding)
+QString ConvertedText(const QString &text, platform::TextEncoding encoding, const QString &lineBreak)
 {
-    const QString head = QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n");
-    const QString tail = QStringLiteral("\r\n</BODY>\r\n</HTML>");
+    const QString head = QStringList{QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"), QStringLiteral("</HEAD>"),
+                                     QStringLiteral("<BODY>"), QString()}
+                             .join(lineBreak);
+    const QString tail = lineBreak + QStringLiteral("</BODY>") + lineBreak + QStringLiteral("</HTML>");
     QString converted = head + text + tail;
-    // Measured as the page will be saved: every break of the text is CR LF now.
-    if (platform::encodedLength(converted, encoding) > TextBox::MaxLength)
+    // Measured as the page will be saved, with the line break a save adds.
+    if (platform::encodedLength(converted, encoding) + platform::encodedLength(lineBreak, encoding) >
+        TextBox::MaxLength)
         return QString();
     return converted;
 }
@@ -590,7 +593,10 @@ FileDialog::Outcome FileDialog::openChosenFile()
         if (m_convert) {
             m_convert = false;
             program().marks.convertText = false;
-            const QString converted = filedialog::ConvertedText(doc->textBox()->text(), doc->textBox()->encoding());
+            // The text's own line breaks stay; the frame's take their kind.
+            TextBox *box = doc->textBox();
+            const QString converted = filedialog::ConvertedText(platform::decodeText(bytes, box->encoding()),
+                                                                box->encoding(), box->newLineBreakText());
             if (converted.isEmpty()) {
                 closeNewWindow(doc);
                 SetStatusMessage(QString());

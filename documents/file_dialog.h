@@ -60,9 +60,12 @@ QStringList ListFiles(const QString &directory, const QString &patterns);
 // Size limit of a file opened from the dialog.
 constexpr qint64 MaxOpenBytes = 63000;
 
-// The text a converted text file gets; empty when the document cannot take
-// the frame (the page would pass the text box's limit in its encoding).
-QString ConvertedText(const QString &text, platform::TextEncoding encoding = platform::TextEncoding::Utf8);
+// The text a converted text file gets: the file's text (its line breaks as
+// the file has them) framed by lines ending in `lineBreak`; empty when the
+// document cannot take the frame (the page would pass the text box's limit
+// in its encoding).
+QString ConvertedText(const QString &text, platform::TextEncoding encoding = platform::TextEncoding::Utf8,
+                      const QString &lineBreak = QStringLiteral("\r\n"));
 
 } // namespace filedialog
 

@@ -70,11 +70,13 @@ QString documentPath(const DocumentWindow *doc)
 
 QByteArray FileBytes(const DocumentWindow *doc)
 {
-    QByteArray bytes = doc->textBox()->bytesForSave();
+    const TextBox *box = doc->textBox();
+    QByteArray bytes = box->bytesForSave();
     // A page opened at the limit without a final line break is written back
-    // as it was: two more bytes would make it too big to open again.
-    if (!bytes.endsWith('\n') && !bytes.endsWith('\r') && bytes.size() + 2 <= MaxDocumentLength)
-        bytes += "\r\n";
+    // as it was: one more would make it too big to open again.
+    const QByteArray last = box->finalLineBreak();
+    if (bytes.size() + last.size() <= MaxDocumentLength)
+        bytes += last;
     return bytes;
 }
 

@@ -33,10 +33,16 @@ struct Split {
     QVector<quint8> kinds;
 };
 
+constexpr int kOwnKinds = -1;
+
 // Program text (or decoded file text) to the widget's text with '\n' between
-// lines, and the kind of each line break.
-Split splitLines(const QString &text)
+// lines, and the kind of each line break: its own, or for the program's text
+// going into a page `lineBreak` for every CR LF, CR and LF.
+Split splitLines(const QString &text, int lineBreak = kOwnKinds)
 {
+    const auto kind = [lineBreak](TextBox::BreakKind own) {
+        return quint8(lineBreak == kOwnKinds ? own : lineBreak);
+    };
     Split s;
     s.widgetText.reserve(text.size());
     const qsizetype n = text.size();
@@ -45,13 +51,13 @@ Split splitLines(const QString &text)
         if (c == QLatin1Char('\r')) {
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
                 ++i;
-                s.kinds.append(TextBox::CrLf);
+                s.kinds.append(kind(TextBox::CrLf));
             } else {
-                s.kinds.append(TextBox::Cr);
+                s.kinds.append(kind(TextBox::Cr));
             }
             s.widgetText.append(QLatin1Char('\n'));
         } else if (c == QLatin1Char('\n')) {
-            s.kinds.append(TextBox::Lf);
+            s.kinds.append(kind(TextBox::Lf));
             s.widgetText.append(QLatin1Char('\n'));
         } else if (c == kParagraph) {
             s.kinds.append(TextBox::ParagraphSeparator);
@@ -64,6 +70,20 @@ Split splitLines(const QString &text)
         }
     }
     return s;
+}
+
+// The characters a break of each kind stands for in the file.
+QString breakText(TextBox::BreakKind kind)
+{
+    switch (kind) {
+    case TextBox::CrLf: return QStringLiteral("\r\n");
+    case TextBox::Lf: return QStringLiteral("\n");
+    case TextBox::Cr: return QStringLiteral("\r");
+    case TextBox::ParagraphSeparator: return QString(kParagraph);
+    case TextBox::FrameStart: return QString(kFrameStart);
+    case TextBox::FrameEnd: return QString(kFrameEnd);
+    }
+    return QStringLiteral("\r\n");
 }
 
 } // namespace
@@ -149,6 +169,7 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
     connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoStepAdded);
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::change);
+    setEncoding(m_encoding);
     useUnshapedFont();
 }
 
@@ -257,17 +278,16 @@ void TextBox::setSelLength(int length)
     setTextCursor(c);
 }
 
-int TextBox::breakLength(BreakKind kind) const
+void TextBox::setEncoding(platform::TextEncoding encoding)
 {
-    switch (kind) {
-    case CrLf: return 2;
-    case Lf:
-    case Cr: return 1;
-    case ParagraphSeparator: return int(platform::encodedLength(QStringView(&kParagraph, 1), m_encoding));
-    case FrameStart: return int(platform::encodedLength(QStringView(&kFrameStart, 1), m_encoding));
-    case FrameEnd: return int(platform::encodedLength(QStringView(&kFrameEnd, 1), m_encoding));
-    }
-    return 2;
+    m_encoding = encoding;
+    for (int k = CrLf; k <= FrameEnd; ++k)
+        m_breakBytes[k] = int(platform::encodedLength(breakText(BreakKind(k)), m_encoding));
+}
+
+int TextBox::lineBytes(QStringView line) const
+{
+    return int(std::min<qsizetype>(platform::encodedLength(line, m_encoding), std::numeric_limits<int>::max()));
 }
 
 int TextBox::savedLength() const
@@ -276,13 +296,10 @@ int TextBox::savedLength() const
         return int(m_original.size());
     qint64 bytes = m_textBytes;
     if (m_breakKind.size() == document()->blockCount() - 1) {
-        int lengths[FrameEnd + 1];
-        for (int k = CrLf; k <= FrameEnd; ++k)
-            lengths[k] = breakLength(BreakKind(k));
         for (const BreakKind k : m_breakKind)
-            bytes += lengths[k];
+            bytes += m_breakBytes[k];
     } else {
-        bytes += 2 * qint64(document()->blockCount() - 1); // saved as CR LF
+        bytes += lineBreakLength() * qint64(document()->blockCount() - 1); // saved as the page's kind
     }
     return int(std::min<qint64>(bytes, std::numeric_limits<int>::max()));
 }
@@ -301,13 +318,26 @@ int TextBox::selectionSavedLength() const
     const auto last = std::lower_bound(first, m_breakPos.cend(), c.selectionEnd());
     const bool consistent = m_breakKind.size() == m_breakPos.size();
     for (auto it = first; it != last; ++it)
-        bytes += consistent ? breakLength(m_breakKind.at(it - m_breakPos.cbegin())) : 2;
+        bytes += m_breakBytes[consistent ? m_breakKind.at(it - m_breakPos.cbegin()) : m_newBreak];
     return int(std::min<qint64>(bytes, std::numeric_limits<int>::max()));
 }
 
 int TextBox::savedLengthOf(QStringView text) const
 {
-    return int(std::min<qsizetype>(platform::encodedLength(text, m_encoding), std::numeric_limits<int>::max()));
+    qint64 bytes = 0;
+    qsizetype from = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        bytes += platform::encodedLength(text.mid(from, i - from), m_encoding) + lineBreakLength();
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    bytes += platform::encodedLength(text.mid(from), m_encoding);
+    return int(std::min<qint64>(bytes, std::numeric_limits<int>::max()));
 }
 
 bool TextBox::lineBreakEndsAt(int position) const
@@ -318,12 +348,21 @@ bool TextBox::lineBreakEndsAt(int position) const
     if (it == m_breakPos.cend() || *it != position - 1)
         return false;
     if (m_breakKind.size() != m_breakPos.size())
-        return true; // saved as CR LF
+        return true; // saved as the page's kind
     const BreakKind kind = m_breakKind.at(it - m_breakPos.cbegin());
     return kind == CrLf || kind == Lf || kind == Cr;
 }
 
 bool TextBox::endsWithLineBreak() const { return lineBreakEndsAt(document()->characterCount() - 1); }
+
+QString TextBox::newLineBreakText() const { return breakText(m_newBreak); }
+
+QByteArray TextBox::finalLineBreak() const
+{
+    if (endsWithLineBreak())
+        return QByteArray();
+    return platform::encodeText(newLineBreakText(), m_encoding);
+}
 
 int TextBox::finalBreakAfter(QStringView insert) const
 {
@@ -335,12 +374,12 @@ int TextBox::finalBreakAfter(QStringView insert) const
         ends = insert.back() == QLatin1Char('\r') || insert.back() == QLatin1Char('\n');
     else
         ends = lineBreakEndsAt(c.selectionStart());
-    return ends ? 0 : 2;
+    return ends ? 0 : lineBreakLength();
 }
 
 int TextBox::room() const
 {
-    return std::max(0, MaxLength - savedLength() - (endsWithLineBreak() ? 0 : 2));
+    return std::max(0, MaxLength - savedLength() - (endsWithLineBreak() ? 0 : lineBreakLength()));
 }
 
 bool TextBox::fits(QStringView text) const
@@ -370,7 +409,7 @@ int TextBox::setSelText(const QString &text)
     QString insert = text;
     const qint64 available = qint64(MaxLength) - savedLength() + selectionSavedLength();
     if (!fits(insert)) {
-        // The longest start that fits, the final CR LF of a save included,
+        // The longest start that fits, the final line break of a save included,
         // never ending inside a CR LF pair or a surrogate pair.
         qint64 bytes = 0;
         qsizetype end = 0;
@@ -394,7 +433,7 @@ int TextBox::setSelText(const QString &text)
     }
     if (!insert.isEmpty() || textCursor().hasSelection())
         joinCommand();
-    const Split s = splitLines(insert);
+    const Split s = splitLines(insert, m_newBreak);
     QTextCursor c = textCursor();
     // The breaks the selection takes away give way to the ones the text
     // brings, each with its own kind.
@@ -448,7 +487,7 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
     for (const Piece &p : pieces) {
         const int from = widgetOf(p.start);
         const int to = widgetOf(p.start + p.length);
-        spans.append({from, to, splitLines(p.text)});
+        spans.append({from, to, splitLines(p.text, m_newBreak)});
     }
     // The kinds of the breaks after the change: the old ones outside the
     // pieces, and each piece's own.
@@ -503,7 +542,7 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
 
 void TextBox::loadBytes(const QByteArray &bytes)
 {
-    m_encoding = platform::detectEncoding(bytes);
+    setEncoding(platform::detectEncoding(bytes));
     assign(platform::decodeText(bytes, m_encoding), true, bytes);
 }
 
@@ -514,19 +553,15 @@ QByteArray TextBox::bytesForSave() const
     QByteArray out;
     out.reserve(document()->characterCount() + document()->blockCount());
     const bool consistent = m_breakKind.size() == document()->blockCount() - 1;
+    QByteArray breaks[FrameEnd + 1];
+    for (int k = CrLf; k <= FrameEnd; ++k)
+        breaks[k] = platform::encodeText(breakText(BreakKind(k)), m_encoding);
     int index = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++index) {
         out += platform::encodeText(b.text(), m_encoding);
         if (!b.next().isValid())
             break;
-        switch (consistent ? m_breakKind.at(index) : CrLf) {
-        case CrLf: out += "\r\n"; break;
-        case Lf: out += '\n'; break;
-        case Cr: out += '\r'; break;
-        case ParagraphSeparator: out += platform::encodeText(QString(kParagraph), m_encoding); break;
-        case FrameStart: out += platform::encodeText(QString(kFrameStart), m_encoding); break;
-        case FrameEnd: out += platform::encodeText(QString(kFrameEnd), m_encoding); break;
-        }
+        out += breaks[consistent ? m_breakKind.at(index) : m_newBreak];
     }
     return out;
 }
@@ -537,6 +572,14 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
     m_assigning = true;
     setPlainText(s.widgetText);
     m_assigning = false;
+    // The page's kind: that of its first line break.
+    m_newBreak = CrLf;
+    for (const quint8 k : s.kinds) {
+        if (k == CrLf || k == Lf || k == Cr) {
+            m_newBreak = BreakKind(k);
+            break;
+        }
+    }
     rebuildBreaks();
     if (m_breakKind.size() == s.kinds.size()) {
         for (qsizetype i = 0; i < s.kinds.size(); ++i)
@@ -559,13 +602,15 @@ void TextBox::rebuildBreaks()
     m_breakPos.clear();
     for (QTextBlock b = document()->begin(); b.isValid() && b.next().isValid(); b = b.next())
         m_breakPos.append(b.position() + b.length() - 1);
-    m_breakKind = QVector<BreakKind>(m_breakPos.size(), CrLf);
+    m_breakKind = QVector<BreakKind>(m_breakPos.size(), m_newBreak);
 }
 
 void TextBox::keepKindsForUndo(qsizetype first, const QVector<BreakKind> &removed, const QVector<BreakKind> &added)
 {
-    const auto crlf = [](BreakKind k) { return k == CrLf; };
-    if (std::all_of(removed.cbegin(), removed.cend(), crlf) && std::all_of(added.cbegin(), added.cend(), crlf))
+    // Without an item, undo and redo give every break they bring back the
+    // page's kind.
+    const auto pageKind = [this](BreakKind k) { return k == m_newBreak; };
+    if (std::all_of(removed.cbegin(), removed.cend(), pageKind) && std::all_of(added.cbegin(), added.cend(), pageKind))
         return;
     document()->appendUndoItem(new BreakKindsUndo(this, first, removed, added));
 }
@@ -638,7 +683,7 @@ void TextBox::recountLineBytes()
     m_lineBytes.reserve(document()->blockCount());
     m_textBytes = 0;
     for (const QStringView line : QStringView(raw).split(kParagraph)) {
-        const int bytes = savedLengthOf(line);
+        const int bytes = lineBytes(line);
         m_lineBytes.append(bytes);
         m_textBytes += bytes;
     }
@@ -647,7 +692,7 @@ void TextBox::recountLineBytes()
     m_lineBytes.clear();
     m_textBytes = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        const int bytes = savedLengthOf(b.text());
+        const int bytes = lineBytes(b.text());
         m_lineBytes.append(bytes);
         m_textBytes += bytes;
     }
@@ -673,7 +718,7 @@ void TextBox::updateLineBytes(int position, int removed, int added)
     QVector<int> fresh;
     fresh.reserve(to.blockNumber() - first + 1);
     for (QTextBlock b = from; b.isValid() && b.blockNumber() <= to.blockNumber(); b = b.next())
-        fresh.append(savedLengthOf(b.text()));
+        fresh.append(lineBytes(b.text()));
     for (qsizetype i = first; i < first + oldLines; ++i)
         m_textBytes -= m_lineBytes.at(i);
     for (const int bytes : fresh)
@@ -707,7 +752,7 @@ void TextBox::updateBreaks(int position, int removed, int added)
     const int delta = added - removed;
     for (qsizetype i = first; i < m_breakPos.size(); ++i)
         m_breakPos[i] += delta;
-    // Separators inside the added range are new: the editor's own CR LF.
+    // Separators inside the added range are new: the page's kind.
     qsizetype at = first;
     for (QTextBlock b = document()->findBlock(position); b.isValid() && b.next().isValid(); b = b.next()) {
         const int separator = b.position() + b.length() - 1;
@@ -715,7 +760,7 @@ void TextBox::updateBreaks(int position, int removed, int added)
             break;
         if (separator >= position) {
             m_breakPos.insert(at, separator);
-            m_breakKind.insert(at, CrLf);
+            m_breakKind.insert(at, m_newBreak);
             ++at;
         }
     }
@@ -846,7 +891,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    // An Enter is a CR LF break.
+    // An Enter is a break of the page's kind.
     const bool adds = enter || ((printable || event->key() == Qt::Key_Tab) && !typed.isEmpty());
     if (adds && !fits(enter ? QStringLiteral("\r\n") : typed)) {
         // A macro typing past the room stops here rather than beeping on.
@@ -901,7 +946,7 @@ bool TextBox::replaceOwnBreaksByKey(QKeyEvent *event, const QString &typed)
     bool own = false;
     for (auto it = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), from);
          it != m_breakPos.cend() && *it < to && !own; ++it)
-        own = m_breakKind.at(it - m_breakPos.cbegin()) != CrLf;
+        own = m_breakKind.at(it - m_breakPos.cbegin()) != m_newBreak;
     if (!own)
         return false;
     c.setPosition(from);

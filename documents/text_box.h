@@ -12,12 +12,15 @@
 // offsets (selection start and length) count both characters, whatever the
 // widget holds. The box also keeps what it needs to give a file's bytes back
 // exactly: the encoding it was read with, the kind of every line break (CR LF,
-// LF, CR) and, until the first edit, the original bytes themselves. A line
-// break the editor adds is CR LF. The page holds at most 64000 bytes as it
+// LF, CR) and, until the first edit, the original bytes themselves. Every
+// line break the editor adds (a key, a paste, the program's insertions, the
+// one a save appends) takes the page's kind: that of its first line break
+// when it was read, CR LF for a page that had none, so that editing never
+// leaves a page of mixed breaks. The page holds at most 64000 bytes as it
 // will be saved (each line break counted by its own kind, each character in
-// the page's encoding, and the CR LF a save adds to a page that does not end
-// with a line break), the bound for opening a page: typing and insertions
-// stop there, so that a page saved always opens again.
+// the page's encoding, and the line break a save adds to a page that does not
+// end with one), the bound for opening a page: typing and insertions stop
+// there, so that a page saved always opens again.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -63,16 +66,22 @@ public:
     int savedLength() const;
     // Bytes the selection takes in the page.
     int selectionSavedLength() const;
-    // Bytes a text of the program takes when it goes into the page (its
-    // CR LF pairs become CR LF breaks, its lone CR or LF breaks of their own).
+    // Bytes a text of the program takes when it goes into the page: each of
+    // its line breaks (CR LF, or a lone CR or LF) becomes one of the page's
+    // kind.
     int savedLengthOf(QStringView text) const;
+    // The kind of the line breaks the editor adds, and the bytes of one.
+    BreakKind newLineBreak() const { return m_newBreak; }
+    int lineBreakLength() const { return m_breakBytes[m_newBreak]; }
+    QString newLineBreakText() const;
     // Bytes left before the limit.
     int room() const;
     // Whether the text can replace the selection within the limit.
     bool fits(QStringView text) const;
     // Whether the page ends with a line break (CR LF, LF or CR): a save adds
-    // CR LF to one that does not.
+    // one of the page's kind to one that does not (finalLineBreak()).
     bool endsWithLineBreak() const;
+    QByteArray finalLineBreak() const;
 
     // The kinds of `count` line breaks from break `first` on (break i ends
     // line i), and setting them again. An edit made as one block over many
@@ -126,12 +135,13 @@ private:
     class BreakKindsUndo;
 
     void assign(const QString &programText, bool keepOriginal, const QByteArray &original);
+    void setEncoding(platform::TextEncoding encoding);
+    int lineBytes(QStringView line) const;
     void useUnshapedFont();
     void onContentsChange(int position, int removed, int added);
     void trimUnchanged(int &position, int &removed, int &added);
     void updateLineBytes(int position, int removed, int added);
     void recountLineBytes();
-    int breakLength(BreakKind kind) const;
     // Whether a file line break ends just before the widget position.
     bool lineBreakEndsAt(int position) const;
     // The bytes a save adds once the selection is replaced by `insert`.
@@ -171,6 +181,9 @@ private:
     qsizetype m_undoneFirst = -1;
     QVector<BreakKind> m_undoneKinds;
     platform::TextEncoding m_encoding = platform::TextEncoding::Utf8;
+    BreakKind m_newBreak = CrLf;
+    // The bytes of a break of each kind in the page's encoding.
+    int m_breakBytes[FrameEnd + 1] = {2, 1, 1, 3, 3, 3};
     QByteArray m_original;
     bool m_pristine = false;
     bool m_assigning = false;

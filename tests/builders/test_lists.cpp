@@ -209,8 +209,9 @@ private Q_SLOTS:
         box->loadBytes("Fruit:\nApples\nPears\r\nPlums\nMore");
         select(box, 8, 28);
         ListFromSelection(ListKind::Ordered);
-        // The kept lines keep their breaks; the two new ones are CR LF.
-        QCOMPARE(box->bytesForSave(), QByteArray("Fruit:\n<OL>\r\n<LI>Apples\n<LI>Pears\r\n<LI>Plums\r\n</OL>\nMore"));
+        // The kept lines keep their breaks; the two new ones take the page's
+        // kind, that of its first.
+        QCOMPARE(box->bytesForSave(), QByteArray("Fruit:\n<OL>\n<LI>Apples\n<LI>Pears\r\n<LI>Plums\n</OL>\nMore"));
         QCOMPARE(box->selStart(), box->text().indexOf(QStringLiteral("</OL>")) + 5);
     }
 

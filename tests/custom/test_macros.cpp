@@ -344,7 +344,7 @@ private Q_SLOTS:
         box->setSelStart(0);
         env.writeFile(kMacros, "M|{End}!{Down}{End}?~\r\n");
         PlayMacro(QStringLiteral("M"));
-        QCOMPARE(box->bytesForSave(), QByteArray("one!\ntwo?\r\n\n"));
+        QCOMPARE(box->bytesForSave(), QByteArray("one!\ntwo?\n\n"));
         // Undone key by key as typed, the file's bytes come back.
         QVERIFY(box->document()->isUndoAvailable());
         while (box->document()->isUndoAvailable())

@@ -187,8 +187,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("saved");
         QTest::addColumn<bool>("edit"); // type a key and take it back first
         const QByteArray mixed("<P>caf\xe9</P>\n<BR>\rlast");
-        QTest::newRow("no final break") << mixed << mixed + "\r\n" << false;
-        QTest::newRow("no final break, edited") << mixed << mixed + "\r\n" << true;
+        // The break a save adds is of the page's kind: that of its first.
+        QTest::newRow("no final break") << mixed << mixed + "\n" << false;
+        QTest::newRow("no final break, edited") << mixed << mixed + "\n" << true;
+        QTest::newRow("CR, no final break") << QByteArray("a\rb\nc") << QByteArray("a\rb\nc\r") << true;
+        QTest::newRow("CR LF, no final break") << QByteArray("a\r\nb\nc") << QByteArray("a\r\nb\nc\r\n") << true;
         QTest::newRow("CR LF") << QByteArray("<P>a</P>\r\n") << QByteArray("<P>a</P>\r\n") << false;
         QTest::newRow("CR LF, edited") << QByteArray("<P>a</P>\r\n") << QByteArray("<P>a</P>\r\n") << true;
         QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\nb\n") << true;
@@ -201,6 +204,8 @@ private Q_SLOTS:
         // make the page too big to open again, so it is written as it was.
         QTest::newRow("64000 bytes, no final break") << QByteArray(64000, 'x') << QByteArray(64000, 'x') << false;
         QTest::newRow("63999 bytes, no final break") << QByteArray(63999, 'x') << QByteArray(63999, 'x') << false;
+        QTest::newRow("63999 bytes of LF lines, no final break")
+            << QByteArray("x\n").repeated(31999) + 'x' << QByteArray("x\n").repeated(32000) << false;
         QTest::newRow("63998 bytes, no final break") << QByteArray(63998, 'x') << QByteArray(63998, 'x') + "\r\n"
                                                      << false;
     }

@@ -231,7 +231,8 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
         box.replacePieces({{1, 3, QStringLiteral("X")}, {6, 1, QStringLiteral("y\r\nz")}});
         QCOMPARE(box.text(), QStringLiteral("aX\r\ny\r\nz\r\nd\r\n"));
-        QCOMPARE(box.bytesForSave(), QByteArray("aX\ny\r\nz\r\nd\n"));
+        // The replacement's break is of the page's kind, LF.
+        QCOMPARE(box.bytesForSave(), QByteArray("aX\ny\nz\r\nd\n"));
         QCOMPARE(box.selStart(), 8);
         box.undoOrRedo();
         QCOMPARE(box.text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));

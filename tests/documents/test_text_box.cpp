@@ -100,8 +100,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("letter in lf file") << QByteArray("ab\ncd\nef") << 5 << "X" << QByteArray("ab\ncXd\nef");
-        QTest::newRow("enter in lf file") << QByteArray("ab\ncd\nef") << 5 << "\r\n" << QByteArray("ab\nc\r\nd\nef");
-        QTest::newRow("enter at end of line") << QByteArray("ab\ncd") << 2 << "\r\n" << QByteArray("ab\r\n\ncd");
+        QTest::newRow("enter in lf file") << QByteArray("ab\ncd\nef") << 5 << "\r\n" << QByteArray("ab\nc\nd\nef");
+        QTest::newRow("enter at end of line") << QByteArray("ab\rcd") << 2 << "\r\n" << QByteArray("ab\r\rcd");
         QTest::newRow("mixed breaks") << QByteArray("a\rb\nc\r\nd") << 0 << "Z" << QByteArray("Za\rb\nc\r\nd");
         QTest::newRow("latin-1 kept") << QByteArray("caf\xe9\n\xe0") << 6 << QString(QChar(0xe8)) << QByteArray("caf\xe9\n\xe8\xe0");
         QTest::newRow("1252 gets references") << QByteArray("caf\xe9") << 4 << "\u2603" << QByteArray("caf\xe9&#9731;");
@@ -216,15 +216,75 @@ private Q_SLOTS:
         QCOMPARE(box.selText(), text);
     }
 
-    void insertedTextKeepsItsOwnBreaks()
+    // Every line break the editor adds takes the page's kind: that of its
+    // first line break, CR LF when it has none. The breaks it had stay.
+    void addedLineBreaksTakeThePagesKind_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("brk"); // the page's kind
+        QTest::newRow("no line break yet") << QByteArray("xy") << QByteArray("\r\n");
+        QTest::newRow("cr lf") << QByteArray("xy\r\nz\r\n") << QByteArray("\r\n");
+        QTest::newRow("lf") << QByteArray("xy\nz\n") << QByteArray("\n");
+        QTest::newRow("cr") << QByteArray("xy\rz\r") << QByteArray("\r");
+        QTest::newRow("mixed, lf first") << QByteArray("xy\nz\r\nw\r") << QByteArray("\n");
+        QTest::newRow("mixed, cr lf first") << QByteArray("xy\r\nz\nw\r") << QByteArray("\r\n");
+        QTest::newRow("a separator before the first line break")
+            << QByteArray("x\xe2\x80\xa9y\rz") << QByteArray("\r");
+    }
+    void addedLineBreaksTakeThePagesKind()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, brk);
+        // The program's CR LF, a pasted LF and a lone CR: each one break.
+        const QString inserted = QStringLiteral("1\r\n2\n3\r4");
+        const QByteArray expected = "x1" + brk + "2" + brk + "3" + brk + "4" + page.mid(1);
+        for (const char *how : {"inserted", "pasted", "replaced", "typed"}) {
+            TextBox box;
+            box.loadBytes(page);
+            box.setSelStart(1);
+            const QByteArray step(how);
+            if (step == "inserted") {
+                QCOMPARE(box.setSelText(inserted), inserted.size());
+            } else if (step == "pasted") {
+                QGuiApplication::clipboard()->setText(inserted);
+                QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+            } else if (step == "replaced") {
+                box.replacePieces({{1, 0, inserted}});
+            } else {
+                for (const QChar c : QStringLiteral("1\r2\r3\r4")) {
+                    if (c == QLatin1Char('\r'))
+                        QTest::keyClick(&box, Qt::Key_Return);
+                    else
+                        QTest::keyClick(&box, c.toLatin1());
+                }
+            }
+            QVERIFY2(box.bytesForSave() == expected, how);
+            QCOMPARE(box.savedLength(), int(expected.size()));
+            QCOMPARE(box.lineBreakLength(), int(brk.size()));
+            // The program still sees CR LF, counted as two characters.
+            QCOMPARE(box.text().mid(1, 9), QStringLiteral("1\r\n2\r\n3\r\n"));
+            while (box.document()->isUndoAvailable())
+                box.undo();
+            QVERIFY2(box.bytesForSave() == page, how);
+        }
+        // A save adds a break of the same kind to a page that ends without one.
+        TextBox box;
+        box.loadBytes(page + "end");
+        QCOMPARE(box.finalLineBreak(), brk);
+        box.loadBytes(page + "end" + brk);
+        QCOMPARE(box.finalLineBreak(), QByteArray());
+    }
+
+    // A page emptied and written again keeps its kind.
+    void aPageEmptiedKeepsItsKind()
     {
         TextBox box;
-        box.setText(QStringLiteral("xy"));
-        box.setSelStart(1);
-        QCOMPARE(box.setSelText(QStringLiteral("1\r\n2\n3")), 6);
-        QCOMPARE(box.text(), QStringLiteral("x1\r\n2\r\n3y"));
-        QCOMPARE(box.selStart(), 8);
-        QCOMPARE(box.bytesForSave(), QByteArray("x1\r\n2\n3y"));
+        box.loadBytes("a\nb\n");
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClick(&box, Qt::Key_C);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.bytesForSave(), QByteArray("c\n"));
     }
 
     void theLimitStopsInsertionWithoutDamage()
@@ -280,9 +340,12 @@ private Q_SLOTS:
         QTest::newRow("cr breaks") << lines("\r") + '\r' << x400 << TextBox::MaxLength;
         QTest::newRow("cr lf breaks") << lines("\r\n") + "\r\n" << x400 << TextBox::MaxLength;
         // A save adds CR LF to a page without a line break at its end.
-        QTest::newRow("no line break at the end") << lines("\n") << x400 << TextBox::MaxLength - 2;
-        QTest::newRow("enter needs two bytes") << QByteArray(TextBox::MaxLength - 2, 'a') + '\n' << QStringLiteral("\r")
-                                               << TextBox::MaxLength - 1;
+        QTest::newRow("no line break at the end") << lines("\n") << x400 << TextBox::MaxLength - 1;
+        QTest::newRow("no cr lf at the end") << lines("\r\n") << x400 << TextBox::MaxLength - 2;
+        QTest::newRow("enter takes one byte of an lf page")
+            << QByteArray(TextBox::MaxLength - 2, 'a') + '\n' << QStringLiteral("\r\r") << TextBox::MaxLength;
+        QTest::newRow("enter takes two bytes of a cr lf page")
+            << QByteArray(TextBox::MaxLength - 3, 'a') + "\r\n" << QStringLiteral("\r") << TextBox::MaxLength - 1;
         QTest::newRow("utf-8 characters of two bytes")
             << QByteArray("\xc3\xa9").repeated(31990) + '\n' << QString(12, QChar(0xe9)) << TextBox::MaxLength - 1;
         QTest::newRow("a character the code page writes as a reference")
@@ -310,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(int(bytes.size()), saved);
         QCOMPARE(box.savedLength(), saved);
         QVERIFY(bytes.endsWith(page));
-        QCOMPARE(box.room(), TextBox::MaxLength - saved - (box.endsWithLineBreak() ? 0 : 2));
+        QCOMPARE(box.room(), TextBox::MaxLength - saved - (box.endsWithLineBreak() ? 0 : box.lineBreakLength()));
     }
 
     void insertionsStopAtTheSavedLimit()
@@ -321,21 +384,22 @@ private Q_SLOTS:
         QVERIFY(box.length() > TextBox::MaxLength); // offsets still count CR LF
         box.moveCursor(QTextCursor::End);
         // Ten bytes: the text may end the page with its line break, or stop
-        // two bytes short for the one a save adds; never half a CR LF.
-        QCOMPARE(box.setSelText(QStringLiteral("12345\r\n7890\r\n")), 8);
-        QVERIFY(box.bytesForSave().endsWith("line\n12345\r\n7"));
-        QCOMPARE(box.savedLength(), TextBox::MaxLength - 2);
+        // one byte short for the LF a save adds; its CR LF is one LF byte,
+        // never half of one.
+        QCOMPARE(box.setSelText(QStringLiteral("12345\r\n7890\r\n")), 10);
+        QVERIFY(box.bytesForSave().endsWith("line\n12345\n789"));
+        QCOMPARE(box.savedLength(), TextBox::MaxLength - 1);
         QVERIFY(!box.fits(QStringLiteral("a")));
-        QVERIFY(box.fits(QStringLiteral("a\n")));
+        QVERIFY(!box.fits(QStringLiteral("a\r\n")));
+        QVERIFY(box.fits(QStringLiteral("\r\n")));
         // A selected LF break makes room for one byte, not two.
         box.setSelStart(4);
         box.setSelLength(2);
         QCOMPARE(box.selectionSavedLength(), 1);
         QVERIFY(box.fits(QStringLiteral("a")));
         QVERIFY(!box.fits(QStringLiteral("ab")));
-        QCOMPARE(box.setSelText(QStringLiteral("\r\n")), 0);
-        QCOMPARE(box.setSelText(QStringLiteral("\n")), 1);
-        QCOMPARE(box.bytesForSave(), page + "12345\r\n7");
+        QCOMPARE(box.setSelText(QStringLiteral("ab")), 1);
+        QCOMPARE(box.bytesForSave(), "linealine\n" + page.mid(10) + "12345\n789");
     }
 
     // Enter at the start of a line makes the widget report the break before
@@ -346,11 +410,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<int>("caret");
         QTest::addColumn<QByteArray>("typed");
-        QTest::newRow("after an empty first line") << QByteArray("\n>x\n") << 2 << QByteArray("\n\r\n>x\n");
-        QTest::newRow("at the start of a line") << QByteArray("a\nb\rc") << 3 << QByteArray("a\n\r\nb\rc");
-        QTest::newRow("at the end of a line") << QByteArray("a\nb\rc") << 1 << QByteArray("a\r\n\nb\rc");
-        QTest::newRow("at the start of an empty first line") << QByteArray("\n>x\n") << 0 << QByteArray("\r\n\n>x\n");
-        QTest::newRow("at the start of an empty line") << QByteArray("a\r\r\nb") << 3 << QByteArray("a\r\r\n\r\nb");
+        QTest::newRow("after an empty first line") << QByteArray("\r\n>x\n") << 2 << QByteArray("\r\n\r\n>x\n");
+        QTest::newRow("at the start of a line") << QByteArray("a\nb\rc") << 3 << QByteArray("a\n\nb\rc");
+        QTest::newRow("at the end of a line") << QByteArray("a\rb\nc") << 1 << QByteArray("a\r\rb\nc");
+        QTest::newRow("at the start of an empty first line") << QByteArray("\n>x\r\n") << 0 << QByteArray("\n\n>x\r\n");
+        QTest::newRow("at the start of an empty line") << QByteArray("a\r\r\nb") << 3 << QByteArray("a\r\r\r\nb");
     }
     void enterNextToALineBreakKeepsItsKind()
     {
@@ -436,8 +500,10 @@ private Q_SLOTS:
             << QByteArray("a \rb x\rc \r");
         QTest::newRow("a piece over breaks of each kind")
             << QByteArray("a<b\nc\rd>e\r\nf\n") << QList<TextBox::Piece>{{1, 9, " "}} << QByteArray("a e\r\nf\n");
-        QTest::newRow("a piece bringing lf breaks")
-            << QByteArray("a\rb\rc") << QList<TextBox::Piece>{{3, 1, "1\n2\n3"}} << QByteArray("a\r1\n2\n3\rc");
+        QTest::newRow("a piece bringing lf breaks to a cr file")
+            << QByteArray("a\rb\rc") << QList<TextBox::Piece>{{3, 1, "1\n2\n3"}} << QByteArray("a\r1\r2\r3\rc");
+        QTest::newRow("a piece over cr lf breaks of an lf file")
+            << QByteArray("a\nb\r\nc\r\nd") << QList<TextBox::Piece>{{4, 5, "-\r\n-"}} << QByteArray("a\nb-\n-d");
         QTest::newRow("one selection over lf breaks")
             << QByteArray("a\nb\nc\nd") << QList<TextBox::Piece>{{1, 6, "-"}} << QByteArray("a-\nd");
     }
