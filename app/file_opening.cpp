@@ -1,14 +1,18 @@
 #include "app/file_opening.h"
 
+#include "builders/image_form.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "documents/document_services.h"
+#include "documents/document_window.h"
+#include "documents/file_dialog.h"
 #include "platform/dos_path.h"
 #include "platform/instance_channel.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QPointer>
 #include <QTimer>
 
@@ -27,6 +31,18 @@ QString nameList(const QStringList &names)
     if (names.size() > kListedNames)
         shown.append(QStringLiteral("and %1 more.").arg(names.size() - kListedNames));
     return shown.join(QLatin1Char('\n'));
+}
+
+const QString kOffDrive = QStringLiteral("These files are on no drive of Tagsmith and cant be opened:");
+
+// The pictures the image dialog's Browse offers, and the ones a browser shows beside them.
+bool isPicture(const QString &path)
+{
+    for (const char *ext : {".gif", ".jpg", ".jpeg", ".png"}) {
+        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 void reportFiles(const QString &what, const QStringList &names)
@@ -74,7 +90,7 @@ void OpenHostFiles(const QStringList &hostPaths)
     }
     if (!lastDirectory.isEmpty())
         IgnoreErrors([&lastDirectory] { WriteIni(ini::Paths, ini::LastDir, lastDirectory); });
-    reportFiles(QStringLiteral("These files are on no drive of Tagsmith and cant be opened:"), offDrive);
+    reportFiles(kOffDrive, offDrive);
     reportFiles(QStringLiteral("These files cant be opened while a project is open:"), besideProject);
     reportFiles(QStringLiteral("A project cant be opened while files are open:"), projectBesidePages);
 }
@@ -131,6 +147,46 @@ void FileQueue::openWaiting()
         main->activateWindow();
     }
     OpenHostFiles(paths);
+}
+
+void FileQueue::addPicture(const QString &hostPath, DocumentWindow *onDocument)
+{
+    m_picture = hostPath;
+    m_pictureDocument = onDocument;
+    // Not inside the drop: the copy question is a dialog of its own.
+    QTimer::singleShot(0, this, &FileQueue::insertPicture);
+}
+
+void FileQueue::insertPicture()
+{
+    const QString host = std::exchange(m_picture, {});
+    DocumentWindow *doc = m_pictureDocument;
+    if (host.isEmpty() || !doc)
+        return;
+    const std::optional<QString> dos = platform::DriveMap::instance().toDos(host);
+    if (!dos) {
+        reportFiles(kOffDrive, {host});
+        return;
+    }
+    RunCommand([doc, &dos] {
+        // The picture goes into the page it was dropped on.
+        if (QMdiArea *mdi = program().frame.mdi)
+            mdi->setActiveSubWindow(doc);
+        SetDialogMode(DialogMode::Image);
+        ImageForm *form = ShowImageForm(ImageVariant::Plain, {});
+        const qsizetype slash = dos->lastIndexOf(QLatin1Char('\\'));
+        const std::optional<QString> name = ChooseImageFile(directoryOf(*dos), dos->mid(slash + 1));
+        if (form && name)
+            form->setFile(*name);
+    });
+}
+
+void OpenDroppedFiles(const QStringList &hostPaths, DocumentWindow *onDocument)
+{
+    if (onDocument && hostPaths.size() == 1 && isPicture(hostPaths.first()))
+        FileQueue::instance().addPicture(hostPaths.first(), onDocument);
+    else
+        FileQueue::instance().add(hostPaths, false);
 }
 
 void ListenForSecondStarts(const QString &hostProgramFolder)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
+class DocumentWindow;
 class QTimer;
 
 // Files that come from outside the program (the command line, a second
@@ -25,6 +27,8 @@ public:
     static FileQueue &instance();
 
     void add(const QStringList &hostPaths, bool raise);
+    // A picture dropped on a document: the image dialog opens with its name.
+    void addPicture(const QString &hostPath, DocumentWindow *onDocument);
     // Files a second start handed over: the main window comes to the front.
     void addHandedOver(const QStringList &hostPaths) { add(hostPaths, true); }
     // The main window has loaded: what waits opens now.
@@ -35,12 +39,19 @@ public:
 
 private:
     FileQueue();
+    void insertPicture();
 
     QStringList m_paths;
     bool m_raise = false;
     bool m_ready = false; // a main window loaded; when it is gone, so are the files
     QTimer *m_retry;
+    QString m_picture;
+    QPointer<DocumentWindow> m_pictureDocument;
 };
+
+// What files dropped from a file manager do: one picture dropped on a
+// document goes to the image dialog; anything else opens as above.
+void OpenDroppedFiles(const QStringList &hostPaths, DocumentWindow *onDocument);
 
 // Listens for second starts on this program directory; their files join the
 // queue. Without a private folder for the socket, second starts say

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/file_drops.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/forms.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -60,6 +62,27 @@ void setDocumentControls(bool documentsOpen)
 
 } // namespace
 
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    DropFiles(files, nullptr);
+}
+
 void ApplyNoDocumentState()
 {
     setDocumentControls(false);
@@ -74,6 +97,7 @@ MainWindow::MainWindow(QWidget *parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tagsmith"));
     setAccessibleName(QStringLiteral("Tagsmith"));
+    setAcceptDrops(true);
     resize(1000, 720);
     IgnoreErrors([this] { restorePlace(); });
     m_mdi->setObjectName(QStringLiteral("MDIArea"));

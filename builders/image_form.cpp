@@ -210,6 +210,11 @@ void ImageForm::closing()
     RecordUrl(m_url->currentText());
 }
 
+void ImageForm::setFile(const QString &name)
+{
+    m_file->setText(name);
+}
+
 void ShowImageForm()
 {
     ImageFlag &flag = program().marks.imageFlag;

@@ -22,6 +22,8 @@ public:
 
     ImageVariant variant() const { return m_variant; }
     ImageFields fields() const;
+    // Fills in the picture's name, as Browse does.
+    void setFile(const QString &name);
     // The text that was selected when the dialog opened.
     QString savedSelection() const { return m_selection; }
 

@@ -701,17 +701,17 @@ FileDialog::Outcome FileDialog::saveProjectAs()
     return Outcome::Close;
 }
 
-FileDialog::Outcome FileDialog::chooseImage()
+std::optional<QString> ChooseImageFile(const QString &directory, const QString &fileName)
 {
-    const QString name = m_nameBox->text().toLower();
-    const QString source = JoinPath(m_directory, name);
+    const QString name = fileName.toLower();
+    const QString source = JoinPath(directory, name);
     const QString reference = ProjectIsOpen() ? JoinPath(ProjectDirectory(), ProjectFileName())
                                               : (CurrentDocument() ? CurrentDocument()->windowTitle() : QString());
     if (!platform::isDrivePath(reference)) {
         Refuse(QStringLiteral("The file or project (") + reference +
                QStringLiteral(
                    ") has not been saved.\n\nTagsmith cant complete this function with an unsaved file or project."));
-        return Outcome::Close;
+        return std::nullopt;
     }
     const QString destination = reference.left(reference.lastIndexOf(QLatin1Char('\\')) + 1) + name;
     // A picture that already lies in the page's directory needs no copy and
@@ -727,7 +727,13 @@ FileDialog::Outcome FileDialog::chooseImage()
         if (copy)
             platform::fs::copyFile(source, destination);
     }
-    answer(name);
+    return name;
+}
+
+FileDialog::Outcome FileDialog::chooseImage()
+{
+    if (const std::optional<QString> name = ChooseImageFile(m_directory, m_nameBox->text()))
+        answer(*name);
     return Outcome::Close;
 }
 

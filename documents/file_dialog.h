@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -90,6 +91,12 @@ struct FileRequest {
 // Shows the file dialog for `request`. The FileDialog command, which the
 // menus and bars run, shows it in the dialog mode they set.
 void BrowseForFile(FileRequest request);
+
+// A picture chosen for the image or body tag dialog: asks whether to copy it
+// beside the current page (or project) and copies it. The lower-cased file
+// name the dialog gets, or nullopt when the page or project was never saved
+// (which is said).
+std::optional<QString> ChooseImageFile(const QString &directory, const QString &fileName);
 
 // `FileDialog`: the program's own dialog for every file or directory choice.
 // It reads the convert-text request when it loads and carries out the mode's

@@ -1,5 +1,7 @@
 #include "documents/text_box.h"
 
+#include "documents/document_window.h"
+#include "documents/file_drops.h"
 #include "documents/undo_step.h"
 #include "platform/clipboard.h"
 #include "platform/keystrokes.h"
@@ -7,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -967,6 +970,36 @@ QMimeData *TextBox::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     data->setText(selText());
     return data;
+}
+
+void TextBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QPlainTextEdit::dragEnterEvent(event);
+}
+
+void TextBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QPlainTextEdit::dragMoveEvent(event);
+}
+
+void TextBox::dropEvent(QDropEvent *event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    DocumentWindow *doc = nullptr;
+    for (QWidget *w = parentWidget(); w && !doc; w = w->parentWidget())
+        doc = qobject_cast<DocumentWindow *>(w);
+    DropFiles(files, doc);
 }
 
 void TextBox::insertFromMimeData(const QMimeData *source)

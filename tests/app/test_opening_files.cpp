@@ -2,6 +2,7 @@
 #include "app/file_opening.h"
 #include "app/main_window.h"
 #include "app/start_form.h"
+#include "builders/image_form.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "documents/document_services.h"
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocalSocket>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -121,6 +124,31 @@ void sendRaw(const QString &socketPath, const QByteArray &bytes)
 }
 
 const QString kCwd = QStringLiteral("%cwd%");
+
+// A drop as a file manager makes it, at the middle of the widget.
+void dropData(QWidget *target, QMimeData *data)
+{
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    delete data;
+}
+
+void drop(QWidget *target, const QStringList &hostPaths)
+{
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &p : hostPaths)
+        urls.append(QUrl::fromLocalFile(p));
+    data->setUrls(urls);
+    // File managers give the names as text too.
+    data->setText(hostPaths.join(QLatin1Char('\n')));
+    dropData(target, data);
+}
 
 } // namespace
 
@@ -382,6 +410,80 @@ private Q_SLOTS:
         SecondStart second(env, {env.host(QStringLiteral("c:\\a.htm"))});
         QCOMPARE(second.exitCode(), 0);
         QTRY_COMPARE(titles(), QStringList{QStringLiteral("c:\\a.htm")});
+    }
+
+    // Files dropped from a file manager, on the main window or on a page.
+    void droppedFilesOpen_data()
+    {
+        QTest::addColumn<bool>("onPage");
+        QTest::newRow("on the main window") << false;
+        QTest::newRow("on a page") << true;
+    }
+    void droppedFilesOpen()
+    {
+        QFETCH(bool, onPage);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\page.htm"), "<P>");
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "<A>");
+        env.writeFile(QStringLiteral("c:\\web\\logo.gif"), "GIF89a");
+        QVERIFY(startWith(hostPaths(env, {QStringLiteral("c:\\web\\page.htm")})));
+        QWidget *target = onPage ? CurrentText()->viewport() : program().frame.mainForm.data();
+        // Two files, a picture among them: both open as pages.
+        drop(target, hostPaths(env, {QStringLiteral("c:\\web\\a.htm"), QStringLiteral("c:\\web\\logo.gif")}));
+        QTRY_COMPARE(titles(), (QStringList{QStringLiteral("c:\\web\\page.htm"), QStringLiteral("c:\\web\\a.htm"),
+                                            QStringLiteral("c:\\web\\logo.gif")}));
+        QCOMPARE(DocumentWindows().first()->textBox()->text(), QStringLiteral("<P>"));
+        QCOMPARE(DialogScript::shown().size(), 0);
+    }
+
+    void pictureDroppedOnAPageGoesToTheImageDialog_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QList<platform::Answer>>("answers");
+        QTest::addColumn<QString>("name");    // in the image dialog
+        QTest::addColumn<bool>("copied");     // beside the page
+        QTest::addColumn<QString>("message"); // the last one shown
+        QTest::newRow("copied") << "c:\\site\\page.htm" << QList<platform::Answer>{platform::Answer::Yes}
+                                << "logo.gif" << true
+                                << "Do you want Tagsmith to copy (c:\\pics\\logo.gif) to your HTML file directory.";
+        QTest::newRow("not copied") << "c:\\site\\page.htm" << QList<platform::Answer>{platform::Answer::No}
+                                    << "logo.gif" << false
+                                    << "Do you want Tagsmith to copy (c:\\pics\\logo.gif) to your HTML file directory.";
+        QTest::newRow("unsaved page") << "Untitled" << QList<platform::Answer>{} << "" << false
+                                      << "The file or project (Untitled) has not been saved.\n\nTagsmith cant complete "
+                                         "this function with an unsaved file or project.";
+    }
+    void pictureDroppedOnAPageGoesToTheImageDialog()
+    {
+        QFETCH(QString, page);
+        QFETCH(QList<platform::Answer>, answers);
+        QFETCH(QString, name);
+        QFETCH(bool, copied);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\pics\\Logo.GIF"), "GIF89a");
+        TextBox *box = openDocument(env, QStringLiteral("<BODY>"), page);
+        for (platform::Answer a : answers)
+            DialogScript::answer(a);
+        drop(box->viewport(), {env.host(QStringLiteral("c:\\pics\\Logo.GIF"))});
+        QTRY_VERIFY(loaded<ImageForm>());
+        QTRY_COMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::lastText(), message);
+        QCOMPARE(child<QLineEdit>(loaded<ImageForm>(), QStringLiteral("Text1(0)"))->text(), name);
+        QCOMPARE(env.fileExists(QStringLiteral("c:\\site\\logo.gif")), copied);
+        QCOMPARE(box->text(), QStringLiteral("<BODY>"));
+        QCOMPARE(DocumentWindows().size(), 1);
+    }
+
+    void droppedTextStillGoesIntoThePage()
+    {
+        TestEnvironment env;
+        TextBox *box = openDocument(env);
+        auto *data = new QMimeData;
+        data->setText(QStringLiteral("<B>"));
+        dropData(box->viewport(), data);
+        QCOMPARE(box->text(), QStringLiteral("<B>"));
+        QCOMPARE(DocumentWindows().size(), 1);
     }
 
     void fileListsTravelWhole()
