@@ -3,7 +3,12 @@
 // process started), how long the main window's load takes, and the resident
 // memory after start-up and with ten 64000-byte pages open.
 //
-//   bench_startup tagsmith | minimal
+//   bench_startup tagsmith | minimal | pages N
+//
+// "pages N" opens N hand-written 63000-byte pages (markup on every line),
+// each shown and painted with the view options as they start (colours,
+// matched tags and line numbers on), and prints the resident memory before
+// and after.
 
 #include "app/main_window.h"
 #include "app/start_form.h"
@@ -20,7 +25,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -65,6 +72,33 @@ int main(int argc, char **argv)
         window.show();
         waitUntilExposed(&window);
         std::printf("shown_ns=%lld rss_kb=%ld\n", nowNs(), residentKb());
+        return 0;
+    }
+
+    if (mode == "pages") {
+        const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+        BenchEnvironment env;
+        QApplication::setQuitOnLastWindowClosed(false);
+        MainWindow main;
+        main.show();
+        waitUntilExposed(&main);
+        QByteArray page = "<HTML>\r\n<HEAD><TITLE>Prices &amp; more</TITLE></HEAD>\r\n<BODY>\r\n<TABLE BORDER=1>\r\n";
+        for (int row = 0; page.size() < 62900; ++row)
+            page += "<TR><TD ALIGN=\"left\"><A HREF=\"item" + QByteArray::number(row) + ".htm\">Item " +
+                    QByteArray::number(row) + "</A></TD><TD>&copy; caf&eacute;</TD></TR>\r\n";
+        page += "</TABLE>\r\n</BODY>\r\n</HTML>\r\n";
+        for (int i = 0; i < count; ++i)
+            platform::fs::writeAll(QStringLiteral("c:\\page%1.htm").arg(i), page);
+        QCoreApplication::processEvents();
+        const long beforeKb = residentKb();
+        for (int i = 0; i < count; ++i) {
+            OpenDocumentFile(QStringLiteral("c:\\page%1.htm").arg(i));
+            QCoreApplication::processEvents();
+        }
+        const long afterKb = residentKb();
+        std::printf("pages=%d before_kb=%ld after_kb=%ld per_page_kb=%ld\n", count, beforeKb, afterKb,
+                    (afterKb - beforeKb) / count);
+        platform::releaseInstanceLocks();
         return 0;
     }
 

@@ -42,6 +42,13 @@ printf 'minimal resident memory            %8d kB\n' "$min_rss"
 printf 'Tagsmith resident after start-up   %8d kB  (%.2fx)\n' "$ts_rss" "$(bc -l <<<"$ts_rss/$min_rss")"
 printf 'with ten 64000-byte pages open     %8d kB  (+%d kB a page)\n' "$ts_rss10" "$(( (ts_rss10 - ts_rss) / 10 ))"
 
+# Memory per open page: 1, 10 and 50 hand-written 63000-byte pages opened
+# and painted with the colours, matched tags and line numbers on.
+for n in 1 10 50; do
+  per_page=$(for _ in 1 2 3; do "$probe" pages "$n" 2>/dev/null | sed -n 's/.*per_page_kb=\([0-9-]*\).*/\1/p'; done | median)
+  printf 'memory per page with %2d pages open  %8d kB\n' "$n" "$per_page"
+done
+
 # Start window to main window, seen from outside: the program under a virtual
 # display with no window manager, so that every top-level window is a child
 # of the root window and its map is a MapNotify there. The first map is the

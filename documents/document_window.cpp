@@ -51,7 +51,7 @@ QFont DocumentFont()
 
 DocumentWindow::DocumentWindow(QWidget *parent)
     : QMdiSubWindow(parent), m_textBox(new TextBox(this)),
-      m_highlighter(new HtmlHighlighter(m_textBox->document(), this)), m_lineNumbers(new LineNumberMargin(m_textBox))
+      m_highlighter(new HtmlHighlighter(m_textBox, this)), m_lineNumbers(new LineNumberMargin(m_textBox))
 {
     setObjectName(QStringLiteral("TextForm"));
     setAttribute(Qt::WA_DeleteOnClose);

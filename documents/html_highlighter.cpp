@@ -2,7 +2,9 @@
 
 #include "platform/keystrokes.h"
 
+#include <QEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -54,6 +56,23 @@ QColor readable(QColor c, const QColor &background, double ratio)
 
 constexpr double kTextContrast = 4.5;
 
+// A block's user state: the line state its end leaves for the next line,
+// with this flag when its layout holds its colours (it has been in sight
+// since it was last scanned); -1 before the first scan.
+constexpr int kColoured = 1 << 24;
+
+html::LineState lineState(const QTextBlock &b)
+{
+    const int state = b.userState();
+    return state < 0 ? html::TextState : state & (kColoured - 1);
+}
+
+bool isColoured(const QTextBlock &b)
+{
+    const int state = b.userState();
+    return state >= 0 && (state & kColoured) != 0;
+}
+
 } // namespace
 
 double ContrastRatio(const QColor &a, const QColor &b)
@@ -88,8 +107,11 @@ SyntaxColours SyntaxColoursFor(const QPalette &palette)
     return c;
 }
 
-HtmlHighlighter::HtmlHighlighter(QTextDocument *document, QObject *parent) : QObject(parent), m_document(document)
+HtmlHighlighter::HtmlHighlighter(QPlainTextEdit *view, QObject *parent)
+    : QObject(parent), m_view(view), m_document(view->document())
 {
+    QTextDocument *document = view->document();
+    view->viewport()->installEventFilter(this);
     // Connected after the text box's own tracking of the document, which so
     // sees each edit before the colours follow it.
     connect(document, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
@@ -148,23 +170,27 @@ std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPos
     int last = -1;
     bool stateChanged = false;
     for (QTextBlock b = from; b.isValid() && (b.position() <= lastPosition || stateChanged); b = b.next()) {
-        const int before = b.userState();
+        const int before = b.userState() < 0 ? -1 : lineState(b);
         if (restyleBlock(b)) {
             first = std::min(first, b.position());
             last = b.position() + b.length();
         }
-        stateChanged = b.userState() != before;
+        stateChanged = lineState(b) != before;
     }
     return {first, last};
 }
 
-bool HtmlHighlighter::restyleBlock(const QTextBlock &block)
+bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight)
 {
     const QTextBlock previous = block.previous();
-    const html::LineState start = previous.isValid() ? std::max(0, previous.userState()) : html::TextState;
+    const html::LineState start = previous.isValid() ? lineState(previous) : html::TextState;
+    const bool coloured = inSight || isColoured(block);
     m_spans.clear();
     const QString text = block.text();
-    QTextBlock(block).setUserState(html::scanLine(text, start, m_spans));
+    QTextBlock(block).setUserState(html::scanLine(text, start, m_spans) | (coloured ? kColoured : 0));
+    // A line out of sight keeps no layout for its colours.
+    if (!coloured)
+        return false;
 
     QTextLayout *layout = block.layout();
     QList<QTextLayout::FormatRange> ranges;
@@ -220,9 +246,12 @@ void HtmlHighlighter::deferChange(int position, int removed, int added)
     // until the end of the burst: the edited lines show none meanwhile.
     const QTextBlock last = m_document->findBlock(std::min(position + added, m_document->characterCount() - 1));
     for (QTextBlock b = m_document->findBlock(position); b.isValid(); b = b.next()) {
-        QTextLayout *layout = b.layout();
-        if (!layout->formats().isEmpty() && layout->preeditAreaText().isEmpty())
-            layout->clearFormats();
+        if (isColoured(b)) {
+            b.setUserState(lineState(b));
+            QTextLayout *layout = b.layout();
+            if (layout->preeditAreaText().isEmpty())
+                layout->clearFormats();
+        }
         if (b == last)
             break;
     }
@@ -241,6 +270,9 @@ void HtmlHighlighter::onBurstFinished()
     const auto [first, last] = restyle(m_document->findBlock(std::min(from, m_document->characterCount() - 1)), to);
     if (first <= last)
         m_document->markContentsDirty(first, last - first);
+    // The touched lines in sight take their colours with the next paint.
+    if (m_view)
+        m_view->viewport()->update();
 }
 
 void HtmlHighlighter::restyleAll()
@@ -250,6 +282,33 @@ void HtmlHighlighter::restyleAll()
     const auto [first, last] = restyle(m_document->begin(), m_document->characterCount());
     if (first <= last)
         m_document->markContentsDirty(first, last - first);
+    // The lines in sight take their colours as they are painted.
+    if (m_view)
+        m_view->viewport()->update();
+}
+
+bool HtmlHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_view && watched == m_view->viewport())
+        colourInSight();
+    return QObject::eventFilter(watched, event);
+}
+
+void HtmlHighlighter::colourInSight()
+{
+    // A burst's lines wait for its end, when their states are right again.
+    if (!m_enabled || !m_document || platform::keys::Burst::running())
+        return;
+    // A row a line at least (wrapped lines take more): enough lines from
+    // the first in sight, without laying out any to measure them.
+    const int rows = m_view->viewport()->height() / std::max(1, m_view->fontMetrics().lineSpacing()) + 2;
+    QTextBlock b = m_view->cursorForPosition(QPoint(0, 0)).block();
+    for (int row = 0; b.isValid() && row < rows; b = b.next(), ++row) {
+        // Only the layout changes, in time for this paint: the document
+        // hears of nothing, so no further repaint follows.
+        if (!isColoured(b))
+            restyleBlock(b, true);
+    }
 }
 
 void HtmlHighlighter::clearAll()
@@ -259,7 +318,10 @@ void HtmlHighlighter::clearAll()
     int first = INT_MAX;
     int last = -1;
     for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+        const bool coloured = isColoured(b);
         b.setUserState(-1);
+        if (!coloured)
+            continue; // no layout of ours to clear
         QTextLayout *layout = b.layout();
         const QList<QTextLayout::FormatRange> formats = layout->formats();
         if (formats.isEmpty())

@@ -12,6 +12,7 @@
 #include <climits>
 
 class QPalette;
+class QPlainTextEdit;
 class QTextBlock;
 class QTextDocument;
 
@@ -41,8 +42,12 @@ double ContrastRatio(const QColor &a, const QColor &b);
 // text layout of each line only: the document's text, undo steps and
 // modified state never change, and the document reports no change of its
 // own (a text box that tracks every change sees only the user's edits).
-// While keys are typed as a burst (a macro), the lines they touch lose
-// their colours and are coloured once when the burst ends.
+// Every line keeps the state its end leaves for the next (in the block's
+// user state, at no cost), but only lines that have come into sight get
+// their colours: a layout with colours for each of a page's thousand lines
+// would take more memory than the page itself. While keys are typed as a
+// burst (a macro), the lines they touch lose their colours and are scanned
+// once when the burst ends.
 class HtmlHighlighter : public QObject {
     Q_OBJECT
 
@@ -52,26 +57,36 @@ public:
     // every key typed into it, would make typing lag.
     static constexpr int LongestColouredLine = 10000;
 
-    HtmlHighlighter(QTextDocument *document, QObject *parent);
+    // Colours the document of `view`, as its lines come into sight.
+    HtmlHighlighter(QPlainTextEdit *view, QObject *parent);
 
     void setColours(const SyntaxColours &colours);
     // Colours the whole document, or takes every colour away.
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onContentsChange(int position, int removed, int added);
+    // Gives the lines in sight that have none their colours, before they
+    // are painted.
+    void colourInSight();
     // Recolours the blocks from `from` on: at least up to `last`, then on
     // while a block ends in another state than it did. Returns the first and
     // last positions whose colours changed (first > last: none).
     std::pair<int, int> restyle(const QTextBlock &from, int lastPosition);
-    bool restyleBlock(const QTextBlock &block); // true when its colours changed
+    // Scans the block; its layout takes the colours when it already had
+    // them or `inSight`. True when its colours changed.
+    bool restyleBlock(const QTextBlock &block, bool inSight = false);
     void restyleAll();
     void clearAll();
     // A burst's edit: the lines it touched wait, uncoloured, for its end.
     void deferChange(int position, int removed, int added);
     void onBurstFinished();
 
+    QPointer<QPlainTextEdit> m_view;
     QPointer<QTextDocument> m_document;
     std::array<QTextCharFormat, html::PartCount> m_formats;
     QList<html::Span> m_spans;

@@ -35,8 +35,11 @@ QByteArray mixedPage()
     return bytes;
 }
 
-int colouredLines(const TextBox *text)
+// The lines whose layouts hold colours, once the text box has painted what
+// it shows: only those in sight have them.
+int colouredLines(TextBox *text)
 {
+    text->viewport()->repaint();
     int n = 0;
     for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next())
         n += b.layout()->formats().isEmpty() ? 0 : 1;
@@ -95,7 +98,7 @@ QStringList edit(bool on)
     QGuiApplication::clipboard()->clear();
     int changes = 0;
     QObject::connect(t, &TextBox::change, t, [&changes] { ++changes; });
-    if (on != (colouredLines(t) > 1000) || on != doc->lineNumbers()->isShown())
+    if (on != (colouredLines(t) > 5) || on != doc->lineNumbers()->isShown())
         return {QStringLiteral("the options were not followed")};
 
     const Qt::KeyboardModifiers none = Qt::NoModifier;
@@ -226,6 +229,40 @@ private Q_SLOTS:
         doc->setChanged(false);
     }
 
+    // Only the lines that have come into sight hold colours, so a long page
+    // costs little more memory coloured than plain; scrolling colours the
+    // lines it shows, from the state the lines above them leave (a comment
+    // opened far above).
+    void onlyLinesInSightAreColoured()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QByteArray bytes = "<!-- opened at the top\r\n";
+        for (int i = 0; i < 1500; ++i)
+            bytes += "<P>line " + QByteArray::number(i) + "</P>\r\n";
+        bytes += "--> <B>after</B>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        TextBox *t = doc->textBox();
+        const int inSight = colouredLines(t);
+        QVERIFY(inSight > 5);
+        QVERIFY(inSight < 200);
+        t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+        QVERIFY(colouredLines(t) > inSight);
+        const QTextBlock last = t->document()->lastBlock().previous();
+        const QList<QTextLayout::FormatRange> formats = last.layout()->formats();
+        QCOMPARE(formats.size(), 3);
+        QCOMPARE(formats[0].start, 0);
+        QCOMPARE(formats[0].length, 3); // "-->", the end of the comment
+        QCOMPARE(formats[1].start, 4);  // "<B>"
+        // Colours off and on again: the lines in sight only, at the next paint.
+        doc->setHighlighting(false);
+        QCOMPARE(colouredLines(t), 0);
+        doc->setHighlighting(true);
+        QVERIFY(colouredLines(t) < 200);
+        QCOMPARE(last.layout()->formats().size(), 3);
+        doc->setChanged(false);
+    }
+
     // A line too long to colour still passes its state on: here the
     // comment it opens.
     void aVeryLongLineKeepsTheTextColour()
@@ -238,6 +275,7 @@ private Q_SLOTS:
         DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), line + "<!-- open\r\nstill -->x<B>");
         const QTextBlock first = doc->textBox()->document()->begin();
         QVERIFY(first.length() > HtmlHighlighter::LongestColouredLine);
+        doc->textBox()->viewport()->repaint();
         QVERIFY(first.layout()->formats().isEmpty());
         const QList<QTextLayout::FormatRange> second = first.next().layout()->formats();
         QCOMPARE(second.size(), 2);
@@ -258,7 +296,8 @@ private Q_SLOTS:
         DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), "<B>x</B>");
         TextBox *t = doc->textBox();
         const auto tagColour = [t] {
-            return t->document()->begin().layout()->formats().first().format.foreground().color();
+            t->viewport()->repaint();
+            return t->document()->begin().layout()->formats().value(0).format.foreground().color();
         };
         const QColor light = tagColour();
         // The desktop switching to a dark theme.
@@ -386,11 +425,14 @@ private Q_SLOTS:
         QVERIFY(!marksChanged);
         QVERIFY(!marginChanged);
 
+        t->viewport()->repaint();
         QList<QList<QTextLayout::FormatRange>> after;
         for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next())
             after.append(b.layout()->formats());
+        QVERIFY(!t->textCursor().block().layout()->formats().isEmpty());
         doc->setHighlighting(false);
         doc->setHighlighting(true);
+        t->viewport()->repaint();
         int line = 0;
         for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++line)
             QVERIFY2(b.layout()->formats() == after.value(line), qPrintable(QString::number(line)));
