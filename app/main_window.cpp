@@ -132,6 +132,10 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The document windows are deleted after this body, with the MDI area:
+    // the activations their going brings must not reach a main window that
+    // is half destroyed.
+    disconnect(m_mdi, nullptr, this, nullptr);
     platform::Forms::forget(this);
     program().frame = MainFrame();
 }

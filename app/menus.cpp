@@ -263,6 +263,8 @@ std::optional<bool> ruleFor(const QString &array, int i, const MenuState &s)
     if (array == QLatin1String("MnuTools")) {
         if (i == 22) // Check HTML checks the current page
             return s.documentOpen;
+        if (i == 23) // Check Links, the project's members or the current page
+            return s.documentOpen || s.projectOpen;
         return i == 8 || i == 9 ? std::optional<bool>(!s.projectOpen) : std::nullopt;
     }
     // Options, Help and the submenus have no rule.

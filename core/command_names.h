@@ -27,6 +27,7 @@ inline constexpr QLatin1String BookMark("BookMark");
 inline constexpr QLatin1String MergeForm("MergeForm");
 inline constexpr QLatin1String StripTags("StripTags");
 inline constexpr QLatin1String CheckHtml("CheckHtml");
+inline constexpr QLatin1String CheckLinks("CheckLinks");
 
 // Projects (the project bar's own steps).
 inline constexpr QLatin1String NewProject("NewProject");

@@ -6,13 +6,12 @@
 #include "documents/document_commands.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/results_window.h"
 #include "documents/text_box.h"
 #include "documents/tool_window.h"
 #include "platform/screen.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -21,7 +20,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -45,44 +43,16 @@ QPointer<HtmlCheckForm> &openForm()
 
 } // namespace
 
-HtmlCheckForm::HtmlCheckForm(QWidget *parent)
-    : QWidget(parent, ToolWindowFlags), m_summary(new QLabel(this)), m_list(new QTreeWidget(this)),
-      m_again(new QPushButton(QStringLiteral("Check &Again"), this)),
-      m_close(new QPushButton(QStringLiteral("&Close"), this))
+HtmlCheckForm::HtmlCheckForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
 {
-    setObjectName(QStringLiteral("HtmlCheckForm"));
-    setWindowTitle(QLatin1String(Caption));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    m_summary->setObjectName(QStringLiteral("Label1"));
-    m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setAccessibleName(QStringLiteral("Findings"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setHeaderLabels(
+    const ResultsWindow w = BuildResultsWindow(
+        this, QStringLiteral("HtmlCheckForm"), QLatin1String(Caption), QStringLiteral("Findings"),
         {QStringLiteral("Line"), QStringLiteral("Column"), QStringLiteral("Level"), QStringLiteral("Message")});
-    m_list->header()->setStretchLastSection(true);
+    m_summary = w.summary;
+    m_list = w.list;
     for (int column : {LineColumn, ColumnColumn, LevelColumn})
         m_list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    m_summary->setBuddy(m_list);
-    m_again->setObjectName(QStringLiteral("Command1(0)"));
-    m_again->setAccessibleName(QStringLiteral("Check Again"));
-    m_close->setObjectName(QStringLiteral("Command1(1)"));
-    m_close->setAccessibleName(QStringLiteral("Close"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_again);
-    buttons->addWidget(m_close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_summary);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(buttons);
-    resize(640, 280);
-
-    connect(m_again, &QPushButton::clicked, this, &HtmlCheckForm::checkAgain);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(w.again, &QPushButton::clicked, this, &HtmlCheckForm::checkAgain);
     connect(m_list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { goToRow(m_list->indexOfTopLevelItem(item)); });
 }
@@ -191,15 +161,8 @@ void HtmlCheckForm::refreshPlaces()
 
 void HtmlCheckForm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_list->currentItem()) {
-        goToRow(m_list->indexOfTopLevelItem(m_list->currentItem()));
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!ResultsWindowKey(event, this, m_list, [this](int row) { goToRow(row); }))
+        QWidget::keyPressEvent(event);
 }
 
 void ShowHtmlCheckForm()

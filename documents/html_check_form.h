@@ -8,7 +8,6 @@
 
 class DocumentWindow;
 class QLabel;
-class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -44,8 +43,6 @@ private:
     QList<QTextCursor> m_places; // one per finding, moved along by the page's edits
     QLabel *m_summary;
     QTreeWidget *m_list;
-    QPushButton *m_again;
-    QPushButton *m_close;
     bool m_refreshPending = false;
 };
 

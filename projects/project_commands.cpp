@@ -7,5 +7,6 @@ void registerProjectCommands()
 {
     registerProjectServices();
     registerProjectFiles();
+    registerLinkCheckForm();
     SetProjectOperations({&project::Save, &project::Close, &project::Open, &project::AddFile, &NewProjectFile});
 }

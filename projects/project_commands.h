@@ -7,3 +7,4 @@ void registerProjectCommands();
 // Each file's own share.
 void registerProjectServices();
 void registerProjectFiles();
+void registerLinkCheckForm();

@@ -103,6 +103,7 @@ private Q_SLOTS:
             {"MnuTools(9)", "Convert &Text...", ""},
             {"MnuTools(20)", "Use&r Tools", ""},
             {"MnuTools(22)", "Check &HTML", ""},
+            {"MnuTools(23)", "Check &Links", ""},
             {"MnuToolsUser(0)", "&User Tools Setup...", ""},
             {"MnuOptions(3)", "&General...", ""},
             {"MnuHelp(4)", "&About Tagsmith...", ""},
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(program().frame.menuItems.value(QStringLiteral("MnuFile")).size(), 22);
         QCOMPARE(program().frame.menuItems.value(QStringLiteral("MnuProject")).size(), 19);
         // The checks come after the original's items, which keep their indices.
-        QCOMPARE(program().frame.menuItems.value(QStringLiteral("MnuTools")).size(), 23);
+        QCOMPARE(program().frame.menuItems.value(QStringLiteral("MnuTools")).size(), 24);
         QVERIFY(item(QStringLiteral("MnuTools"), 21)->isSeparator());
         for (int i = 0; i < 3; ++i)
             QVERIFY(item(QStringLiteral("MnuView"), i)->isChecked());
