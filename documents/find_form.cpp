@@ -179,59 +179,12 @@ FindForm::FindForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
     setWindowTitle(title);
     setAccessibleName(title);
 
-    const char *labels[2] = {"Find What:", "Replace With:"};
-    auto *fields = new QGridLayout;
-    for (int i = 0; i < 2; ++i) {
-        m_label[i] = named(this, new QLabel(QLatin1String(labels[i]), this), QStringLiteral("Label1(%1)").arg(i),
-                           QLatin1String(labels[i]));
-        m_text[i] = named(this, new QLineEdit(this), QStringLiteral("Text1(%1)").arg(i), QLatin1String(labels[i]));
-        m_label[i]->setBuddy(m_text[i]);
-        fields->addWidget(m_label[i], i, 0);
-        fields->addWidget(m_text[i], i, 1);
-    }
-    const char *checks[2] = {"Whole Word Only", "Match Case"};
-    for (int i = 0; i < 2; ++i)
-        m_checkBox[i] = named(this, new QCheckBox(QLatin1String(checks[i]), this), QStringLiteral("Check1(%1)").arg(i),
-                              QLatin1String(checks[i]));
-    m_frame = named(this, new QGroupBox(QStringLiteral("Search"), this), QStringLiteral("Frame3D1"),
-                    QStringLiteral("Search"));
-    const char *options[2] = {"Current Document", "All Open Documents"};
-    auto *frameLayout = new QVBoxLayout(m_frame);
-    for (int i = 0; i < 2; ++i) {
-        m_option[i] = named(this, new QRadioButton(QLatin1String(options[i]), m_frame),
-                            QStringLiteral("Option1(%1)").arg(i), QLatin1String(options[i]));
-        frameLayout->addWidget(m_option[i]);
-    }
-    m_option[0]->setChecked(true);
-
-    const QString commands[3] = {m_replaceMode ? QStringLiteral("Replace All") : QStringLiteral("OK"),
-                                 QStringLiteral("Cancel"), QStringLiteral("Verify")};
-    for (int i = 0; i < 3; ++i)
-        m_command[i] =
-            named(this, new QPushButton(commands[i], this), QStringLiteral("Command1(%1)").arg(i), commands[i]);
-    m_command[0]->setDefault(true);
-    m_command[0]->setEnabled(false);
-    m_command[2]->setEnabled(false);
-
-    auto *checksLayout = new QVBoxLayout;
-    checksLayout->addWidget(m_checkBox[0]);
-    checksLayout->addWidget(m_checkBox[1]);
-    checksLayout->addStretch();
-    auto *lower = new QHBoxLayout;
-    lower->addLayout(checksLayout);
-    lower->addWidget(m_frame);
     auto *left = new QVBoxLayout;
-    left->addLayout(fields);
-    left->addLayout(lower);
-    // Replace mode puts Verify between the two buttons and moves Cancel down.
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_command[0]);
-    buttons->addWidget(m_command[2]);
-    buttons->addWidget(m_command[1]);
-    buttons->addStretch();
+    left->addLayout(makeTermFields());
+    left->addLayout(makeSearchOptions());
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(makeButtons());
 
     const bool replacing = m_replaceMode;
     m_label[1]->setVisible(replacing);
@@ -254,6 +207,66 @@ FindForm::FindForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
     platform::Forms::load(this);
     platform::screen::centre(this);
     DisableMainWindow();
+}
+
+QLayout *FindForm::makeTermFields()
+{
+    const char *labels[2] = {"Find What:", "Replace With:"};
+    auto *fields = new QGridLayout;
+    for (int i = 0; i < 2; ++i) {
+        m_label[i] = named(this, new QLabel(QLatin1String(labels[i]), this), QStringLiteral("Label1(%1)").arg(i),
+                           QLatin1String(labels[i]));
+        m_text[i] = named(this, new QLineEdit(this), QStringLiteral("Text1(%1)").arg(i), QLatin1String(labels[i]));
+        m_label[i]->setBuddy(m_text[i]);
+        fields->addWidget(m_label[i], i, 0);
+        fields->addWidget(m_text[i], i, 1);
+    }
+    return fields;
+}
+
+QLayout *FindForm::makeSearchOptions()
+{
+    const char *checks[2] = {"Whole Word Only", "Match Case"};
+    for (int i = 0; i < 2; ++i)
+        m_checkBox[i] = named(this, new QCheckBox(QLatin1String(checks[i]), this), QStringLiteral("Check1(%1)").arg(i),
+                              QLatin1String(checks[i]));
+    m_frame = named(this, new QGroupBox(QStringLiteral("Search"), this), QStringLiteral("Frame3D1"),
+                    QStringLiteral("Search"));
+    const char *options[2] = {"Current Document", "All Open Documents"};
+    auto *frameLayout = new QVBoxLayout(m_frame);
+    for (int i = 0; i < 2; ++i) {
+        m_option[i] = named(this, new QRadioButton(QLatin1String(options[i]), m_frame),
+                            QStringLiteral("Option1(%1)").arg(i), QLatin1String(options[i]));
+        frameLayout->addWidget(m_option[i]);
+    }
+    m_option[0]->setChecked(true);
+    auto *checksLayout = new QVBoxLayout;
+    checksLayout->addWidget(m_checkBox[0]);
+    checksLayout->addWidget(m_checkBox[1]);
+    checksLayout->addStretch();
+    auto *row = new QHBoxLayout;
+    row->addLayout(checksLayout);
+    row->addWidget(m_frame);
+    return row;
+}
+
+QLayout *FindForm::makeButtons()
+{
+    const QString commands[3] = {m_replaceMode ? QStringLiteral("Replace All") : QStringLiteral("OK"),
+                                 QStringLiteral("Cancel"), QStringLiteral("Verify")};
+    for (int i = 0; i < 3; ++i)
+        m_command[i] =
+            named(this, new QPushButton(commands[i], this), QStringLiteral("Command1(%1)").arg(i), commands[i]);
+    m_command[0]->setDefault(true);
+    m_command[0]->setEnabled(false);
+    m_command[2]->setEnabled(false);
+    // Replace mode puts Verify between the two buttons and moves Cancel down.
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_command[0]);
+    buttons->addWidget(m_command[2]);
+    buttons->addWidget(m_command[1]);
+    buttons->addStretch();
+    return buttons;
 }
 
 FindForm::~FindForm()

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -34,6 +35,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The parts of the window, one each.
+    QLayout *makeTermFields();
+    QLayout *makeSearchOptions();
+    QLayout *makeButtons();
     void termChanged();
     void find();
     void replace(bool verify);
