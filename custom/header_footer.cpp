@@ -79,86 +79,153 @@ void SaveHeaderFooter(const QStringList &lines)
     platform::fs::writeOwnFile(ProgramFile(QStringLiteral("default.fle")), ComposeTemplate(kept).toUtf8());
 }
 
-HeaderFooterDialog::HeaderFooterDialog(QWidget *parent)
-    : BuilderDialog(QStringLiteral("HeadFoot"), QStringLiteral("Header and Footer"), parent)
-{
-    int labels = 0;
-    int tags = 0;
-    auto lineLabel = [&](QWidget *frame, int number) {
-        auto *label = new QLabel(QStringLiteral("Line %1:").arg(number), frame);
-        label->setObjectName(QStringLiteral("Label1(%1)").arg(labels++));
+namespace {
+
+// The numbered rows of the two frames. The labels and fixed tags are
+// numbered through both frames, as the fields are.
+class LineRows {
+public:
+    explicit LineRows(QList<QLineEdit *> &lines) : m_lines(lines) {}
+
+    // A frame named `name` whose rows are laid out in `grid`.
+    QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption)
+    {
+        auto *frame = new QGroupBox(caption, parent);
+        frame->setObjectName(name);
+        frame->setAccessibleName(caption);
+        m_frame = frame;
+        m_grid = new QGridLayout(frame);
+        m_row = 0;
+        return frame;
+    }
+    QGridLayout *grid() const { return m_grid; }
+
+    // "Line n:" and a tag that is always written.
+    void fixedRow(int number, const QString &tag)
+    {
+        m_grid->addWidget(lineLabel(number), m_row, 0);
+        m_grid->addWidget(fixedTag(tag), m_row, 1, 1, 4);
+        ++m_row;
+    }
+    // "Line n:" and the field for line `i`.
+    void fieldRow(int number, int i)
+    {
+        QLabel *label = lineLabel(number);
+        QLineEdit *edit = field(i);
+        edit->setAccessibleName(label->text().chopped(1));
+        label->setBuddy(edit);
+        m_grid->addWidget(label, m_row, 0);
+        m_grid->addWidget(edit, m_row, 1, 1, 4);
+        ++m_row;
+    }
+    // "Line n:" "<BODY" "Body Formatting:" field ">".
+    void bodyRow(int number)
+    {
+        m_grid->addWidget(lineLabel(number), m_row, 0);
+        m_grid->addWidget(fixedTag(QStringLiteral("<BODY")), m_row, 1);
+        auto *caption = new QLabel(QStringLiteral("Body Formatting:"), m_frame);
+        caption->setObjectName(QStringLiteral("Label2"));
+        QLineEdit *body = field(BodyFormattingLine);
+        body->setAccessibleName(QStringLiteral("Body Formatting"));
+        caption->setBuddy(body);
+        m_grid->addWidget(caption, m_row, 2);
+        m_grid->addWidget(body, m_row, 3);
+        m_grid->addWidget(fixedTag(QStringLiteral(">")), m_row, 4);
+        ++m_row;
+    }
+
+private:
+    QLabel *lineLabel(int number)
+    {
+        auto *label = new QLabel(QStringLiteral("Line %1:").arg(number), m_frame);
+        label->setObjectName(QStringLiteral("Label1(%1)").arg(m_labels++));
         return label;
-    };
-    auto fixedTag = [&](QWidget *frame, const QString &text) {
-        auto *label = new QLabel(text, frame);
-        label->setObjectName(QStringLiteral("DocTags(%1)").arg(tags++));
+    }
+    QLabel *fixedTag(const QString &text)
+    {
+        auto *label = new QLabel(text, m_frame);
+        label->setObjectName(QStringLiteral("DocTags(%1)").arg(m_tags++));
         label->setTextFormat(Qt::PlainText);
         return label;
-    };
-    auto field = [&](QWidget *frame, int i) {
-        auto *edit = new QLineEdit(frame);
+    }
+    QLineEdit *field(int i)
+    {
+        auto *edit = new QLineEdit(m_frame);
         edit->setObjectName(QStringLiteral("LineText(%1)").arg(i));
         edit->setMaxLength(HeaderFooterLimit(i));
         m_lines.append(edit);
         return edit;
-    };
-
-    auto *header = new QGroupBox(QStringLiteral("Header"), this);
-    header->setObjectName(QStringLiteral("Frame1(0)"));
-    header->setAccessibleName(header->title());
-    auto *h = new QGridLayout(header);
-    int row = 0;
-    auto fixedRow = [&](QGridLayout *grid, QWidget *frame, int number, const QString &tag) {
-        grid->addWidget(lineLabel(frame, number), row, 0);
-        grid->addWidget(fixedTag(frame, tag), row, 1, 1, 4);
-        ++row;
-    };
-    auto fieldRow = [&](QGridLayout *grid, QWidget *frame, int number, int i) {
-        QLabel *label = lineLabel(frame, number);
-        QLineEdit *edit = field(frame, i);
-        edit->setAccessibleName(label->text().chopped(1));
-        label->setBuddy(edit);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(edit, row, 1, 1, 4);
-        ++row;
-    };
-    fixedRow(h, header, 1, QStringLiteral("<HTML>"));
-    fixedRow(h, header, 2, QStringLiteral("<HEAD>"));
-    for (int i = 0; i < 4; ++i)
-        fieldRow(h, header, 3 + i, i);
-    fixedRow(h, header, 7, QStringLiteral("</HEAD>"));
-    {
-        h->addWidget(lineLabel(header, 8), row, 0);
-        h->addWidget(fixedTag(header, QStringLiteral("<BODY")), row, 1);
-        auto *caption = new QLabel(QStringLiteral("Body Formatting:"), header);
-        caption->setObjectName(QStringLiteral("Label2"));
-        QLineEdit *body = field(header, BodyFormattingLine);
-        body->setAccessibleName(QStringLiteral("Body Formatting"));
-        caption->setBuddy(body);
-        h->addWidget(caption, row, 2);
-        h->addWidget(body, row, 3);
-        h->addWidget(fixedTag(header, QStringLiteral(">")), row, 4);
-        ++row;
     }
-    fieldRow(h, header, 9, 5);
-    fieldRow(h, header, 10, 6);
-    h->setColumnStretch(3, 1);
 
-    auto *footer = new QGroupBox(QStringLiteral("Footer"), this);
-    footer->setObjectName(QStringLiteral("Frame1(1)"));
-    footer->setAccessibleName(footer->title());
-    auto *f = new QGridLayout(footer);
-    row = 0;
+    QList<QLineEdit *> &m_lines;
+    QWidget *m_frame = nullptr;
+    QGridLayout *m_grid = nullptr;
+    int m_row = 0;
+    int m_labels = 0;
+    int m_tags = 0;
+};
+
+// Lines 1 to 10: the page's head and the opening body tag.
+QGroupBox *headerFrame(QWidget *parent, LineRows &rows)
+{
+    QGroupBox *header = rows.frame(parent, QStringLiteral("Frame1(0)"), QStringLiteral("Header"));
+    rows.fixedRow(1, QStringLiteral("<HTML>"));
+    rows.fixedRow(2, QStringLiteral("<HEAD>"));
+    for (int i = 0; i < 4; ++i)
+        rows.fieldRow(3 + i, i);
+    rows.fixedRow(7, QStringLiteral("</HEAD>"));
+    rows.bodyRow(8);
+    rows.fieldRow(9, 5);
+    rows.fieldRow(10, 6);
+    rows.grid()->setColumnStretch(3, 1);
+    return header;
+}
+
+// Lines 1 to 5 of the end of the page.
+QGroupBox *footerFrame(QWidget *parent, LineRows &rows)
+{
+    QGroupBox *footer = rows.frame(parent, QStringLiteral("Frame1(1)"), QStringLiteral("Footer"));
     for (int i = 0; i < 3; ++i)
-        fieldRow(f, footer, 1 + i, 7 + i);
-    fixedRow(f, footer, 4, QStringLiteral("</BODY>"));
-    fixedRow(f, footer, 5, QStringLiteral("</HTML>"));
-    f->setColumnStretch(3, 1);
+        rows.fieldRow(1 + i, 7 + i);
+    rows.fixedRow(4, QStringLiteral("</BODY>"));
+    rows.fixedRow(5, QStringLiteral("</HTML>"));
+    rows.grid()->setColumnStretch(3, 1);
+    return footer;
+}
+
+} // namespace
+
+HeaderFooterDialog::HeaderFooterDialog(QWidget *parent)
+    : BuilderDialog(QStringLiteral("HeadFoot"), QStringLiteral("Header and Footer"), parent)
+{
+    LineRows rows(m_lines);
+    QGroupBox *header = headerFrame(this, rows);
+    auto *headerGrid = static_cast<QGridLayout *>(header->layout());
+    QGroupBox *footer = footerFrame(this, rows);
+    auto *footerGrid = static_cast<QGridLayout *>(footer->layout());
 
     // The same line of each frame reads apart in the accessible names.
     for (int i = 7; i < HeaderFooterLineCount; ++i)
         m_lines.at(i)->setAccessibleName(QStringLiteral("Footer ") + m_lines.at(i)->accessibleName());
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addWidget(footer);
+    layout->addLayout(makeButtons());
+    // Both frames number their lines in one column, and the long lines get
+    // room to be read.
+    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("Line 10:"));
+    headerGrid->setColumnMinimumWidth(0, numberWidth);
+    footerGrid->setColumnMinimumWidth(0, numberWidth);
+    setMinimumWidth(560);
+
+    const QStringList stored = ReadHeaderFooterLines();
+    for (int i = 0; i < HeaderFooterLineCount; ++i)
+        m_lines.at(i)->setText(stored.at(i));
+}
+
+QLayout *HeaderFooterDialog::makeButtons()
+{
     QPushButton *ok = makeButton(this, QStringLiteral("Command1(0)"), QStringLiteral("OK"));
     QPushButton *cancel = makeButton(this, QStringLiteral("Command1(1)"), QStringLiteral("Cancel"));
     QPushButton *help = makeHelpButton(this, QStringLiteral("Command1(2)"));
@@ -169,21 +236,7 @@ HeaderFooterDialog::HeaderFooterDialog(QWidget *parent)
     buttons->addStretch();
     for (QPushButton *b : {ok, cancel, help})
         buttons->addWidget(b);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(header);
-    layout->addWidget(footer);
-    layout->addLayout(buttons);
-    // Both frames number their lines in one column, and the long lines get
-    // room to be read.
-    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("Line 10:"));
-    h->setColumnMinimumWidth(0, numberWidth);
-    f->setColumnMinimumWidth(0, numberWidth);
-    setMinimumWidth(560);
-
-    const QStringList stored = ReadHeaderFooterLines();
-    for (int i = 0; i < HeaderFooterLineCount; ++i)
-        m_lines.at(i)->setText(stored.at(i));
+    return buttons;
 }
 
 void HeaderFooterDialog::pressOk()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLayout;
 class QLineEdit;
 
 // The new-document template default.fle: a fixed skeleton with ten user lines
@@ -37,6 +38,8 @@ public:
     void pressOk();
 
 private:
+    QLayout *makeButtons();
+
     QList<QLineEdit *> m_lines;
 };
 
