@@ -202,7 +202,10 @@ QString ConvertedText(const QString &text, platform::TextEncoding encoding, cons
                                      QStringLiteral("<BODY>"), QString()}
                              .join(lineBreak);
     const QString tail = lineBreak + QStringLiteral("</BODY>") + lineBreak + QStringLiteral("</HTML>");
-    QString converted = head + text + tail;
+    // A byte-order mark stays at the very start.
+    const QChar mark(0xFEFF);
+    const bool marked = text.startsWith(mark);
+    QString converted = (marked ? QString(mark) : QString()) + head + text.mid(marked ? 1 : 0) + tail;
     // Measured as the page will be saved, with the line break a save adds.
     if (platform::encodedLength(converted, encoding) + platform::encodedLength(lineBreak, encoding) >
         TextBox::MaxLength)

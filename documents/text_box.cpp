@@ -30,6 +30,7 @@ constexpr QChar kParagraph(0x2029);
 // take for a line break.
 constexpr QChar kFrameStart(0xFDD0);
 constexpr QChar kFrameEnd(0xFDD1);
+constexpr QChar kByteOrderMark(0xFEFF);
 
 struct Split {
     QString widgetText;
@@ -213,7 +214,14 @@ QString TextBox::text() const
     return out;
 }
 
-void TextBox::setText(const QString &text) { assign(text, false, QByteArray()); }
+void TextBox::setText(const QString &text)
+{
+    // A UTF-16 page keeps its one mark, however the new text begins.
+    if (!m_mark.isEmpty() && text.startsWith(kByteOrderMark))
+        assign(text.mid(1), false, QByteArray());
+    else
+        assign(text, false, QByteArray());
+}
 
 int TextBox::length() const
 {
@@ -297,7 +305,7 @@ int TextBox::savedLength() const
 {
     if (m_pristine)
         return int(m_original.size());
-    qint64 bytes = m_textBytes;
+    qint64 bytes = m_mark.size() + m_textBytes;
     if (m_breakKind.size() == document()->blockCount() - 1) {
         for (const BreakKind k : m_breakKind)
             bytes += m_breakBytes[k];
@@ -546,15 +554,24 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
 void TextBox::loadBytes(const QByteArray &bytes)
 {
     setEncoding(platform::detectEncoding(bytes));
-    assign(platform::decodeText(bytes, m_encoding), true, bytes);
+    QString text = platform::decodeText(bytes, m_encoding);
+    // The byte-order mark of a UTF-16 page stays out of the text, where no
+    // edit can take it away: without it the page would no longer read as
+    // UTF-16.
+    m_mark.clear();
+    if (platform::isUtf16(m_encoding) && text.startsWith(kByteOrderMark)) {
+        m_mark = bytes.left(2);
+        text.remove(0, 1);
+    }
+    assign(text, true, bytes);
 }
 
 QByteArray TextBox::bytesForSave() const
 {
     if (m_pristine)
         return m_original;
-    QByteArray out;
-    out.reserve(document()->characterCount() + document()->blockCount());
+    QByteArray out = m_mark;
+    out.reserve(savedLength());
     const bool consistent = m_breakKind.size() == document()->blockCount() - 1;
     QByteArray breaks[FrameEnd + 1];
     for (int k = CrLf; k <= FrameEnd; ++k)

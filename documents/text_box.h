@@ -100,7 +100,11 @@ public:
     int toWidget(int offset) const;
     int toProgram(int position) const;
 
-    // The document's file: bytes in, bytes out.
+    // The document's file: bytes in, bytes out. A UTF-16 page (one that
+    // starts with its byte-order mark) stays UTF-16: its text, whatever is
+    // typed or inserted and the breaks the editor adds are written in its
+    // byte order, its room is counted in its own bytes, and the mark is kept
+    // out of the text, so that no edit takes it away.
     void loadBytes(const QByteArray &bytes);
     QByteArray bytesForSave() const;
     platform::TextEncoding encoding() const { return m_encoding; }
@@ -186,6 +190,7 @@ private:
     qsizetype m_undoneFirst = -1;
     QVector<BreakKind> m_undoneKinds;
     platform::TextEncoding m_encoding = platform::TextEncoding::Utf8;
+    QByteArray m_mark; // a UTF-16 page's byte-order mark, before the text
     BreakKind m_newBreak = CrLf;
     // The bytes of a break of each kind in the page's encoding.
     int m_breakBytes[FrameEnd + 1] = {2, 1, 1, 3, 3, 3};

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // encode.
     QString units(qsizetype(size / 2), Qt::Uninitialized);
     std::memcpy(units.data(), data, (size / 2) * 2);
-    for (const TextEncoding e : {TextEncoding::Utf8, TextEncoding::Windows1252}) {
+    for (const TextEncoding e :
+         {TextEncoding::Utf8, TextEncoding::Windows1252, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         const QByteArray encoded = platform::encodeText(units, e);
         fuzz::require(platform::encodedLength(units, e) == encoded.size(), "encodedLength of any text");
     }

@@ -42,10 +42,46 @@ bool isValidUtf8(const QByteArray &bytes)
     return fromUtf8KeepingMark(bytes).toUtf8() == bytes;
 }
 
+// Every unit as it is, the mark included, so that any even run of bytes
+// comes back whole.
+QString fromUtf16(const QByteArray &bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
+    for (qsizetype i = 0; i < units; ++i, in += 2)
+        out[i] = QChar(bigEndian ? char16_t(in[0] << 8 | in[1]) : char16_t(in[1] << 8 | in[0]));
+    return text;
+}
+
+QByteArray toUtf16(const QString &text, bool bigEndian)
+{
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char *at = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *at++ = char(bigEndian ? u >> 8 : u & 0xFF);
+        *at++ = char(bigEndian ? u & 0xFF : u >> 8);
+    }
+    return out;
+}
+
 } // namespace
+
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
 
 TextEncoding detectEncoding(const QByteArray &bytes)
 {
+    if (bytes.size() % 2 == 0) {
+        if (bytes.startsWith("\xFF\xFE"))
+            return TextEncoding::Utf16LE;
+        if (bytes.startsWith("\xFE\xFF"))
+            return TextEncoding::Utf16BE;
+    }
     return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
@@ -53,6 +89,8 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8)
         return fromUtf8KeepingMark(bytes);
+    if (isUtf16(encoding))
+        return fromUtf16(bytes, encoding == TextEncoding::Utf16BE);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (char b : bytes) {
@@ -68,6 +106,8 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8)
         return text.toUtf8();
+    if (isUtf16(encoding))
+        return toUtf16(text, encoding == TextEncoding::Utf16BE);
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -87,6 +127,8 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
 
 qsizetype encodedLength(QStringView text, TextEncoding encoding)
 {
+    if (isUtf16(encoding))
+        return text.size() * 2;
     qsizetype bytes = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {

@@ -48,6 +48,14 @@ QByteArray withBreaks(const TextBox *box, const QByteArray &brk)
     return box->text().toUtf8().replace("\r\n", brk);
 }
 
+QByteArray utf16le(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return out;
+}
+
 template <typename T> T *loadedForm()
 {
     flushEvents();
@@ -92,6 +100,30 @@ private Q_SLOTS:
         QTest::keyClicks(box, QStringLiteral("two"));
         QVERIFY(save());
         QCOMPARE(env.readFile(kPage), saved);
+    }
+
+    // A UTF-16 page saved unedited is the same file; typed into, it stays
+    // UTF-16, the break a save appends included.
+    void aUtf16PageStaysUtf16()
+    {
+        TestEnvironment env;
+        const QString mark(QChar(0xFEFF));
+        const QByteArray page = utf16le(mark + QStringLiteral("<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n"));
+        TextBox *box = openFile(env, page);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n"));
+        QVERIFY(save());
+        QCOMPARE(env.readFile(kPage), page);
+        box->setSelStart(14);
+        QTest::keyClick(box, Qt::Key_Return);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("caf\u00e9"));
+        QCoreApplication::sendEvent(box, &press);
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QVERIFY(save());
+        QCOMPARE(env.readFile(kPage),
+                 utf16le(mark + QStringLiteral("<HTML>\r\n<BODY>\r\ncaf\u00e9\r\n</BODY>\r\n</HTML\r\n")));
     }
 
     // The commands that put lines in, on an LF page: the page's text as the

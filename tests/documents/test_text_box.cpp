@@ -73,6 +73,90 @@ private Q_SLOTS:
         QCOMPARE(typed.bytesForSave(), bytes);
     }
 
+    // A UTF-16 page, in either byte order, is read in its units and written
+    // back in them: typed text, added breaks and the break a save appends
+    // too, its room counted in its own bytes, and the mark kept.
+    void utf16PagesStayUtf16_data()
+    {
+        QTest::addColumn<bool>("bigEndian");
+        QTest::newRow("little-endian") << false;
+        QTest::newRow("big-endian") << true;
+    }
+    void utf16PagesStayUtf16()
+    {
+        QFETCH(bool, bigEndian);
+        const auto utf16 = [bigEndian](const QString &text) {
+            QByteArray out;
+            for (const QChar c : text) {
+                const char hi = char(c.unicode() >> 8);
+                const char lo = char(c.unicode() & 0xFF);
+                out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+            }
+            return out;
+        };
+        const QString mark(QChar(0xFEFF));
+        const QByteArray page = utf16(mark + QStringLiteral("<P>caf\u00e9\r\n</P>\r\n"));
+        TextBox box;
+        box.loadBytes(page);
+        QCOMPARE(box.encoding(), bigEndian ? platform::TextEncoding::Utf16BE : platform::TextEncoding::Utf16LE);
+        QCOMPARE(box.text(), QStringLiteral("<P>caf\u00e9\r\n</P>\r\n"));
+        QCOMPARE(box.bytesForSave(), page);
+        QCOMPARE(box.savedLength(), int(page.size()));
+        QCOMPARE(box.finalLineBreak(), QByteArray());
+        box.setSelStart(9);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
+        QCoreApplication::sendEvent(&box, &euro);
+        box.setSelText(QStringLiteral("\U0001F600\r\n"));
+        const QByteArray edited = utf16(mark + QStringLiteral("<P>caf\u00e9\r\n\r\n\u20ac\U0001F600\r\n</P>\r\n"));
+        QCOMPARE(box.bytesForSave(), edited);
+        QCOMPARE(box.savedLength(), int(edited.size()));
+        QCOMPARE(box.lineBreakLength(), 4);
+        // No edit takes the mark away.
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_X);
+        QCOMPARE(box.bytesForSave(), utf16(mark + QStringLiteral("x")));
+        QCOMPARE(box.finalLineBreak(), utf16(QStringLiteral("\r\n")));
+        QCOMPARE(box.room(), TextBox::MaxLength - 4 - 4);
+        // Full at 64000 bytes as saved: the mark, 31997 units and a break.
+        box.loadBytes(utf16(mark + QString(31996, QLatin1Char('a')) + QStringLiteral("\r\n")));
+        QCOMPARE(box.savedLength(), 63998);
+        box.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&box, QStringLiteral("bcd"));
+        QCOMPARE(box.savedLength(), TextBox::MaxLength);
+        QVERIFY(box.text().startsWith(QStringLiteral("ba")));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.savedLength(), TextBox::MaxLength);
+    }
+
+    // What no UTF-16 text is made of still comes back whole, before and
+    // after an edit taken back.
+    void oddUtf16PagesGiveTheirBytesBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("the mark only") << QByteArray("\xff\xfe");
+        QTest::newRow("the mark only, big-endian") << QByteArray("\xfe\xff");
+        QTest::newRow("an odd number of bytes") << QByteArray("\xff\xfe<\0P\0>", 7);
+        QTest::newRow("surrogates without partners") << QByteArray("\xff\xfe\x00\xd8\n\0\x00\xdc\x3d\xd8", 10);
+        QTest::newRow("nul units and separators") << QByteArray("\xfe\xff\0\0\x20\x29\0\r\xfd\xd0\0\n", 12);
+        QTest::newRow("two marks") << QByteArray("\xff\xfe\xff\xfe\n\0", 6);
+    }
+    void oddUtf16PagesGiveTheirBytesBack()
+    {
+        QFETCH(QByteArray, bytes);
+        TextBox box;
+        box.loadBytes(bytes);
+        QCOMPARE(box.bytesForSave(), bytes);
+        QCOMPARE(box.savedLength(), int(bytes.size()));
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Z);
+        QCOMPARE(box.savedLength(), int(box.bytesForSave().size()));
+        while (box.document()->isUndoAvailable())
+            box.undo();
+        QCOMPARE(box.bytesForSave(), bytes);
+    }
+
     // Copy and paste with the keys inside a document: the pasted text is the
     // copied text, no-break spaces, separators and CR LF breaks included.
     void copyAndPasteKeepTheText()

@@ -273,6 +273,13 @@ private Q_SLOTS:
                 all.append(char(i));
             return all;
         }() << int(TextEncoding::Windows1252);
+        QTest::newRow("utf-16 le") << QByteArray("\xff\xfe<\0P\0>\0\r\0\n\0\xe9\0", 14) << int(TextEncoding::Utf16LE);
+        QTest::newRow("utf-16 be") << QByteArray("\xfe\xff\0<\0P\0>\0\r\0\n\x20\xac", 14) << int(TextEncoding::Utf16BE);
+        QTest::newRow("utf-16, the mark only") << QByteArray("\xff\xfe") << int(TextEncoding::Utf16LE);
+        QTest::newRow("utf-16, surrogates without partners")
+            << QByteArray("\xff\xfe\x00\xd8" "a\0\x00\xdc\x3d\xd8", 10) << int(TextEncoding::Utf16LE);
+        // No UTF-16 has an odd number of bytes: read byte by byte, kept whole.
+        QTest::newRow("utf-16 mark, odd count") << QByteArray("\xff\xfe<\0P", 5) << int(TextEncoding::Windows1252);
     }
     void codecGivesTheBytesBack()
     {
@@ -280,6 +287,14 @@ private Q_SLOTS:
         QFETCH(int, encoding);
         QCOMPARE(int(detectEncoding(bytes)), encoding);
         QCOMPARE(encodeText(decodeText(bytes, TextEncoding(encoding)), TextEncoding(encoding)), bytes);
+    }
+
+    void utf16DecodesInItsByteOrder()
+    {
+        const QString text = QStringLiteral("\ufeff<P>\r\n\u20ac");
+        QCOMPARE(decodeText(QByteArray("\xff\xfe<\0P\0>\0\r\0\n\0\xac\x20", 14)), text);
+        QCOMPARE(decodeText(QByteArray("\xfe\xff\0<\0P\0>\0\r\0\n\x20\xac", 14)), text);
+        QCOMPARE(encodeText(QStringLiteral("\u20ac\r"), TextEncoding::Utf16BE), QByteArray("\x20\xac\0\r", 4));
     }
 
     void codecWritesUnencodableCharactersAsReferences()
@@ -300,7 +315,8 @@ private Q_SLOTS:
             QString(QChar(0xFFFF)) + QChar(0x2029) + QChar(0xFDD0) + QChar(0x9) + QChar(0),
         };
         for (const QString &text : texts) {
-            for (const TextEncoding e : {TextEncoding::Utf8, TextEncoding::Windows1252})
+            for (const TextEncoding e :
+                 {TextEncoding::Utf8, TextEncoding::Windows1252, TextEncoding::Utf16LE, TextEncoding::Utf16BE})
                 QCOMPARE(encodedLength(text, e), encodeText(text, e).size());
         }
     }
