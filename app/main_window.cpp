@@ -155,6 +155,7 @@ void MainWindow::load()
         // Settings written before these options existed have neither key.
         o.highlight = GetIni(ini::Options, ini::Highlight) != QLatin1String("No");
         o.lineNumbers = GetIni(ini::Options, ini::LineNumbers) != QLatin1String("No");
+        LoadLimitsOption();
     });
     IgnoreErrors([] {
         MainFrame &f = program().frame;

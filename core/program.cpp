@@ -34,3 +34,18 @@ ImageFlag ImageFlagFromWord(const QString &word)
         return ImageFlag::ThumbNail;
     return ImageFlag::None;
 }
+
+Limits LimitsFromWord(const QString &word)
+{
+    return word == QLatin1String("Lifted") ? Limits::Lifted : Limits::Original;
+}
+
+QString LimitsWord(Limits limits)
+{
+    return limits == Limits::Lifted ? QStringLiteral("Lifted") : QStringLiteral("Original");
+}
+
+bool LimitsLifted()
+{
+    return program().options.limits == Limits::Lifted;
+}

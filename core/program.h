@@ -16,6 +16,13 @@ class QMenu;
 class QTimer;
 class QWidget;
 
+// The original platform's limits (8.3 names, GIF pictures, the start
+// window's five seconds), or those of this host.
+enum class Limits { Original, Lifted };
+// The stored word: only "Lifted" lifts them.
+Limits LimitsFromWord(const QString &word);
+QString LimitsWord(Limits limits);
+
 // Options that start-up copies from tagsm.ini (section Options) and that the
 // General options dialog updates.
 struct SharedOptions {
@@ -27,6 +34,7 @@ struct SharedOptions {
     QString fontName;        // Font; applied only when not empty
     bool highlight = true;   // Highlight: markup coloured, tags matched; only "No" switches it off
     bool lineNumbers = true; // LineNumbers: the line-number margin; only "No" hides it
+    Limits limits = Limits::Original; // Limits
 };
 
 // A close that waits for a Save As dialog: what to close once it has saved.
@@ -115,6 +123,10 @@ struct Program {
 };
 
 Program &program();
+
+// Whether the original platform's limits are lifted: what every lifted
+// limit asks.
+bool LimitsLifted();
 
 // Test and start-up support: a fresh program state (frame pointers cleared).
 void resetProgram();

@@ -45,3 +45,8 @@ int LeadingNumber(const QString &text)
         return 0;
     return t.left(i).toInt();
 }
+
+void LoadLimitsOption()
+{
+    program().options.limits = LimitsFromWord(GetIni(ini::Options, ini::Limits));
+}

@@ -14,6 +14,10 @@ void WriteIni(const QString &section, const QString &key, const QString &value);
 // password): a RunError when the file could not be written.
 void WriteIniOrFail(const QString &section, const QString &key, const QString &value);
 
+// Reads Options/Limits into the shared options: the start window asks it
+// before the main window loads the rest.
+void LoadLimitsOption();
+
 // The usual leading-number conversion: "12pt" is 12, "abc" and "" are 0.
 int LeadingNumber(const QString &text);
 
@@ -42,6 +46,7 @@ inline const QString ToolBar = QStringLiteral("ToolBar");
 inline const QString StatusBar = QStringLiteral("StatusBar");
 inline const QString Highlight = QStringLiteral("Highlight");
 inline const QString LineNumbers = QStringLiteral("LineNumbers");
+inline const QString Limits = QStringLiteral("Limits");
 inline const QString Startup = QStringLiteral("Startup");
 inline const QString PW = QStringLiteral("PW");
 inline const QString Recovery = QStringLiteral("Recovery");

@@ -145,6 +145,7 @@ GeneralChoices CurrentGeneralChoices()
     c.statusBar = barShown(all[2]);
     c.highlight = o.highlight;
     c.lineNumbers = o.lineNumbers;
+    c.liftLimits = LimitsLifted();
     return c;
 }
 
@@ -178,6 +179,8 @@ bool ApplyGeneralChoices(const GeneralChoices &c)
     write(ini::Highlight, yesNo(c.highlight));
     o.lineNumbers = c.lineNumbers;
     write(ini::LineNumbers, yesNo(c.lineNumbers));
+    o.limits = c.liftLimits ? Limits::Lifted : Limits::Original;
+    write(ini::Limits, LimitsWord(o.limits));
     for (DocumentWindow *window : DocumentWindows()) {
         if (window) {
             window->setHighlighting(o.highlight);
@@ -317,8 +320,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
         auto *grid = new QGridLayout(view);
         const QString texts[] = {QStringLiteral("Show Button Bar"), QStringLiteral("Show Tool Bar"),
                                  QStringLiteral("Show Status Bar"), QStringLiteral("Highlight HTML"),
-                                 QStringLiteral("Show Line Numbers")};
-        for (int i = 0; i < 5; ++i) {
+                                 QStringLiteral("Show Line Numbers"), QStringLiteral("Lift the original limits")};
+        for (int i = 0; i < 6; ++i) {
             auto *box = new QCheckBox(texts[i], view);
             named(box, QStringLiteral("Check3(%1)").arg(i), texts[i]);
             m_view.append(box);
@@ -429,6 +432,7 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     m_view[2]->setChecked(m_opened.statusBar);
     m_view[3]->setChecked(m_opened.highlight);
     m_view[4]->setChecked(m_opened.lineNumbers);
+    m_view[5]->setChecked(m_opened.liftLimits);
     m_save[0]->setChecked(m_opened.backup);
     m_save[1]->setChecked(m_opened.autoSave);
     m_save[2]->setChecked(m_opened.autoBrowser);
@@ -491,6 +495,7 @@ GeneralChoices GeneralOptionsDialog::readChoices() const
     c.statusBar = m_view[2]->isChecked();
     c.highlight = m_view[3]->isChecked();
     c.lineNumbers = m_view[4]->isChecked();
+    c.liftLimits = m_view[5]->isChecked();
     return c;
 }
 

@@ -43,6 +43,7 @@ struct GeneralChoices {
     bool statusBar = true;
     bool highlight = true;   // markup coloured, tags matched
     bool lineNumbers = true;
+    bool liftLimits = false; // the original platform's limits lifted
 };
 
 // The choices matching the shared options and the bars as they are now.
@@ -101,7 +102,7 @@ private:
     QLabel *m_note;
     QStackedWidget *m_pages;
     QList<QCheckBox *> m_save; // Check1(0..2)
-    QList<QCheckBox *> m_view; // Check3(0..4)
+    QList<QCheckBox *> m_view; // Check3(0..5)
     QComboBox *m_period;       // List1(0)
     QComboBox *m_fontSize;     // List1(1)
     QComboBox *m_font;         // List1(2)

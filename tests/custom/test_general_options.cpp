@@ -255,6 +255,42 @@ private Q_SLOTS:
         env.closeAllWindows();
     }
 
+    // Only "Lifted" lifts the limits: settings without the key, and any
+    // other word, keep the original ones. The check box shows the option
+    // and its Close stores it.
+    void theLimitsOption_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": no key at all
+        QTest::addColumn<bool>("lifted");
+        QTest::newRow("missing") << "-" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("Lifted") << "Lifted" << true;
+        QTest::newRow("lower case") << "lifted" << false;
+        QTest::newRow("Yes") << "Yes" << false;
+        QTest::newRow("Original") << "Original" << false;
+    }
+    void theLimitsOption()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, lifted);
+        TestEnvironment env;
+        if (stored != QLatin1String("-"))
+            WriteIni(ini::Options, ini::Limits, stored);
+        env.startMainWindow();
+        QCOMPARE(LimitsLifted(), lifted);
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        auto *box = control<QCheckBox>(d, QStringLiteral("Check3(5)"));
+        QCOMPARE(box->text(), QStringLiteral("Lift the original limits"));
+        QCOMPARE(box->accessibleName(), QStringLiteral("Lift the original limits"));
+        QCOMPARE(box->isChecked(), lifted);
+        box->setChecked(!lifted);
+        pressClose(d);
+        QVERIFY(!d);
+        QCOMPARE(LimitsLifted(), !lifted);
+        QCOMPARE(option(ini::Limits), !lifted ? QStringLiteral("Lifted") : QStringLiteral("Original"));
+        env.closeAllWindows();
+    }
+
     void hidingTheToolBarUnchecksItsViewItem()
     {
         TestEnvironment env;
