@@ -14,6 +14,8 @@
 #include "platform/screen.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QThread>
@@ -28,6 +30,7 @@ StartForm::StartForm(const QStringList &files, QWidget *parent)
     setAccessibleName(QStringLiteral("Tagsmith"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
@@ -95,12 +98,15 @@ bool StartForm::load()
     IgnoreErrors([] {
         program().appDir = platform::programDirectory();
         program().iniFile = JoinPath(program().appDir, QStringLiteral("tagsm.ini"));
+        LoadLimitsOption();
     });
     ListenForSecondStarts(host);
     if (!m_files.isEmpty())
         FileQueue::instance().add(m_files, false);
     m_loaded = true;
-    m_timer1->start();
+    // Lifted limits: no wait, the start window goes as soon as the main
+    // window is there.
+    m_timer1->start(LimitsLifted() ? 0 : m_timer1->interval());
     IgnoreErrors([] { CreateDefaultTemplate(); });
     return true;
 }
@@ -125,6 +131,33 @@ void StartForm::timerFired()
         ShowMainWindow();
     }
     close();
+}
+
+void StartForm::goOnNow()
+{
+    // Only while the start window still waits: a second click does nothing.
+    if (m_loaded && m_timer1->isActive())
+        timerFired();
+}
+
+void StartForm::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    goOnNow();
+}
+
+void StartForm::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    goOnNow();
+}
+
+void StartForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The keys come here, so that any of them goes on.
+    activateWindow();
+    setFocus();
 }
 
 void StartForm::closeEvent(QCloseEvent *event)

@@ -8,7 +8,9 @@ class QTimer;
 class MainWindow;
 
 // `StartForm`: the start window. It shows the program's picture and the
-// version for five seconds, then the password prompt or the main window.
+// version for five seconds, then the password prompt or the main window. A
+// click or a key on it goes on at once; with the limits lifted it goes as
+// soon as the main window is there.
 class StartForm : public QWidget {
     Q_OBJECT
 
@@ -33,8 +35,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // What the timer does, while it still waits.
+    void goOnNow();
+
     QTimer *m_timer1;
     QStringList m_files;
     bool m_loaded = false;

@@ -84,6 +84,50 @@ private Q_SLOTS:
         flushEvents();
     }
 
+    // The start window as the program shows it: left alone it waits its
+    // five seconds; a click or a key goes on at once; with the limits
+    // lifted it goes as soon as the main window is there.
+    void theStartWindowGoesOn_data()
+    {
+        QTest::addColumn<QString>("limits");
+        QTest::addColumn<QString>("input"); // "", "click", "key"
+        QTest::addColumn<bool>("mainAtOnce");
+        QTest::newRow("left alone") << "" << "" << false;
+        QTest::newRow("a click") << "" << "click" << true;
+        QTest::newRow("a key") << "Original" << "key" << true;
+        QTest::newRow("lifted, left alone") << "Lifted" << "" << true;
+        QTest::newRow("lifted, a click") << "Lifted" << "click" << true;
+    }
+    void theStartWindowGoesOn()
+    {
+        QFETCH(QString, limits);
+        QFETCH(QString, input);
+        QFETCH(bool, mainAtOnce);
+        TestEnvironment env;
+        if (!limits.isEmpty())
+            env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nLimits=" + limits.toLatin1() + "\r\n");
+        QPointer<StartForm> start = new StartForm;
+        QVERIFY(start->load());
+        start->show();
+        if (input == QLatin1String("click"))
+            QTest::mouseClick(start, Qt::LeftButton);
+        else if (input == QLatin1String("key"))
+            QTest::keyClick(start, Qt::Key_Space);
+        QTest::qWait(200);
+        flushEvents();
+        QCOMPARE(bool(program().frame.mainForm), mainAtOnce);
+        QCOMPARE(bool(start), !mainAtOnce);
+        if (start) {
+            QVERIFY(start->timer()->isActive());
+            QVERIFY(start->timer()->remainingTime() > 4000);
+            start->close();
+            flushEvents();
+        } else {
+            QVERIFY(program().frame.mainForm->isVisible());
+            QVERIFY(env.readFile(QStringLiteral("d:\\tagsm.ini")).contains("Version=Version 2.2 2 \r\n"));
+        }
+    }
+
     void anExistingTemplateIsNeverRewritten()
     {
         TestEnvironment env;
