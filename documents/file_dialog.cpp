@@ -42,6 +42,11 @@ const filedialog::FileType kText{QStringLiteral("Text Files (*.txt)"), QStringLi
 const filedialog::FileType kAll{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")};
 const filedialog::FileType kProject{QStringLiteral("Project Files"), QStringLiteral("*.tsp")};
 const filedialog::FileType kImage{QStringLiteral("GIF Files (*.gif)"), QStringLiteral("*.gif;*.jpg")};
+// With the limits lifted: both spellings of a page, and the picture types of
+// today's browsers.
+const filedialog::FileType kHtmlLifted{QStringLiteral("HTML Files (*.htm;*.html)"), QStringLiteral("*.htm;*.html")};
+const filedialog::FileType kImageLifted{QStringLiteral("Image Files (*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp)"),
+                                        QStringLiteral("*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp")};
 const filedialog::FileType kProgram{QStringLiteral("EXE Files (*.EXE)"), QStringLiteral("*.EXE")};
 
 Answer ask(const QString &text)
@@ -102,7 +107,8 @@ namespace filedialog {
 Setup SetupFor(DialogMode mode, bool convert, const QString &documentTitle, const QString &projectFileName)
 {
     Setup s;
-    const QList<FileType> three = {kHtml, kText, kAll};
+    const bool lifted = LimitsLifted();
+    const QList<FileType> three = {lifted ? kHtmlLifted : kHtml, kText, kAll};
     s.types = three;
     if (mode == DialogMode::OpenFile && convert) {
         s.title = QStringLiteral("Convert Text File");
@@ -140,9 +146,14 @@ Setup SetupFor(DialogMode mode, bool convert, const QString &documentTitle, cons
         s.hideHelp = s.disableTypes = s.disableFiles = s.disableName = true;
     } else if (mode == DialogMode::Image) {
         s.title = QStringLiteral("Browse");
-        s.types = {kImage};
-        s.nameText = QStringLiteral("*.gif");
-        s.hideMakeDirectory = s.hideHelp = s.disableTypes = true;
+        s.hideMakeDirectory = s.hideHelp = true;
+        if (lifted) {
+            s.types = {kImageLifted, kAll};
+        } else {
+            s.types = {kImage};
+            s.nameText = QStringLiteral("*.gif");
+            s.disableTypes = true;
+        }
     } else if (mode == DialogMode::SetBrowser) {
         s.title = QStringLiteral("Browse");
         s.types = {kProgram};
@@ -156,6 +167,12 @@ Setup SetupFor(DialogMode mode, bool convert, const QString &documentTitle, cons
         s.title = QStringLiteral("Form1");
     }
     return s;
+}
+
+bool TakesListedFile(DialogMode mode)
+{
+    return mode == DialogMode::OpenFile || mode == DialogMode::OpenProject || mode == DialogMode::SetBrowser ||
+           mode == DialogMode::MergeFiles || mode == DialogMode::Image;
 }
 
 bool LooksLikeFileName(const QString &name)
@@ -480,12 +497,14 @@ void FileDialog::ok()
     RunCommand([this] {
         const QString typed = m_nameBox->text();
         const QString fullPath = JoinPath(m_directory, typed);
-        // A program of this host picked from the list keeps its own name:
-        // hardly any of them follows the 8.3 rule (firefox-esr).
-        const bool listedProgram = m_mode == DialogMode::SetBrowser && listed(typed);
+        // A file the list shows is taken whatever its name: hardly any name
+        // of this host follows the 8.3 rule (firefox-esr, about-us.html).
+        const bool listedFile = filedialog::TakesListedFile(m_mode) && listed(typed);
+        // The patterns of several types are longer than any 8.3 name.
+        const bool pattern = LimitsLifted() && isWildcard(typed);
         const QString text = typed.toLower();
         m_nameBox->setText(text);
-        if (!listedProgram && !filedialog::FitsNameRule(text)) {
+        if (!listedFile && !pattern && !filedialog::FitsNameRule(text)) {
             Refuse(filedialog::NameRefusal(text));
             return;
         }

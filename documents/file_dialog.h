@@ -46,6 +46,10 @@ struct Setup {
 // Project As propose.
 Setup SetupFor(DialogMode mode, bool convert, const QString &documentTitle, const QString &projectFileName);
 
+// The modes that open or hand on an existing file: one the list shows passes
+// whatever its name.
+bool TakesListedFile(DialogMode mode);
+
 // "*?.?*": at least one character, a dot, at least one character.
 bool LooksLikeFileName(const QString &name);
 // The 8.3 rule on a lower-cased name: at most 12 characters, like a file

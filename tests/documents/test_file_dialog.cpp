@@ -61,6 +61,25 @@ void pressOk(FileDialog *d, const QString &name)
     flushEvents();
 }
 
+// The dialog shown in `mode` for a window that waits for the name, which
+// `answers` collects.
+FileDialog *browseFrom(QDialog &caller, const QString &mode, QStringList &answers)
+{
+    platform::Forms::load(&caller);
+    caller.show();
+    BrowseForFile({DialogModeFromWord(mode), {&caller}, nullptr, [&answers](const QString &p) { answers.append(p); }});
+    return fileDialog();
+}
+
+QStringList typeCaptions(FileDialog *d)
+{
+    auto *combo = d->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown.append(combo->itemText(i));
+    return shown;
+}
+
 QString cantBeUsed(const QString &name)
 {
     return QStringLiteral("The file name (") + name + QStringLiteral(") cant be used.\n\nPlease try again.");
@@ -159,10 +178,7 @@ private Q_SLOTS:
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), title);
         auto *combo = d->findChild<QComboBox *>(QStringLiteral("Combo1"));
-        QStringList shown;
-        for (int i = 0; i < combo->count(); ++i)
-            shown.append(combo->itemText(i));
-        QCOMPARE(shown, types);
+        QCOMPARE(typeCaptions(d), types);
         QCOMPARE(nameBox(d)->text(), name);
         auto button = [d](int i) { return d->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i)); };
         QCOMPARE(button(2)->isHidden(), hiddenButtons.contains(QLatin1Char('M')));
@@ -775,11 +791,7 @@ private Q_SLOTS:
         const QString page = CurrentText()->text();
         QStringList answers;
         QDialog caller(main);
-        platform::Forms::load(&caller);
-        caller.show();
-        BrowseForFile(
-            {DialogModeFromWord(mode), {&caller}, nullptr, [&answers](const QString &p) { answers.append(p); }});
-        FileDialog *d = fileDialog();
+        FileDialog *d = browseFrom(caller, mode, answers);
         QVERIFY(d);
         d->setDirectory(QStringLiteral("c:\\web"));
         pressOk(d, QStringLiteral("*.PNG"));
@@ -795,6 +807,124 @@ private Q_SLOTS:
         QVERIFY(DialogScript::shown().isEmpty());
         d->cancel();
         flushEvents();
+        platform::Forms::forget(&caller);
+    }
+
+    // The types each mode lists, with the original limits and with them
+    // lifted; the first type's pattern is in the name box and passes OK as
+    // a pattern.
+    void typesFollowTheLimits_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("lifted");
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("typesEnabled");
+        QTest::addColumn<QStringList>("listed");
+        const QString html = QStringLiteral("HTML Files (*.htm)");
+        const QString htmlLifted = QStringLiteral("HTML Files (*.htm;*.html)");
+        const QString text = QStringLiteral("Text Files (*.txt)");
+        const QString all = QStringLiteral("All Files (*.*)");
+        const QString images = QStringLiteral("Image Files (*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp)");
+        const QStringList pages = {QStringLiteral("a.htm")};
+        const QStringList pagesLifted = {QStringLiteral("a.htm"), QStringLiteral("about-us.html"),
+                                         QStringLiteral("B.HTML")};
+        QTest::newRow("open") << "OpenFile" << false << QStringList{html, text, all} << "*.htm" << true << pages;
+        QTest::newRow("open, lifted") << "OpenFile" << true << QStringList{htmlLifted, text, all} << "*.htm;*.html"
+                                      << true << pagesLifted;
+        QTest::newRow("merge, lifted") << "MergeFiles" << true << QStringList{htmlLifted, text, all}
+                                       << "*.htm;*.html" << true << pagesLifted;
+        QTest::newRow("image") << "Image" << false << QStringList{QStringLiteral("GIF Files (*.gif)")} << "*.gif"
+                               << false << QStringList{"logo.gif", "old.jpg"};
+        QTest::newRow("image, lifted") << "Image" << true << QStringList{images, all}
+                                       << "*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp" << true
+                                       << QStringList{"anim.webp", "icon.svg", "logo.gif", "old.jpg", "photo.PNG",
+                                                      "pic.jpeg"};
+    }
+    void typesFollowTheLimits()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, lifted);
+        QFETCH(QStringList, types);
+        QFETCH(QString, name);
+        QFETCH(bool, typesEnabled);
+        QFETCH(QStringList, listed);
+        TestEnvironment env;
+        for (const char *file : {"a.htm", "about-us.html", "B.HTML", "notes.txt", "anim.webp", "icon.svg", "logo.gif",
+                                 "old.jpg", "photo.PNG", "pic.jpeg", "pic.bmp"})
+            env.writeFile(QStringLiteral("c:\\web\\") + QLatin1String(file), "x");
+        if (lifted)
+            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        FileDialog *d = openDialog(mode, QStringLiteral("c:\\web"));
+        QVERIFY(d);
+        auto *combo = d->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        QCOMPARE(typeCaptions(d), types);
+        QCOMPARE(combo->isEnabled(), typesEnabled);
+        QCOMPARE(nameBox(d)->text(), name);
+        QCOMPARE(d->fileNames(), listed);
+        pressOk(d, name);
+        QVERIFY(DialogScript::shown().isEmpty());
+        QCOMPARE(fileDialog(), d);
+        // The GIF box's "*.gif" is narrower than its type's pattern.
+        QCOMPARE(d->fileNames(), mode == QLatin1String("Image") && !lifted ? QStringList{"logo.gif"} : listed);
+        d->cancel();
+        flushEvents();
+    }
+
+    // A file the list shows is taken whatever its name, with the limits and
+    // without; a long name the list does not show is still refused.
+    void aListedFileIsTakenWhateverItsName_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("lifted");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("open") << "OpenFile" << false << "*.html" << "About-Us.html";
+        QTest::newRow("open, lifted") << "OpenFile" << true << "*.htm;*.html" << "About-Us.html";
+        QTest::newRow("merge") << "MergeFiles" << false << "*.*" << "About-Us.html";
+        QTest::newRow("image") << "Image" << false << "*.jpg" << "holiday-photo.jpg";
+        QTest::newRow("image, lifted") << "Image" << true << "*.png" << "holiday-photo.png";
+    }
+    void aListedFileIsTakenWhateverItsName()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, lifted);
+        QFETCH(QString, pattern);
+        QFETCH(QString, file);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<p>");
+        env.writeFile(QStringLiteral("c:\\pics\\") + file, "<p>listed</p>");
+        if (lifted)
+            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        MainWindow *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
+        QStringList answers;
+        QDialog caller(main);
+        FileDialog *d = browseFrom(caller, mode, answers);
+        QVERIFY(d);
+        d->setDirectory(QStringLiteral("c:\\pics"));
+        pressOk(d, pattern);
+        QCOMPARE(d->fileNames(), QStringList{file});
+        pressOk(d, QStringLiteral("not-listed-page.htm"));
+        QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("not-listed-page.htm")));
+        QCOMPARE(fileDialog(), d);
+        const QString lower = file.toLower();
+        if (mode == QLatin1String("Image"))
+            DialogScript::answer(Answer::No);
+        d->clickFile(file);
+        d->ok();
+        flushEvents();
+        QVERIFY(!fileDialog());
+        if (mode == QLatin1String("OpenFile")) {
+            QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\pics\\") + lower);
+            QCOMPARE(CurrentText()->text(), QStringLiteral("<p>listed</p>"));
+        } else if (mode == QLatin1String("Image")) {
+            QCOMPARE(answers, QStringList{lower});
+        } else {
+            QCOMPARE(answers, QStringList{QStringLiteral("c:\\pics\\") + file});
+        }
         platform::Forms::forget(&caller);
     }
 
