@@ -28,28 +28,58 @@ const QString kNote = QStringLiteral("If you enter a filename (GIF File) for the
                                      "ignored. The Image file should also be moved to the directory of your HTML "
                                      "file.");
 
-
 } // namespace
 
 RuleForm::RuleForm(QWidget *parent)
     : BuilderDialog(QStringLiteral("RuleForm"), QStringLiteral("Horizontal Rule"), parent)
 {
-    auto *grid = new QGridLayout(this);
+    // Made in the order the keys go through them.
+    QGroupBox *sizeFrame = makeSizeFrame();
+    QGroupBox *widthFrame = makeWidthFrame();
+    QGroupBox *alignFrame = makeAlignFrame();
+    QGroupBox *imageFrame = makeImageFrame();
+    QGroupBox *noteFrame = makeNoteFrame();
+    QGroupBox *exampleFrame = makeExampleFrame();
+    QLayout *buttons = makeButtons();
 
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(sizeFrame, 0, 0);
+    grid->addWidget(widthFrame, 0, 1);
+    grid->addWidget(alignFrame, 0, 2);
+    grid->addWidget(imageFrame, 1, 0, 1, 3);
+    grid->addWidget(noteFrame, 2, 0, 1, 3);
+    grid->addWidget(exampleFrame, 3, 0, 1, 3);
+    grid->addLayout(buttons, 0, 3, 4, 1);
+
+    updatePreview();
+}
+
+QGroupBox *RuleForm::makeSizeFrame()
+{
     auto *sizeFrame = makeFrame(this, QStringLiteral("Frame1(0)"), QStringLiteral("Size"));
-    m_sizeLabel = makeSpinValue(sizeFrame, QStringLiteral("Label1(1)"), QString::number(m_size), sizeFrame->title(), 40);
+    m_sizeLabel =
+        makeSpinValue(sizeFrame, QStringLiteral("Label1(1)"), QString::number(m_size), sizeFrame->title(), 40);
     const Spin sizeSpin = makeSpin(
         sizeFrame, QStringLiteral("ArrowButton(0)"), QStringLiteral("ArrowButton(1)"),
         [this] { setSize(RuleSizeUp(m_size)); }, [this] { setSize(RuleSizeDown(m_size)); });
     (new QHBoxLayout(sizeFrame))->addWidget(spinRow(m_sizeLabel, sizeSpin));
+    return sizeFrame;
+}
 
+QGroupBox *RuleForm::makeWidthFrame()
+{
     auto *widthFrame = makeFrame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Width"));
-    m_widthLabel = makeSpinValue(widthFrame, QStringLiteral("Label1(2)"), QString::number(m_width), widthFrame->title(), 40);
+    m_widthLabel =
+        makeSpinValue(widthFrame, QStringLiteral("Label1(2)"), QString::number(m_width), widthFrame->title(), 40);
     const Spin widthSpin = makeSpin(
         widthFrame, QStringLiteral("ArrowButton(2)"), QStringLiteral("ArrowButton(3)"),
         [this] { setWidth(RuleWidthUp(m_width)); }, [this] { setWidth(RuleWidthDown(m_width)); });
     (new QHBoxLayout(widthFrame))->addWidget(spinRow(m_widthLabel, widthSpin));
+    return widthFrame;
+}
 
+QGroupBox *RuleForm::makeAlignFrame()
+{
     auto *alignFrame = makeFrame(this, QStringLiteral("Frame1(2)"), QStringLiteral("Align"));
     auto *alignLayout = new QHBoxLayout(alignFrame);
     const char *const captions[3] = {"Left", "Center", "Right"};
@@ -65,20 +95,32 @@ RuleForm::RuleForm(QWidget *parent)
         });
         m_options[size_t(i)] = option;
     }
+    return alignFrame;
+}
 
+QGroupBox *RuleForm::makeImageFrame()
+{
     auto *imageFrame = makeFrame(this, QStringLiteral("Frame1(3)"), QStringLiteral("Image"));
     m_image = new QLineEdit(imageFrame);
     m_image->setObjectName(QStringLiteral("Text1"));
     m_image->setAccessibleName(QStringLiteral("Image"));
     (new QVBoxLayout(imageFrame))->addWidget(m_image);
+    return imageFrame;
+}
 
+QGroupBox *RuleForm::makeNoteFrame()
+{
     auto *noteFrame = makeFrame(this, QStringLiteral("Frame1(4)"), QStringLiteral("Note"));
     auto *note = new QLabel(kNote, noteFrame);
     note->setObjectName(QStringLiteral("Label2"));
     note->setAccessibleName(kNote);
     note->setWordWrap(true);
     (new QVBoxLayout(noteFrame))->addWidget(note);
+    return noteFrame;
+}
 
+QGroupBox *RuleForm::makeExampleFrame()
+{
     auto *exampleFrame = makeFrame(this, QStringLiteral("Frame1(5)"), QStringLiteral("Example"));
     m_example = new QWidget(exampleFrame);
     m_example->setObjectName(QStringLiteral("Picture1"));
@@ -92,7 +134,11 @@ RuleForm::RuleForm(QWidget *parent)
     // A role, not a copied colour, so that the example follows a palette change.
     m_shape->setBackgroundRole(QPalette::Mid);
     (new QVBoxLayout(exampleFrame))->addWidget(m_example);
+    return exampleFrame;
+}
 
+QLayout *RuleForm::makeButtons()
+{
     QPushButton *ok = makeButton(this, QStringLiteral("Button(0)"), QStringLiteral("OK"));
     QPushButton *cancel = makeButton(this, QStringLiteral("Button(1)"), QStringLiteral("Cancel"));
     QPushButton *help = makeHelpButton(this, QStringLiteral("Button(2)"));
@@ -101,21 +147,12 @@ RuleForm::RuleForm(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &RuleForm::pressCancel);
     // The base button opens the help; the box is tidied as for the others.
     connect(help, &QPushButton::pressed, this, &RuleForm::tidyImage);
-
-    grid->addWidget(sizeFrame, 0, 0);
-    grid->addWidget(widthFrame, 0, 1);
-    grid->addWidget(alignFrame, 0, 2);
-    grid->addWidget(imageFrame, 1, 0, 1, 3);
-    grid->addWidget(noteFrame, 2, 0, 1, 3);
-    grid->addWidget(exampleFrame, 3, 0, 1, 3);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
     buttons->addStretch();
-    grid->addLayout(buttons, 0, 3, 4, 1);
-
-    updatePreview();
+    return buttons;
 }
 
 RuleFields RuleForm::fields() const

@@ -6,6 +6,8 @@
 #include <array>
 
 class QFrame;
+class QGroupBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -24,6 +26,14 @@ public:
     void pressCancel();
 
 private:
+    // The frames and the buttons, one helper each.
+    QGroupBox *makeSizeFrame();
+    QGroupBox *makeWidthFrame();
+    QGroupBox *makeAlignFrame();
+    QGroupBox *makeImageFrame();
+    QGroupBox *makeNoteFrame();
+    QGroupBox *makeExampleFrame();
+    QLayout *makeButtons();
     void tidyImage();
     void setSize(int size);
     void setWidth(int width);
