@@ -175,6 +175,25 @@ bool TakesListedFile(DialogMode mode)
            mode == DialogMode::MergeFiles || mode == DialogMode::Image;
 }
 
+bool TakesLongName(DialogMode mode)
+{
+    return LimitsLifted() && mode == DialogMode::SaveFileAs;
+}
+
+bool FitsLongNameRule(const QString &name)
+{
+    constexpr qsizetype kMaxBytes = 255;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.toUtf8().size() > kMaxBytes)
+        return false;
+    const QString refused = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : name) {
+        if (c.unicode() == 0 || refused.contains(c))
+            return false;
+    }
+    return true;
+}
+
 bool LooksLikeFileName(const QString &name)
 {
     for (qsizetype i = 1; i + 1 < name.size(); ++i) {
@@ -502,9 +521,11 @@ void FileDialog::ok()
         const bool listedFile = filedialog::TakesListedFile(m_mode) && listed(typed);
         // The patterns of several types are longer than any 8.3 name.
         const bool pattern = LimitsLifted() && isWildcard(typed);
-        const QString text = typed.toLower();
+        const bool longName = filedialog::TakesLongName(m_mode);
+        const QString text = longName ? typed : typed.toLower();
         m_nameBox->setText(text);
-        if (!listedFile && !pattern && !filedialog::FitsNameRule(text)) {
+        const bool fits = longName ? filedialog::FitsLongNameRule(text) : filedialog::FitsNameRule(text);
+        if (!listedFile && !pattern && !fits) {
             Refuse(filedialog::NameRefusal(text));
             return;
         }
@@ -585,7 +606,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
                              QStringLiteral(").\n\nReplace existing files.")) == Answer::No)
                 return Outcome::StayOpen;
         }
-        if (HasInvalidNameChars(name)) {
+        if (!filedialog::TakesLongName(m_mode) && HasInvalidNameChars(name)) {
             Refuse(filedialog::NameRefusal(name));
             return Outcome::StayOpen;
         }

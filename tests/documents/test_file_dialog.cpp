@@ -415,6 +415,58 @@ private Q_SLOTS:
         QCOMPARE(env.readFile(QStringLiteral("c:\\taken.htm")), QByteArray("mine\r\n"));
     }
 
+    // Save As with the original limits and with them lifted: a long name
+    // keeps its case, its spaces and its dots; only what a path cannot hold
+    // is refused, and nothing is written then.
+    void saveAsNames_data()
+    {
+        QTest::addColumn<bool>("lifted");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("saved"); // the host's name; empty: refused
+        const QString longest = QString(250, QLatin1Char('a')) + QStringLiteral(".html");
+        const QString wide = QString(126, QChar(0xE9)) + QStringLiteral(".htm"); // 256 bytes in 130 characters
+        QTest::newRow("8.3") << false << "Index.HTM" << "index.htm";
+        QTest::newRow("long") << false << "about-us.html" << "";
+        QTest::newRow("8.3, lifted") << true << "Index.HTM" << "Index.HTM";
+        QTest::newRow("long, lifted") << true << "about-us.html" << "about-us.html";
+        QTest::newRow("spaces and dots") << true << "My Page.v2.HTML" << "My Page.v2.HTML";
+        QTest::newRow("no dot") << true << "README" << "README";
+        QTest::newRow("255 bytes") << true << longest << longest;
+        QTest::newRow("256 bytes") << true << QString(QLatin1Char('b') + longest) << "";
+        QTest::newRow("256 bytes of accents") << true << wide << "";
+        for (const char *bad : {"a:b.htm", "a|b.htm", "a\"b.htm", "a<b.htm", "a>b.htm", "..", "."})
+            QTest::newRow(bad) << true << QString::fromLatin1(bad) << "";
+        QTest::newRow("NUL") << true << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b.htm")) << "";
+    }
+    void saveAsNames()
+    {
+        QFETCH(bool, lifted);
+        QFETCH(QString, name);
+        QFETCH(QString, saved);
+        TestEnvironment env;
+        if (lifted)
+            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.writeFile(QStringLiteral("c:\\web\\keep.txt"), "x");
+        env.startMainWindow();
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("mine"));
+        FileDialog *d = openDialog(QStringLiteral("SaveFileAs"), QStringLiteral("c:\\web"));
+        pressOk(d, name);
+        const QStringList files = QDir(env.hostC() + QStringLiteral("/web")).entryList(QDir::Files | QDir::Hidden);
+        if (saved.isEmpty()) {
+            QCOMPARE(DialogScript::lastText(), cantBeUsed(lifted ? name : name.toLower()));
+            QCOMPARE(fileDialog(), d);
+            QCOMPARE(files, QStringList{QStringLiteral("keep.txt")});
+            d->cancel();
+            flushEvents();
+        } else {
+            QVERIFY(!fileDialog());
+            QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\") + saved);
+            QVERIFY(files.contains(saved));
+            QCOMPARE(env.readFile(QStringLiteral("c:\\web\\") + saved), QByteArray("mine\r\n"));
+        }
+    }
+
     // Another spelling of an open document's file, or a link to it, is that
     // file: saving over it would leave two windows on one file.
     void saveAsRefusesAnOpenFileUnderAnotherName_data()
