@@ -128,6 +128,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::autoSaveTick);
     connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::clockTick);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
+    // Back from another program: the current page's file may have changed.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::onApplicationState);
 }
 
 MainWindow::~MainWindow()
@@ -332,6 +334,9 @@ void MainWindow::autoSaveTick()
         return;
     m_autoSaveMinutes = 0;
     SetStatusMessage(QStringLiteral("Auto Saving File."));
+    // Never a question behind the user's back: a page whose file another
+    // program changed waits for the user's own save or the next activation.
+    const QuietSaves quiet;
     RunCommand([] {
         if (ProjectIsOpen()) {
             if (platform::isDrivePath(ProjectDirectory()))
@@ -373,6 +378,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::onApplicationState(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        QMetaObject::invokeMethod(this, &CheckCurrentFileOnDisk, Qt::QueuedConnection);
 }
 
 void MainWindow::onSubWindowActivated(QMdiSubWindow *window)

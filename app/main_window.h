@@ -49,6 +49,7 @@ private:
     enum class WindowState { Unknown, NoDocument, DocumentsOpen };
 
     void onSubWindowActivated(QMdiSubWindow *window);
+    void onApplicationState(Qt::ApplicationState state);
     // The window's place and size from the last run (section Window).
     void restorePlace();
     void storePlace();

@@ -110,8 +110,14 @@ void DocumentWindow::setChanged(bool changed)
     setTag(m_textBox, changed ? kChanged : QString());
 }
 
-void DocumentWindow::setDocument(const QString &title, const QByteArray &bytes)
+void DocumentWindow::setDocument(const QString &title, const QByteArray &bytes, const QString &readFrom)
 {
+    if (readFrom.isEmpty()) {
+        m_diskPath.clear();
+        m_answered.reset();
+    } else {
+        setDiskState(readFrom, bytes);
+    }
     setLoading();
     setWindowTitle(title);
     m_textBox->loadBytes(bytes);
@@ -120,6 +126,66 @@ void DocumentWindow::setDocument(const QString &title, const QByteArray &bytes)
     m_loading = false;
     setChanged(false);
     ShowFileInfo();
+}
+
+void DocumentWindow::setDiskState(const QString &path, const QByteArray &bytes)
+{
+    m_diskPath = path;
+    m_diskStamp = platform::fs::stamp(path, bytes);
+    m_answered.reset();
+}
+
+void DocumentWindow::checkFileOnDisk()
+{
+    using platform::fs::FileState;
+    if (m_checkingDisk || m_diskPath.isEmpty() || DocumentFilePath(this).compare(m_diskPath, Qt::CaseInsensitive) != 0)
+        return;
+    m_checkingDisk = true;
+    platform::fs::FileStamp now;
+    FileState state = platform::fs::compareStamp(m_diskPath, m_diskStamp, &now);
+    while (state != FileState::Same) {
+        // What the user has answered stays answered until the file changes again.
+        if (m_answered && (state == FileState::Gone ? !m_answered->exists
+                                                     : platform::fs::compareStamp(m_diskPath, *m_answered) ==
+                                                           FileState::Same))
+            break;
+        if (state == FileState::Gone) {
+            Refuse(QStringLiteral("The file (") + m_diskPath +
+                   QStringLiteral(") was moved or deleted by another program.\n\nSaving the page writes it back."));
+            m_answered = now;
+            break;
+        }
+        const int answer = platform::choiceBox(ChangedElsewhereMessage(m_diskPath),
+                                               {QStringLiteral("Reload"), QStringLiteral("Keep mine")},
+                                               platform::Icon::Question, MessageTitle);
+        if (answer == 0) {
+            reloadFromDisk();
+            break;
+        }
+        if (answer != 1)
+            break; // taken back: asked again next time
+        m_answered = now;
+        // Changed again while the question was up: looked at again.
+        state = platform::fs::compareStamp(m_diskPath, now, &now) == FileState::Same ? FileState::Same
+                                                                                     : FileState::Changed;
+    }
+    m_checkingDisk = false;
+}
+
+void DocumentWindow::reloadFromDisk()
+{
+    // The file as it is now; the page's own text stays one undo away.
+    try {
+        const QByteArray bytes = platform::fs::readAll(m_diskPath, MaxDocumentLength);
+        m_textBox->replaceAllBytes(bytes);
+        setChanged(false);
+        setDiskState(m_diskPath, bytes);
+        ShowFileInfo();
+    } catch (const platform::fs::FileTooBig &) {
+        Refuse(QStringLiteral("The file (") + m_diskPath + QStringLiteral(") is to big for Tagsmith."));
+    } catch (const platform::RunError &error) {
+        ReportError(error);
+    }
 }
 
 void DocumentWindow::onTextChange()
@@ -140,6 +206,8 @@ void DocumentWindow::activated()
     SelectInProjectList();
     AddToRecentFiles();
     SetToolBarEnabled(true);
+    // After the activation has settled, not inside it.
+    QMetaObject::invokeMethod(this, &DocumentWindow::checkFileOnDisk, Qt::QueuedConnection);
 }
 
 void DocumentWindow::deactivated()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMdiSubWindow>
+
+#include <optional>
 
 class HtmlHighlighter;
 class LineNumberMargin;
@@ -30,8 +34,19 @@ public:
     void setChanged(bool changed);
     // Sets the loading flag: the next text change does not count as an edit.
     void setLoading() { m_loading = true; }
-    // Gives the window its title and the file's bytes as an unchanged text.
-    void setDocument(const QString &title, const QByteArray &bytes);
+    // Gives the window its title and the file's bytes as an unchanged text;
+    // `readFrom` names the file they were read from, when they were.
+    void setDocument(const QString &title, const QByteArray &bytes, const QString &readFrom = QString());
+
+    // The file the page was last read from or written to, and what it held
+    // then: a save over that file asks first when another program has
+    // changed it since (WritePage), and so does the window's activation.
+    void setDiskState(const QString &path, const QByteArray &bytes);
+    const QString &diskPath() const { return m_diskPath; }
+    const platform::fs::FileStamp &diskStamp() const { return m_diskStamp; }
+    // Looks at the page's file: when another program changed it, asks
+    // Reload / Keep mine; when it has gone, says so once.
+    void checkFileOnDisk();
 
     // Window events.
     void activated();   // became the active document window
@@ -65,6 +80,14 @@ private:
     LineNumberMargin *m_lineNumbers;
     QColor m_matchBackground;
     bool m_matchPending = false; // the caret moved while a burst ran
+    void reloadFromDisk();
+
     bool m_loading = false;
     bool m_unloaded = false;
+    QString m_diskPath;
+    platform::fs::FileStamp m_diskStamp;
+    // The file as the user last saw it answered (Keep mine, or reported gone):
+    // not asked about again until it changes once more.
+    std::optional<platform::fs::FileStamp> m_answered;
+    bool m_checkingDisk = false;
 };

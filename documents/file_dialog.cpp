@@ -631,7 +631,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
             return Outcome::Close;
         }
         const QByteArray bytes = platform::fs::readAll(path, filedialog::MaxOpenBytes);
-        doc->setDocument(path, bytes);
+        doc->setDocument(path, bytes, path);
         EnableMainWindow();
         if (m_convert) {
             m_convert = false;
@@ -700,7 +700,7 @@ FileDialog::Outcome FileDialog::saveFileAs(const QString &path)
         if (QMdiArea *mdi = program().frame.mdi)
             mdi->setActiveSubWindow(doc);
     }
-    platform::fs::writeAll(path, FileBytes(doc));
+    WritePage(doc, path);
     doc->setWindowTitle(path);
     doc->setChanged(false);
     AddToRecentFiles();

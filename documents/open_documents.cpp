@@ -80,6 +80,75 @@ QByteArray FileBytes(const DocumentWindow *doc)
     return bytes;
 }
 
+QString DocumentFilePath(const DocumentWindow *doc)
+{
+    return documentPath(doc);
+}
+
+QString ChangedElsewhereMessage(const QString &path)
+{
+    return QStringLiteral("The file (") + path + QStringLiteral(") was changed by another program.");
+}
+
+namespace {
+int quietSaves = 0;
+
+// Whether the page may be written over `path`: anything but its own file
+// that another program changed, unless the user says Overwrite.
+bool mayOverwrite(const DocumentWindow *doc, const QString &path)
+{
+    using platform::fs::FileState;
+    if (doc->diskPath().isEmpty() || doc->diskPath().compare(path, Qt::CaseInsensitive) != 0)
+        return true;
+    platform::fs::FileStamp asked;
+    if (platform::fs::compareStamp(path, doc->diskStamp(), &asked) != FileState::Changed)
+        return true;
+    if (QuietSaves::on())
+        return false;
+    for (;;) {
+        const int answer = platform::choiceBox(ChangedElsewhereMessage(path),
+                                               {QStringLiteral("Overwrite"), QStringLiteral("Cancel")},
+                                               Icon::Question, MessageTitle);
+        if (answer != 0)
+            return false;
+        // What the user agreed to write over is the file as it was asked about.
+        if (platform::fs::compareStamp(path, asked, &asked) != FileState::Changed)
+            return true;
+    }
+}
+} // namespace
+
+QuietSaves::QuietSaves()
+{
+    ++quietSaves;
+}
+
+QuietSaves::~QuietSaves()
+{
+    --quietSaves;
+}
+
+bool QuietSaves::on()
+{
+    return quietSaves > 0;
+}
+
+bool WritePage(DocumentWindow *doc, const QString &path)
+{
+    if (!mayOverwrite(doc, path))
+        return false;
+    const QByteArray bytes = FileBytes(doc);
+    platform::fs::writeAll(path, bytes);
+    doc->setDiskState(path, bytes);
+    return true;
+}
+
+void CheckCurrentFileOnDisk()
+{
+    if (DocumentWindow *doc = CurrentDocument())
+        doc->checkFileOnDisk();
+}
+
 QList<DocumentWindow *> DocumentWindows()
 {
     QList<DocumentWindow *> docs;
@@ -238,7 +307,7 @@ void OpenDocumentFile(const QString &path)
         const QByteArray bytes = platform::fs::readAll(path, MaxDocumentLength);
         ClearOnTop();
         made = CreateDocumentWindow();
-        made->setDocument(path, bytes);
+        made->setDocument(path, bytes, path);
         AddToRecentFiles();
     } catch (const platform::fs::FileTooBig &) {
         Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
@@ -259,9 +328,11 @@ void SaveCurrentDocument()
     if (!doc)
         return;
     platform::screen::Hourglass busy;
-    const QByteArray bytes = FileBytes(doc);
     const QString path = documentPath(doc);
-    platform::fs::writeAll(path, bytes);
+    // Kept: the page keeps its mark and the file its bytes.
+    if (!WritePage(doc, path))
+        return;
+    const QByteArray bytes = FileBytes(doc);
     // The mark goes only once the file really holds the text.
     doc->setChanged(false);
     if (program().options.backup == QLatin1String("Yes")) {
@@ -304,8 +375,8 @@ void SaveAllDocuments()
         // not keep the others from being saved; it keeps its mark, and the
         // first such error is reported once every page had its turn.
         try {
-            platform::fs::writeAll(path, FileBytes(doc));
-            doc->setChanged(false);
+            if (WritePage(doc, path))
+                doc->setChanged(false);
         } catch (const RunError &error) {
             if (!firstError)
                 firstError = error;

@@ -16,6 +16,29 @@ class TextBox;
 // it does not already end with a line break, so saving again changes nothing,
 // and only within the limit, so that the page always opens again.
 QByteArray FileBytes(const DocumentWindow *doc);
+// The file a page is saved to: its title, or for a member of a saved project
+// the project directory joined with its name.
+QString DocumentFilePath(const DocumentWindow *doc);
+// "The file (" + path + ") was changed by another program."
+QString ChangedElsewhereMessage(const QString &path);
+// Writes the page to `path` and records what the file then holds. Over the
+// page's own file, when another program changed it since the page last read
+// or wrote it, the user is asked first (Overwrite / Cancel; a file that
+// changes while the question is up is asked about again): false, with
+// nothing written, for Cancel. A file that has gone is written back.
+bool WritePage(DocumentWindow *doc, const QString &path);
+// While one lives (auto-save), WritePage passes over a page whose file
+// another program changed without asking: the question waits for the user.
+class QuietSaves {
+public:
+    QuietSaves();
+    ~QuietSaves();
+    QuietSaves(const QuietSaves &) = delete;
+    QuietSaves &operator=(const QuietSaves &) = delete;
+    static bool on();
+};
+// The current page's file looked at again (the program became active).
+void CheckCurrentFileOnDisk();
 DocumentWindow *CreateDocumentWindow();
 void NewDocument();
 void OpenDocumentFile(const QString &path);

@@ -566,6 +566,18 @@ void TextBox::loadBytes(const QByteArray &bytes)
     assign(text, true, bytes);
 }
 
+void TextBox::replaceAllBytes(const QByteArray &bytes)
+{
+    m_encoding = platform::detectEncoding(bytes);
+    const QString text = platform::decodeText(bytes, m_encoding);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    setTextCursor(all);
+    setSelText(text);
+    recountLineBytes();
+    setSelStart(0);
+}
+
 QByteArray TextBox::bytesForSave() const
 {
     if (m_pristine)

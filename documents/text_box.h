@@ -107,6 +107,9 @@ public:
     // out of the text, so that no edit takes it away.
     void loadBytes(const QByteArray &bytes);
     QByteArray bytesForSave() const;
+    // The page becomes a file's bytes again (the file read anew) as one edit
+    // that undo takes back, in the file's encoding.
+    void replaceAllBytes(const QByteArray &bytes);
     platform::TextEncoding encoding() const { return m_encoding; }
 
     // Undo and redo toggle: undoes the last edit, or redoes it when the last

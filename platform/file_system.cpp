@@ -5,6 +5,7 @@
 #include "platform/run_error.h"
 #include "platform/text_codec.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,70 @@ bool sameFile(const QString &a, const QString &b) noexcept
 qint64 length(const QString &dosPath) { return existingFile(dosPath).size(); }
 
 QDateTime modified(const QString &dosPath) { return existingFile(dosPath).lastModified(); }
+
+namespace {
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// 0: a regular file, whose size and time `s` gets; ENOENT: none there;
+// anything else: it cannot be looked at.
+int lookAt(const QString &dosPath, FileStamp &s) noexcept
+{
+    try {
+        struct stat st {};
+        if (::stat(QFile::encodeName(host(dosPath)).constData(), &st) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? ENOENT : errno;
+        s.size = st.st_size;
+        s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (!S_ISREG(st.st_mode))
+            return EISDIR;
+        s.exists = true;
+        return 0;
+    } catch (...) {
+        return EINVAL;
+    }
+}
+} // namespace
+
+FileStamp stamp(const QString &dosPath, const QByteArray &bytes) noexcept
+{
+    FileStamp s;
+    lookAt(dosPath, s);
+    s.digest = digestOf(bytes);
+    return s;
+}
+
+FileState compareStamp(const QString &dosPath, const FileStamp &known, FileStamp *now) noexcept
+{
+    FileStamp current;
+    const int look = lookAt(dosPath, current);
+    FileState state = FileState::Changed;
+    if (look == ENOENT) {
+        state = FileState::Gone;
+    } else if (look != 0) {
+        // What cannot be read is the same only as the very thing looked at
+        // before (a question about it answered): else it counts as changed.
+        if (!known.exists && current.size == known.size && current.modifiedNs == known.modifiedNs)
+            state = FileState::Same;
+    } else if (look == 0 && known.exists && current.size == known.size) {
+        if (current.modifiedNs == known.modifiedNs) {
+            current.digest = known.digest;
+            state = FileState::Same;
+        } else {
+            try {
+                current.digest = digestOf(readAll(dosPath, std::max(known.size, MaxPageBytes)));
+                state = current.digest == known.digest ? FileState::Same : FileState::Changed;
+            } catch (...) {
+                state = FileState::Changed;
+            }
+        }
+    }
+    if (now)
+        *now = current;
+    return state;
+}
 
 FileTooBig::FileTooBig(QString dosPath) : RunError(ErrOutOfMemory), m_path(std::move(dosPath)) {}
 

@@ -25,6 +25,28 @@ bool sameFile(const QString &a, const QString &b) noexcept;
 qint64 length(const QString &dosPath);
 QDateTime modified(const QString &dosPath);
 
+// What a file held when the program last read or wrote it, to tell later
+// whether another program has changed it: its size and time, and a digest
+// of its bytes for when those two say it may have.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    QByteArray digest;
+    bool operator==(const FileStamp &other) const = default;
+};
+enum class FileState { Same, Changed, Gone };
+
+// The stamp of the file that holds `bytes`, just read from it or written to it.
+FileStamp stamp(const QString &dosPath, const QByteArray &bytes) noexcept;
+// How the file stands against `known`: size and time are looked at first, and
+// only when the size is the same but the time is not are the bytes read and
+// their digest compared (a file rewritten with the same bytes is the same). A
+// file that cannot be looked at or read counts as changed, unless `known`
+// is the stamp of that same unreadable thing. `now` gets the file's stamp as
+// it is (its digest only when it was read).
+FileState compareStamp(const QString &dosPath, const FileStamp &known, FileStamp *now = nullptr) noexcept;
+
 // The most the program takes from a file it reads: a page (a document, a
 // project file or member, a file to merge, the new-file template) ...
 constexpr qint64 MaxPageBytes = 64000;

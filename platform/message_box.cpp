@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
 
 #include <utility>
@@ -16,9 +17,13 @@ namespace platform {
 
 namespace {
 
+struct Choice {
+    QString caption;
+};
+
 struct Script {
     bool on = false;
-    QQueue<std::variant<Answer, QString>> answers;
+    QQueue<std::variant<Answer, QString, Choice>> answers;
     QList<ShownBox> shown;
     std::function<void()> whileShown;
 };
@@ -111,6 +116,7 @@ void DialogScript::setWhileShown(std::function<void()> work) { script().whileSho
 bool DialogScript::enabled() { return script().on; }
 void DialogScript::answer(Answer a) { script().answers.enqueue(a); }
 void DialogScript::input(const QString &text) { script().answers.enqueue(text); }
+void DialogScript::choose(const QString &caption) { script().answers.enqueue(Choice{caption}); }
 void DialogScript::clear()
 {
     script().answers.clear();
@@ -123,7 +129,7 @@ int DialogScript::pendingAnswers() { return int(script().answers.size()); }
 Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
     if (script().on) {
-        script().shown.append(ShownBox{title, text, buttons, icon, false, QString()});
+        script().shown.append(ShownBox{title, text, buttons, icon, false, QString(), {}});
         runWhileShown();
         if (!script().answers.isEmpty() && std::holds_alternative<Answer>(script().answers.head()))
             return std::get<Answer>(script().answers.dequeue());
@@ -159,10 +165,43 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
     }
 }
 
+int choiceBox(const QString &text, const QStringList &captions, Icon icon, const QString &title)
+{
+    if (script().on) {
+        script().shown.append(ShownBox{title, text, Buttons::Ok, icon, false, QString(), captions});
+        if (script().answers.isEmpty())
+            return -1;
+        if (const auto *choice = std::get_if<Choice>(&script().answers.head())) {
+            const int index = int(captions.indexOf(choice->caption));
+            script().answers.dequeue();
+            return index;
+        }
+        if (const auto *answer = std::get_if<Answer>(&script().answers.head()); answer && *answer == Answer::Cancel) {
+            script().answers.dequeue();
+            return -1;
+        }
+        return -1;
+    }
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QList<QAbstractButton *> buttons;
+    for (const QString &caption : captions)
+        buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
+    // Escape and the close box press a Cancel the box does not show.
+    QAbstractButton *escape = box.addButton(QMessageBox::Cancel);
+    escape->hide();
+    box.setEscapeButton(escape);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    box.setAccessibleName(title);
+    keepTitleVisible(box, title);
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
 QString inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     if (script().on) {
-        script().shown.append(ShownBox{title, prompt, Buttons::OkCancel, Icon::None, true, defaultText});
+        script().shown.append(ShownBox{title, prompt, Buttons::OkCancel, Icon::None, true, defaultText, {}});
         runWhileShown();
         if (!script().answers.isEmpty() && std::holds_alternative<QString>(script().answers.head()))
             return std::get<QString>(script().answers.dequeue());

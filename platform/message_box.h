@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,11 @@ enum class Answer { Ok, Cancel, Yes, No };
 // A message box as the user sees it: modal, centred on the active window.
 Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title);
 
+// A question whose buttons say what they do ("Reload", "Keep mine"). The
+// answer is the index of the button pressed; Escape and the close box give
+// -1, which callers take as the answer that loses nothing.
+int choiceBox(const QString &text, const QStringList &captions, Icon icon, const QString &title);
+
 // A text input box with a prompt and a title. Returns the typed text, or an
 // empty string when the user cancels.
 QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString());
@@ -33,6 +39,7 @@ struct ShownBox {
     Icon icon = Icon::None;
     bool isInput = false;
     QString defaultText;
+    QStringList captions; // a choice box's buttons
 };
 
 class DialogScript {
@@ -43,6 +50,9 @@ public:
 
     static void answer(Answer answer);
     static void input(const QString &text);
+    // Presses the button of the next choice box that has this caption. A
+    // scripted Cancel is Escape there; with no answer left it gets -1.
+    static void choose(const QString &caption);
     static void clear();
 
     static const QList<ShownBox> &shown();

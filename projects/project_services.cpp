@@ -162,9 +162,10 @@ void project::Save()
         for (DocumentWindow *doc : DocumentWindows()) {
             if (doc->windowTitle() != name)
                 continue;
-            platform::fs::writeAll(path, FileBytes(doc));
-            // The mark goes only once the file really holds the text.
-            doc->setChanged(false);
+            // The mark goes only once the file really holds the text; a
+            // member whose file the user kept keeps its mark.
+            if (WritePage(doc, path))
+                doc->setChanged(false);
         }
     }
     const QString projectFile = JoinPath(directory, ProjectFileName());
@@ -270,7 +271,7 @@ void ProjectListClick()
         }
         ClearOnTop();
         DocumentWindow *doc = CreateDocumentWindow();
-        doc->setDocument(name, bytes);
+        doc->setDocument(name, bytes, path);
     });
 }
 

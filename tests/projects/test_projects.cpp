@@ -208,6 +208,9 @@ private Q_SLOTS:
         } else {
             QFile::remove(web + QStringLiteral("/c.htm"));
             QDir().mkpath(web + QStringLiteral("/c.htm"));
+            // What stands there now is not the file c.htm was read from:
+            // asked first, and told to write over it anyway.
+            DialogScript::choose(QStringLiteral("Overwrite"));
             RunCommand([] { SaveCurrentProject(); });
         }
         QVERIFY(DialogScript::lastText().startsWith(QStringLiteral("A critical-error has occured.")));
