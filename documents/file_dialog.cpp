@@ -630,6 +630,7 @@ FileDialog::Outcome FileDialog::openChosenFile()
             closeNewWindow(doc);
             return Outcome::Close;
         }
+        OfferLeftCopy(path);
         const QByteArray bytes = platform::fs::readAll(path, filedialog::MaxOpenBytes);
         doc->setDocument(path, bytes, path);
         EnableMainWindow();

@@ -2,8 +2,12 @@
 // and folders for an ordinary user, and pages whose links, owner and
 // attributes a save must keep.
 
+#include "core/command_names.h"
+#include "core/commands.h"
+#include "core/dialog_mode.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/file_dialog.h"
 #include "documents/text_box.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -16,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -98,6 +103,29 @@ std::optional<int> asOrdinaryUser(const std::function<void()> &work)
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 255)
         return std::nullopt;
     return WEXITSTATUS(status);
+}
+
+// Saves `page` again and again in a child process, alternating the two
+// contents, and kills it at a random moment. False when the child could not
+// be made or ended on its own.
+bool killedWhileSaving(const QString &page, const QByteArray &first, const QByteArray &second)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        try {
+            for (int i = 0;; ++i)
+                fs::writeAll(page, i % 2 ? first : second);
+        } catch (...) {
+            ::_exit(1);
+        }
+    }
+    ::usleep(useconds_t(QRandomGenerator::global()->bounded(3000)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
 }
 
 void giveTo(const QString &path, uid_t uid, gid_t gid, mode_t mode)
@@ -184,12 +212,15 @@ private Q_SLOTS:
     void aTornPageIsOfferedItsCopyBack_data()
     {
         QTest::addColumn<bool>("putBack");
-        QTest::newRow("put back") << true;
-        QTest::newRow("kept as it is") << false;
+        QTest::addColumn<bool>("throughDialog"); // File > Open File rather than the recent list
+        QTest::newRow("put back") << true << false;
+        QTest::newRow("kept as it is") << false << false;
+        QTest::newRow("put back, opened in the file dialog") << true << true;
     }
     void aTornPageIsOfferedItsCopyBack()
     {
         QFETCH(bool, putBack);
+        QFETCH(bool, throughDialog);
         TestEnvironment env;
         const QString page = QStringLiteral("c:\\web\\page.htm");
         const QString other = QStringLiteral("c:\\web\\other.htm");
@@ -199,19 +230,7 @@ private Q_SLOTS:
         QVERIFY(::link(hostName(env.host(page)).constData(), hostName(env.host(other)).constData()) == 0);
         QStringList copies;
         for (int kills = 0; copies.isEmpty() && kills < 500; ++kills) {
-            const pid_t child = ::fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                try {
-                    for (int i = 0;; ++i)
-                        fs::writeAll(page, i % 2 ? first : second);
-                } catch (...) {
-                    ::_exit(1);
-                }
-            }
-            ::usleep(useconds_t(QRandomGenerator::global()->bounded(3000)));
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
+            QVERIFY(killedWhileSaving(page, first, second));
             copies = fs::leftCopies(page);
         }
         if (copies.isEmpty())
@@ -225,7 +244,18 @@ private Q_SLOTS:
 
         env.startMainWindow();
         platform::DialogScript::answer(putBack ? platform::Answer::Yes : platform::Answer::No);
-        OpenDocumentFile(page);
+        if (throughDialog) {
+            SetDialogMode(DialogMode::OpenFile);
+            RunNamedCommand(cmd::FileDialog);
+            auto *d = loaded<FileDialog>();
+            QVERIFY(d);
+            d->setDirectory(QStringLiteral("c:\\web"));
+            d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("page.htm"));
+            d->ok();
+            flushEvents();
+        } else {
+            OpenDocumentFile(page);
+        }
         QCOMPARE(platform::DialogScript::shown().size(), 1);
         const platform::ShownBox box = platform::DialogScript::shown().first();
         QCOMPARE(box.title, QStringLiteral("Tagsmith Message"));
@@ -268,21 +298,7 @@ private Q_SLOTS:
         clock.start();
         int kills = 0;
         for (; kills < 300 && clock.elapsed() < 20000; ++kills) {
-            const pid_t child = ::fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                try {
-                    for (int i = 0;; ++i)
-                        fs::writeAll(page, i % 2 ? first : second);
-                } catch (...) {
-                    ::_exit(1);
-                }
-            }
-            ::usleep(useconds_t(QRandomGenerator::global()->bounded(3000)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            QVERIFY(WIFSIGNALED(status));
+            QVERIFY(killedWhileSaving(page, first, second));
             const QByteArray now = env.readFile(page);
             QVERIFY2(now == first || now == second, qPrintable(QStringLiteral("%1 bytes").arg(now.size())));
             for (const QString &entry : othersIn(folder, {QStringLiteral("page.htm"), QStringLiteral("other.htm")})) {
