@@ -620,8 +620,10 @@ void BuildBars(MainWindow *main)
         QToolButton *b =
             pictureButton(macroBar, QStringLiteral("MacroButton(%1)").arg(i),
                           BarPicture(i < 15 ? QString::number(i + 1) : QStringLiteral("macros")), hints, hint, hint);
-        if (i < 15)
+        if (i < 15) {
             b->setAccessibleDescription(QStringLiteral("Macro %1").arg(i + 1));
+            frame.macroButtons.append(b);
+        }
         if (i == 15 && !CommandAvailable(cmd::MacroForm))
             b->setEnabled(false);
         QObject::connect(b, &QToolButton::clicked, main, [i] { PressMacroButton(i); });

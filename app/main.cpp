@@ -4,6 +4,7 @@
 #include "app/file_opening.h"
 #include "app/start_form.h"
 #include "app/version.h"
+#include "platform/accessibility.h"
 #include "platform/caret_blink.h"
 #include "platform/program_directory.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
         if (!line.files.isEmpty() && HandFilesToRunningInstance(platform::programDirectoryHost(), line.files))
             return 0;
     }
+    platform::installAccessibleInterfaces();
     QApplication::setApplicationName(QStringLiteral("Tagsmith"));
     QApplication::setApplicationVersion(QStringLiteral(TAGSMITH_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(TAGSMITH_APP_ID));

@@ -104,6 +104,7 @@ void FillToolBarLists()
 void FillStartupLists()
 {
     LoadMacroList(program().frame.macroList);
+    ShowMacroAssignments();
     LoadUrlList();
 }
 

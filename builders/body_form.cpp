@@ -10,6 +10,7 @@
 #include "documents/document_services.h"
 #include "documents/file_dialog.h"
 #include "documents/text_box.h"
+#include "platform/accessibility.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
 
@@ -69,7 +70,9 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 
 QLabel *valueBox(QWidget *parent, const QString &name, const QString &text, const QString &accessible)
 {
-    QLabel *l = label(parent, name, text, accessible);
+    auto *l = new platform::ValueLabel(accessible, parent);
+    l->setObjectName(name);
+    l->setText(text);
     l->setFrameShape(QFrame::StyledPanel);
     l->setAlignment(Qt::AlignCenter);
     l->setMinimumWidth(48);

@@ -7,12 +7,14 @@
 #include "core/spin_pictures.h"
 #include "documents/document_services.h"
 #include "documents/text_box.h"
+#include "platform/accessibility.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,14 +218,25 @@ QPushButton *BuilderDialog::makeHelpButton(QWidget *parent, const QString &name)
 QLabel *BuilderDialog::makeSpinValue(QWidget *parent, const QString &name, const QString &text, const QString &caption,
                                      int minimumWidth)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new platform::ValueLabel(caption, parent);
     l->setObjectName(name);
-    l->setAccessibleName(caption);
+    l->setText(text);
     l->setFrameShape(QFrame::StyledPanel);
     l->setAlignment(Qt::AlignCenter);
     l->setMinimumWidth(minimumWidth);
     l->setFixedHeight(24);
     return l;
+}
+
+QComboBox *BuilderDialog::makeUrlBox(QWidget *parent, const QString &caption)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("Combo1"));
+    c->setAccessibleName(caption);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->lineEdit()->setAccessibleName(caption);
+    return c;
 }
 
 QWidget *BuilderDialog::spinRow(QLabel *value, const Spin &spin)

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -107,6 +108,9 @@ protected:
     // screen readers as `caption` (the frame's title).
     static QLabel *makeSpinValue(QWidget *parent, const QString &name, const QString &text, const QString &caption,
                                  int minimumWidth = 34);
+    // An editable URL box named Combo1 that adds nothing to its list by
+    // itself; it and its text part are read as `caption`.
+    static QComboBox *makeUrlBox(QWidget *parent, const QString &caption);
     // The value box with the spin's arrows beside it, in one row.
     static QWidget *spinRow(QLabel *value, const Spin &spin);
     // Runs `save` and closes the dialog; a save that fails is reported and the

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/url_list.h"
+#include "platform/accessibility.h"
 #include "platform/screen.h"
 
 #include <QCheckBox>
@@ -91,11 +92,7 @@ FormBuilderForm::FormBuilderForm(FormPurpose purpose, QWidget *parent)
     };
 
     QGroupBox *page = makePage(0, QLatin1String(kPageCaptions[0]));
-    m_url = new QComboBox(page);
-    m_url->setObjectName(QStringLiteral("Combo1"));
-    m_url->setAccessibleName(page->title());
-    m_url->setEditable(true);
-    m_url->setInsertPolicy(QComboBox::NoInsert);
+    m_url = makeUrlBox(page, page->title());
     m_url->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_url->setMinimumContentsLength(30);
     auto *urlLayout = new QVBoxLayout(page);
@@ -167,9 +164,8 @@ FormBuilderForm::FormBuilderForm(FormPurpose purpose, QWidget *parent)
             connect(box, &QCheckBox::clicked, this, [this, group] { placeGroup(group); });
             g->addWidget(box, i, 0);
             m_orderBoxes[size_t(i)] = box;
-            auto *slot = new QLabel(page);
+            auto *slot = new platform::ValueLabel(QLatin1String(kSlotCaptions[i]), page);
             slot->setObjectName(QStringLiteral("TableOrder(%1)").arg(i));
-            slot->setAccessibleName(QLatin1String(kSlotCaptions[i]));
             slot->setFrameShape(QFrame::StyledPanel);
             slot->setMinimumWidth(140);
             g->addWidget(caption(page, QLatin1String(kSlotCaptions[i]), nullptr), i, 1);

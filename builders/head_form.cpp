@@ -66,11 +66,7 @@ HeadForm::HeadForm(QWidget *parent) : BuilderDialog(QStringLiteral("HeadForm"), 
     index->addWidget(m_prompt, 1, 1);
 
     auto *urlFrame = frame(this, QStringLiteral("Frame1(2)"), QStringLiteral("URL of this Document"));
-    m_url = new QComboBox(urlFrame);
-    m_url->setObjectName(QStringLiteral("Combo1"));
-    m_url->setAccessibleName(urlFrame->title());
-    m_url->setEditable(true);
-    m_url->setInsertPolicy(QComboBox::NoInsert);
+    m_url = makeUrlBox(urlFrame, urlFrame->title());
     m_url->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_url->setMinimumContentsLength(30);
     m_url->addItems(UrlListEntries());

@@ -105,11 +105,7 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
     QGroupBox *urlFrame =
         makeFrame(this, QStringLiteral("Frame1(9)"),
                   thumb ? QStringLiteral("Full URL or Relitive path to Main Image File") : QStringLiteral("URL"));
-    m_url = new QComboBox(urlFrame);
-    m_url->setObjectName(QStringLiteral("Combo1"));
-    m_url->setAccessibleName(urlFrame->title());
-    m_url->setEditable(true);
-    m_url->setInsertPolicy(QComboBox::NoInsert);
+    m_url = makeUrlBox(urlFrame, urlFrame->title());
     m_url->setMaxVisibleItems(12);
     if (thumb)
         m_url->setMinimumWidth(kThumbUrlWidth);

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_services.h"
+#include "platform/accessibility.h"
 #include "platform/screen.h"
 
 #include <QApplication>
@@ -326,9 +327,8 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
 
     // The value of the scroll bar last moved, for a few seconds.
     m_valueFrame = makeFrame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Value"));
-    m_value = new QLabel(m_valueFrame);
+    m_value = new platform::ValueLabel(QStringLiteral("Value"), m_valueFrame);
     m_value->setObjectName(QStringLiteral("Label1(4)"));
-    m_value->setAccessibleName(QStringLiteral("Value"));
     m_value->setAlignment(Qt::AlignCenter);
     auto *valueBox = new QVBoxLayout(m_valueFrame);
     valueBox->setContentsMargins(4, 2, 4, 4);

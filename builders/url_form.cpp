@@ -53,11 +53,7 @@ URLForm::URLForm(LinkKind kind, const BuilderTarget &target, QWidget *parent)
     const LinkVariant v = LinkVariantFor(kind);
 
     m_urlFrame = frame(this, QStringLiteral("Frame1(0)"), QStringLiteral("URL"));
-    m_url = new QComboBox(m_urlFrame);
-    m_url->setObjectName(QStringLiteral("Combo1"));
-    m_url->setAccessibleName(QStringLiteral("URL"));
-    m_url->setEditable(true);
-    m_url->setInsertPolicy(QComboBox::NoInsert);
+    m_url = makeUrlBox(m_urlFrame, QStringLiteral("URL"));
     m_url->setMinimumWidth(kFieldWidth);
     m_url->setMaxVisibleItems(12);
     (new QVBoxLayout(m_urlFrame))->addWidget(m_url);

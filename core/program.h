@@ -82,6 +82,7 @@ struct MainFrame {
     QPointer<QWidget> statusBar;
     QList<QPointer<QWidget>> buttons;     // Buttons 0..10
     QList<QPointer<QWidget>> toolButtons; // ToolButton 0..20
+    QList<QPointer<QWidget>> macroButtons; // MacroButton 0..14, the numbered ones
     QPointer<QLabel> statLabel[2];
     QPointer<QLabel> projLabels[5];
     QPointer<QComboBox> projectMembers; // the project bar's file list

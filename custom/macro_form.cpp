@@ -279,6 +279,7 @@ void MacroForm::assign()
                 return;
             if (const int number = MacroButtonNumber(answer)) {
                 WriteIni(ini::Macro, MacroButtonKey(number), name);
+                ShowMacroAssignments();
                 return;
             }
             Refuse(AssignRetryMessage());

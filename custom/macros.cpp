@@ -3,6 +3,7 @@
 #include "core/command_names.h"
 #include "core/commands.h"
 #include "core/messages.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "custom/custom_commands.h"
 #include "documents/document_services.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -119,6 +121,24 @@ void PlayMacro(const QString &name)
 QString MacroButtonKey(int number)
 {
     return QStringLiteral("MacroButton%1").arg(number);
+}
+
+QString MacroButtonHint(const QString &macro)
+{
+    return macro.isEmpty() ? QStringLiteral("Assigned Macro Button.")
+                           : QStringLiteral("Assigned Macro Button: ") + macro;
+}
+
+void ShowMacroAssignments()
+{
+    const QList<QPointer<QWidget>> &buttons = program().frame.macroButtons;
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (QWidget *b = buttons.at(i)) {
+            const QString hint = MacroButtonHint(GetIni(ini::Macro, MacroButtonKey(i + 1)));
+            b->setToolTip(hint);
+            b->setAccessibleName(hint);
+        }
+    }
 }
 
 int MacroButtonNumber(const QString &answer)

@@ -34,6 +34,14 @@ QString MacroButtonKey(int number);
 // when that is 1 to 15, otherwise 0 (ask again).
 int MacroButtonNumber(const QString &answer);
 
+// The tool tip and accessible name of a macro button playing `macro`:
+// "Assigned Macro Button: SIGNATURE", or "Assigned Macro Button." when none
+// is assigned. (The status line keeps " Assigned Macro Button.".)
+QString MacroButtonHint(const QString &macro);
+// Gives each numbered button of the macro bar the hint and accessible name
+// of the macro assigned to it now.
+void ShowMacroAssignments();
+
 // Messages.
 QString NoMacroMessage();
 QString MacroNeedsFileMessage();

@@ -79,8 +79,9 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     applyColours();
     setHighlighting(program().options.highlight);
     setLineNumbers(program().options.lineNumbers);
-    // A screen reader names the text by its document.
+    // A screen reader names the text by its document, from the first title on.
     connect(this, &QWidget::windowTitleChanged, m_textBox, &QWidget::setAccessibleName);
+    m_textBox->setAccessibleName(windowTitle());
     platform::Forms::load(this);
 
     // The load handler.

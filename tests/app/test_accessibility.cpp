@@ -1,7 +1,15 @@
 #include "app/main_window.h"
 #include "app/menus.h"
+#include "builders/body_form.h"
+#include "builders/form_builder_form.h"
+#include "builders/list_form.h"
+#include "builders/table_template_form.h"
+#include "core/command_names.h"
+#include "core/dialog_mode.h"
 #include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_services.h"
+#include "documents/text_box.h"
 #include "platform/forms.h"
 #include "tests/support/test_environment.h"
 
@@ -13,9 +21,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -29,6 +41,13 @@ QString spokenName(QWidget *w)
     return iface ? iface->text(QAccessible::Name).trimmed() : QString();
 }
 
+// What it announces as the control's value.
+QString spokenValue(QWidget *w)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Value) : QString();
+}
+
 bool isControl(const QWidget *w)
 {
     return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
@@ -36,8 +55,9 @@ bool isControl(const QWidget *w)
            qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QAbstractScrollArea *>(w);
 }
 
-// The controls of a window a screen reader cannot name, and the picture
-// buttons whose tooltip is not their name.
+// The controls of a window a screen reader cannot name, the picture buttons
+// whose tooltip is not their name, and the combo boxes that do not tell
+// their caption, their entry, or (editable) a name for their text part.
 QStringList unnamedControls(QWidget *window)
 {
     QStringList faults;
@@ -58,6 +78,17 @@ QStringList unnamedControls(QWidget *window)
         if (name.isEmpty()) {
             faults.append(id + QStringLiteral(" has no name"));
             continue;
+        }
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            const QString entry = c->isEditable() ? c->lineEdit()->text() : c->currentText();
+            if (!c->accessibleName().isEmpty() && name != c->accessibleName())
+                faults.append(id + QStringLiteral(" is read as \"") + name +
+                              QStringLiteral("\", not by its caption \"") + c->accessibleName() + QLatin1Char('"'));
+            if (spokenValue(c) != entry)
+                faults.append(id + QStringLiteral(" tells \"") + spokenValue(c) +
+                              QStringLiteral("\" for its entry \"") + entry + QLatin1Char('"'));
+            if (c->isEditable() && spokenName(c->lineEdit()).isEmpty())
+                faults.append(id + QStringLiteral("'s text part has no name"));
         }
         if (auto *b = qobject_cast<QAbstractButton *>(w);
             b && b->text().isEmpty() && !b->icon().isNull() && b->toolTip().trimmed() != name)
@@ -128,6 +159,75 @@ private Q_SLOTS:
         QVERIFY2(opened > 20, qPrintable(QStringLiteral("only %1 dialogs opened").arg(opened)));
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The values a screen reader reads besides the names: a page's text box
+    // by the page, the macro buttons by their macro, and the value boxes
+    // (spins, the colour picker's RGB and hex, the templates' Value box, the
+    // form's order slots) by their caption with what they show as value.
+    void valuesAreRead()
+    {
+        TestEnvironment env;
+        WriteIni(ini::Macro, QStringLiteral("MacroButton1"), QStringLiteral("SIGNATURE"));
+        env.startMainWindow();
+        NewDocument();
+        QCOMPARE(spokenName(CurrentText()), QStringLiteral("Untitled"));
+        env.openFile(QStringLiteral("c:\\page.htm"), "<BODY>");
+        QCOMPARE(spokenName(CurrentText()), QStringLiteral("c:\\page.htm"));
+
+        auto *first = qobject_cast<QToolButton *>(program().frame.macroButtons.value(0).data());
+        auto *second = qobject_cast<QToolButton *>(program().frame.macroButtons.value(1).data());
+        QVERIFY(first && second);
+        QCOMPARE(spokenName(first), QStringLiteral("Assigned Macro Button: SIGNATURE"));
+        QCOMPARE(first->toolTip(), QStringLiteral("Assigned Macro Button: SIGNATURE"));
+        QCOMPARE(spokenName(second), QStringLiteral("Assigned Macro Button."));
+        QCOMPARE(program().frame.macroButtons.size(), 15);
+
+        ListForm *list = openForm<ListForm>(cmd::ListForm);
+        QVERIFY(list);
+        child<QRadioButton>(list, QStringLiteral("ListOption(0)"))->click();
+        click(list, QStringLiteral("SpinUp(0)"), 3);
+        auto *start = child<QLabel>(list, QStringLiteral("Label1(0)"));
+        QCOMPARE(spokenValue(start), QStringLiteral("3"));
+        QVERIFY(!spokenName(start).isEmpty() && spokenName(start) != QStringLiteral("3"));
+        list->reject();
+        flushEvents();
+
+        BodyForm *body = openForm<BodyForm>(cmd::BodyTag);
+        QVERIFY(body);
+        child<QScrollBar>(body, QStringLiteral("HScroll1(0)"))->setValue(255);
+        child<QScrollBar>(body, QStringLiteral("HScroll1(1)"))->setValue(128);
+        QCOMPARE(spokenValue(child<QLabel>(body, QStringLiteral("Label1(5)"))), QStringLiteral("255"));
+        QCOMPARE(spokenValue(child<QLabel>(body, QStringLiteral("Label1(9)"))), QStringLiteral("FF8000"));
+        QVERIFY(!spokenName(child<QLabel>(body, QStringLiteral("Label1(9)"))).isEmpty());
+        // A caption is not read twice as its own value.
+        QCOMPARE(spokenValue(child<QLabel>(body, QStringLiteral("Label1(8)"))), QString());
+        body->reject();
+        flushEvents();
+
+        QVERIFY(triggerAction(QStringLiteral("MnuInsert(2)")));
+        auto *templates = loaded<TableTemplateForm>();
+        QVERIFY(templates);
+        child<QScrollBar>(templates, QStringLiteral("HScroll1(4)"))->setValue(50);
+        auto *value = child<QLabel>(templates, QStringLiteral("Label1(4)"));
+        QCOMPARE(spokenName(value), QStringLiteral("Value"));
+        QCOMPARE(spokenValue(value), QStringLiteral("50"));
+        templates->reject();
+        flushEvents();
+
+        SetDialogMode(DialogMode::None);
+        FormBuilderForm *form = openForm<FormBuilderForm>(cmd::FormBuilder);
+        QVERIFY(form);
+        auto *slot = child<QLabel>(form, QStringLiteral("TableOrder(0)"));
+        QCOMPARE(spokenName(slot), QStringLiteral("1st"));
+        QCOMPARE(spokenValue(slot), QString());
+        // What the order page puts there once a group is placed (the boxes
+        // open only for groups the wizard filled).
+        slot->setText(QStringLiteral("Text Input Fields"));
+        QCOMPARE(spokenValue(slot), QStringLiteral("Text Input Fields"));
+        QCOMPARE(spokenName(slot), QStringLiteral("1st"));
+        form->reject();
+        flushEvents();
     }
 };
 

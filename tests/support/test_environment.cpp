@@ -7,6 +7,7 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/forms.h"
@@ -41,6 +42,7 @@ TestEnvironment::TestEnvironment()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         m_windowsBefore.append(w);
+    platform::installAccessibleInterfaces();
     QDir().mkpath(m_dir.path() + QStringLiteral("/c"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/app"));
     qputenv("TAGSMITH_APPDIR", (m_dir.path() + QStringLiteral("/app")).toLocal8Bit());
