@@ -325,8 +325,13 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
             auto *box = new QCheckBox(texts[i], view);
             named(box, QStringLiteral("Check3(%1)").arg(i), texts[i]);
             m_view.append(box);
-            // The bars in the first column, the text's own view beside them.
-            grid->addWidget(box, i % 3, i / 3 == 0 ? 0 : 2, 1, i / 3 == 0 ? 2 : 1);
+            // The bars in the first column, the text's own view beside them,
+            // and the limits on a line of their own below the fonts, where
+            // their caption has room.
+            if (i == 5)
+                grid->addWidget(box, 5, 0, 1, 3);
+            else
+                grid->addWidget(box, i % 3, i / 3 == 0 ? 0 : 2, 1, i / 3 == 0 ? 2 : 1);
         }
         auto *fontLabel = new QLabel(QStringLiteral("Font"), view);
         named(fontLabel, QStringLiteral("Label4(0)"), fontLabel->text());
@@ -343,7 +348,7 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
         grid->addWidget(sizeLabel, 4, 0);
         grid->addWidget(m_fontSize, 4, 1);
         grid->setColumnStretch(2, 1);
-        grid->setRowStretch(5, 1);
+        grid->setRowStretch(6, 1);
     }
     m_pages->addWidget(view);
 
