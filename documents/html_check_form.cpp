@@ -27,14 +27,6 @@ constexpr char Caption[] = "Check HTML";
 
 enum Column { LineColumn, ColumnColumn, LevelColumn, MessageColumn };
 
-// The page as tidy reads it: the text box's paragraphs one a line.
-QString pageText(const QTextDocument *document)
-{
-    QString text = document->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 QPointer<HtmlCheckForm> &openForm()
 {
     static QPointer<HtmlCheckForm> form;
@@ -74,7 +66,7 @@ void HtmlCheckForm::check(DocumentWindow *doc)
     HtmlCheck result;
     {
         platform::screen::Hourglass busy;
-        result = CheckHtml(pageText(document));
+        result = CheckHtml(DocumentText(document));
     }
     for (const HtmlFinding &f : result.findings) {
         const QTextBlock block = document->findBlockByNumber(f.line - 1);
@@ -126,7 +118,7 @@ void HtmlCheckForm::goToRow(int row)
         mdi->setActiveSubWindow(m_page);
     TextBox *box = m_page->textBox();
     const int at = m_places.at(row).position();
-    const TextRange tag = TagAround(pageText(box->document()), at);
+    const TextRange tag = TagAround(DocumentText(box->document()), at);
     QTextCursor c(box->document());
     c.setPosition(tag.start);
     c.setPosition(tag.end, QTextCursor::KeepAnchor);

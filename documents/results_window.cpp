@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -56,4 +57,11 @@ bool ResultsWindowKey(QKeyEvent *event, QWidget *window, const QTreeWidget *list
         return true;
     }
     return false;
+}
+
+QString DocumentText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }

@@ -8,6 +8,7 @@
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QTextDocument;
 class QTreeWidget;
 class QWidget;
 
@@ -30,3 +31,7 @@ ResultsWindow BuildResultsWindow(QWidget *window, const QString &objectName, con
 // Enter on the list's current row runs `goTo` with its index, Escape closes
 // the window. Returns whether the key was taken.
 bool ResultsWindowKey(QKeyEvent *event, QWidget *window, const QTreeWidget *list, const std::function<void(int)> &goTo);
+
+// A page's text with one "\n" a line, as its document holds it, so that
+// offsets into it are positions in the document.
+QString DocumentText(const QTextDocument *document);

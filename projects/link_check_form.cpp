@@ -36,15 +36,6 @@ constexpr qint64 MaxPageBytes = 16 * 1024 * 1024;
 
 enum Column { PageColumn, LineColumn, LinkColumn, WhyColumn };
 
-// A page's text with one "\n" a line, as its document window holds it, so
-// that offsets into it are positions in the window.
-QString windowText(const DocumentWindow *doc)
-{
-    QString text = doc->textBox()->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 QString fileText(const QString &dosPath)
 {
     std::optional<QByteArray> bytes;
@@ -127,7 +118,7 @@ bool LinkCheckForm::check()
     LinkChecker checker;
     QList<QString> texts;
     for (const CheckedPage &page : pages) {
-        texts.append(page.open ? windowText(page.open) : QString());
+        texts.append(page.open ? DocumentText(page.open->textBox()->document()) : QString());
         if (const std::optional<QString> host = hostOf(page.path); host && page.open)
             checker.setOpenText(*host, texts.last());
     }
