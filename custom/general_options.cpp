@@ -252,15 +252,52 @@ QString MissingStartupFileMessage(const QString &path)
     return QStringLiteral("The new Startup file ") + path + QStringLiteral(" does not exist.\n\nPlease try again.");
 }
 
+namespace {
+
+void named(QWidget *w, const QString &name, const QString &caption)
+{
+    w->setObjectName(name);
+    w->setAccessibleName(caption);
+}
+
+} // namespace
+
 GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     : BuilderDialog(QStringLiteral("General"), QStringLiteral("General Options"), parent)
 {
     platform::screen::Hourglass busy;
-    auto named = [](QWidget *w, const QString &name, const QString &caption) {
-        w->setObjectName(name);
-        w->setAccessibleName(caption);
-    };
+    QFrame *side = buildCaptions();
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("Pages"));
+    addSavePage();
+    addViewPage();
+    addPasswordPage();
+    addStartupPage();
+    QFrame *notePanel = buildNotePanel();
 
+    QPushButton *close = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Close"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &GeneralOptionsDialog::pressClose);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_pages, 1);
+    right->addWidget(notePanel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    right->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(side);
+    layout->addLayout(right, 1);
+    // A fixed frame: the pages and their notes never move the controls.
+    setFixedSize(520, 300);
+
+    showOpenedChoices();
+    showPage(0);
+}
+
+QFrame *GeneralOptionsDialog::buildCaptions()
+{
     // The page captions down the left side.
     auto *side = new QFrame(this);
     side->setObjectName(QStringLiteral("Frame1"));
@@ -283,112 +320,113 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     }
     sideLayout->addStretch();
     side->setFixedWidth(120);
+    return side;
+}
 
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(QStringLiteral("Pages"));
-
-    // Page 0: Save.
+void GeneralOptionsDialog::addSavePage()
+{
     auto *save = new QWidget(m_pages);
     save->setObjectName(QStringLiteral("Frame2(0)"));
-    {
-        auto *grid = new QGridLayout(save);
-        const QString texts[] = {QStringLiteral("Always Create Backup Copy"), QStringLiteral("Automatic Save Every"),
-                                 QStringLiteral("Automatic Save When Running Browser")};
-        for (int i = 0; i < 3; ++i) {
-            auto *box = new QCheckBox(texts[i], save);
-            named(box, QStringLiteral("Check1(%1)").arg(i), texts[i]);
-            m_save.append(box);
-        }
-        m_period = new QComboBox(save);
-        named(m_period, QStringLiteral("List1(0)"), QStringLiteral("Automatic Save Every (Minutes)"));
-        auto *minutes = new QLabel(QStringLiteral("Minutes"), save);
-        named(minutes, QStringLiteral("Label3"), minutes->text());
-        grid->addWidget(m_save[0], 0, 0, 1, 3);
-        grid->addWidget(m_save[1], 1, 0);
-        grid->addWidget(m_period, 1, 1);
-        grid->addWidget(minutes, 1, 2);
-        grid->addWidget(m_save[2], 2, 0, 1, 3);
-        grid->setColumnStretch(3, 1);
-        grid->setRowStretch(3, 1);
+    auto *grid = new QGridLayout(save);
+    const QString texts[] = {QStringLiteral("Always Create Backup Copy"), QStringLiteral("Automatic Save Every"),
+                             QStringLiteral("Automatic Save When Running Browser")};
+    for (int i = 0; i < 3; ++i) {
+        auto *box = new QCheckBox(texts[i], save);
+        named(box, QStringLiteral("Check1(%1)").arg(i), texts[i]);
+        m_save.append(box);
     }
+    m_period = new QComboBox(save);
+    named(m_period, QStringLiteral("List1(0)"), QStringLiteral("Automatic Save Every (Minutes)"));
+    auto *minutes = new QLabel(QStringLiteral("Minutes"), save);
+    named(minutes, QStringLiteral("Label3"), minutes->text());
+    grid->addWidget(m_save[0], 0, 0, 1, 3);
+    grid->addWidget(m_save[1], 1, 0);
+    grid->addWidget(m_period, 1, 1);
+    grid->addWidget(minutes, 1, 2);
+    grid->addWidget(m_save[2], 2, 0, 1, 3);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(3, 1);
     m_pages->addWidget(save);
+}
 
-    // Page 1: View.
+void GeneralOptionsDialog::addViewPage()
+{
     auto *view = new QWidget(m_pages);
     view->setObjectName(QStringLiteral("Frame2(1)"));
-    {
-        auto *grid = new QGridLayout(view);
-        const QString texts[] = {QStringLiteral("Show Button Bar"), QStringLiteral("Show Tool Bar"),
-                                 QStringLiteral("Show Status Bar"), QStringLiteral("Highlight HTML"),
-                                 QStringLiteral("Show Line Numbers"), QStringLiteral("Lift the original limits")};
-        for (int i = 0; i < 6; ++i) {
-            auto *box = new QCheckBox(texts[i], view);
-            named(box, QStringLiteral("Check3(%1)").arg(i), texts[i]);
-            m_view.append(box);
-            // The bars in the first column, the text's own view beside them,
-            // and the limits on a line of their own below the fonts, where
-            // their caption has room.
-            if (i == 5)
-                grid->addWidget(box, 5, 0, 1, 3);
-            else
-                grid->addWidget(box, i % 3, i / 3 == 0 ? 0 : 2, 1, i / 3 == 0 ? 2 : 1);
-        }
-        auto *fontLabel = new QLabel(QStringLiteral("Font"), view);
-        named(fontLabel, QStringLiteral("Label4(0)"), fontLabel->text());
-        m_font = new QComboBox(view);
-        named(m_font, QStringLiteral("List1(2)"), QStringLiteral("Font"));
-        fontLabel->setBuddy(m_font);
-        auto *sizeLabel = new QLabel(QStringLiteral("Font Size"), view);
-        named(sizeLabel, QStringLiteral("Label4(1)"), sizeLabel->text());
-        m_fontSize = new QComboBox(view);
-        named(m_fontSize, QStringLiteral("List1(1)"), QStringLiteral("Font Size"));
-        sizeLabel->setBuddy(m_fontSize);
-        grid->addWidget(fontLabel, 3, 0);
-        grid->addWidget(m_font, 3, 1);
-        grid->addWidget(sizeLabel, 4, 0);
-        grid->addWidget(m_fontSize, 4, 1);
-        grid->setColumnStretch(2, 1);
-        grid->setRowStretch(6, 1);
+    auto *grid = new QGridLayout(view);
+    const QString texts[] = {QStringLiteral("Show Button Bar"),   QStringLiteral("Show Tool Bar"),
+                             QStringLiteral("Show Status Bar"),   QStringLiteral("Highlight HTML"),
+                             QStringLiteral("Show Line Numbers"), QStringLiteral("Lift the original limits")};
+    for (int i = 0; i < 6; ++i) {
+        auto *box = new QCheckBox(texts[i], view);
+        named(box, QStringLiteral("Check3(%1)").arg(i), texts[i]);
+        m_view.append(box);
+        // The bars in the first column, the text's own view beside them,
+        // and the limits on a line of their own below the fonts, where
+        // their caption has room.
+        if (i == 5)
+            grid->addWidget(box, 5, 0, 1, 3);
+        else
+            grid->addWidget(box, i % 3, i / 3 == 0 ? 0 : 2, 1, i / 3 == 0 ? 2 : 1);
     }
+    auto *fontLabel = new QLabel(QStringLiteral("Font"), view);
+    named(fontLabel, QStringLiteral("Label4(0)"), fontLabel->text());
+    m_font = new QComboBox(view);
+    named(m_font, QStringLiteral("List1(2)"), QStringLiteral("Font"));
+    fontLabel->setBuddy(m_font);
+    auto *sizeLabel = new QLabel(QStringLiteral("Font Size"), view);
+    named(sizeLabel, QStringLiteral("Label4(1)"), sizeLabel->text());
+    m_fontSize = new QComboBox(view);
+    named(m_fontSize, QStringLiteral("List1(1)"), QStringLiteral("Font Size"));
+    sizeLabel->setBuddy(m_fontSize);
+    grid->addWidget(fontLabel, 3, 0);
+    grid->addWidget(m_font, 3, 1);
+    grid->addWidget(sizeLabel, 4, 0);
+    grid->addWidget(m_fontSize, 4, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(6, 1);
     m_pages->addWidget(view);
+}
 
-    // Page 2: Password.
+void GeneralOptionsDialog::addPasswordPage()
+{
     auto *password = new QWidget(m_pages);
     password->setObjectName(QStringLiteral("Frame2(2)"));
-    {
-        auto *layout = new QVBoxLayout(password);
-        auto *label = new QLabel(QStringLiteral("Enter your new Password here"), password);
-        named(label, QStringLiteral("Label5"), label->text());
-        m_password = new QLineEdit(password);
-        named(m_password, QStringLiteral("Text1(0)"), label->text());
-        m_password->setEchoMode(QLineEdit::Password);
-        m_password->setMaxLength(20);
-        label->setBuddy(m_password);
-        m_delete = makeButton(password, QStringLiteral("Command2"), QStringLiteral("Delete Current Password"));
-        connect(m_delete, &QPushButton::clicked, this, &GeneralOptionsDialog::pressDeletePassword);
-        layout->addWidget(label);
-        layout->addWidget(m_password);
-        layout->addWidget(m_delete, 0, Qt::AlignLeft);
-        layout->addStretch();
-    }
+    auto *layout = new QVBoxLayout(password);
+    auto *label = new QLabel(QStringLiteral("Enter your new Password here"), password);
+    named(label, QStringLiteral("Label5"), label->text());
+    m_password = new QLineEdit(password);
+    named(m_password, QStringLiteral("Text1(0)"), label->text());
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(20);
+    label->setBuddy(m_password);
+    m_delete = makeButton(password, QStringLiteral("Command2"), QStringLiteral("Delete Current Password"));
+    connect(m_delete, &QPushButton::clicked, this, &GeneralOptionsDialog::pressDeletePassword);
+    layout->addWidget(label);
+    layout->addWidget(m_password);
+    layout->addWidget(m_delete, 0, Qt::AlignLeft);
+    layout->addStretch();
     m_pages->addWidget(password);
+}
 
-    // Page 3: Startup File.
+void GeneralOptionsDialog::addStartupPage()
+{
     auto *startup = new QWidget(m_pages);
     startup->setObjectName(QStringLiteral("Frame2(3)"));
-    {
-        auto *layout = new QVBoxLayout(startup);
-        auto *label = new QLabel(QStringLiteral("Startup File"), startup);
-        named(label, QStringLiteral("Label6"), label->text());
-        m_startup = new QLineEdit(QStringLiteral("c:\\"), startup);
-        named(m_startup, QStringLiteral("Text1(1)"), label->text());
-        label->setBuddy(m_startup);
-        layout->addWidget(label);
-        layout->addWidget(m_startup);
-        layout->addStretch();
-    }
+    auto *layout = new QVBoxLayout(startup);
+    auto *label = new QLabel(QStringLiteral("Startup File"), startup);
+    named(label, QStringLiteral("Label6"), label->text());
+    m_startup = new QLineEdit(QStringLiteral("c:\\"), startup);
+    named(m_startup, QStringLiteral("Text1(1)"), label->text());
+    label->setBuddy(m_startup);
+    layout->addWidget(label);
+    layout->addWidget(m_startup);
+    layout->addStretch();
     m_pages->addWidget(startup);
+}
 
+QFrame *GeneralOptionsDialog::buildNotePanel()
+{
     // The note panel: the page's icon and what it is for.
     auto *notePanel = new QFrame(this);
     notePanel->setObjectName(QStringLiteral("Frame3"));
@@ -404,24 +442,11 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     auto *noteLayout = new QHBoxLayout(notePanel);
     noteLayout->addWidget(m_icon, 0, Qt::AlignTop);
     noteLayout->addWidget(m_note, 1);
+    return notePanel;
+}
 
-    QPushButton *close = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Close"));
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, &GeneralOptionsDialog::pressClose);
-
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_pages, 1);
-    right->addWidget(notePanel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    right->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(side);
-    layout->addLayout(right, 1);
-    // A fixed frame: the pages and their notes never move the controls.
-    setFixedSize(520, 300);
-
+void GeneralOptionsDialog::showOpenedChoices()
+{
     // The lists and boxes show the options as the program has them now.
     m_opened = CurrentGeneralChoices();
     m_period->addItems(AutoSavePeriods());
@@ -441,7 +466,6 @@ GeneralOptionsDialog::GeneralOptionsDialog(QWidget *parent)
     m_save[0]->setChecked(m_opened.backup);
     m_save[1]->setChecked(m_opened.autoSave);
     m_save[2]->setChecked(m_opened.autoBrowser);
-    showPage(0);
 }
 
 bool GeneralOptionsDialog::eventFilter(QObject *watched, QEvent *event)

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,7 +42,7 @@ struct GeneralChoices {
     bool buttonBar = true;
     bool toolBar = true;
     bool statusBar = true;
-    bool highlight = true;   // markup coloured, tags matched
+    bool highlight = true; // markup coloured, tags matched
     bool lineNumbers = true;
     bool liftLimits = false; // the original platform's limits lifted
 };
@@ -95,6 +96,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One builder per part of the frame, in the order they stand.
+    QFrame *buildCaptions();
+    void addSavePage();
+    void addViewPage();
+    void addPasswordPage();
+    void addStartupPage();
+    QFrame *buildNotePanel();
+    void showOpenedChoices();
     GeneralChoices readChoices() const;
 
     QList<QLabel *> m_captions;
