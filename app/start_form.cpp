@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 StartForm::StartForm(const QStringList &files, QWidget *parent)
-    : QWidget(parent), m_timer1(new QTimer(this)), m_files(files)
+    : QWidget(parent), m_startTimer(new QTimer(this)), m_files(files)
 {
     setObjectName(QStringLiteral("StartForm"));
     setWindowTitle(QStringLiteral("Tagsmith"));
@@ -50,13 +50,13 @@ StartForm::StartForm(const QStringList &files, QWidget *parent)
     setStyleSheet(QStringLiteral("StartForm { border: 2px outset palette(dark); }"));
     adjustSize();
 
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(5000);
+    m_startTimer->setObjectName(QStringLiteral("Timer1"));
+    m_startTimer->setInterval(5000);
     // A coarse timer may fire up to a quarter of a second early or late;
     // the main window follows the start window by five seconds every time.
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    m_timer1->setSingleShot(true);
-    connect(m_timer1, &QTimer::timeout, this, &StartForm::timerFired);
+    m_startTimer->setTimerType(Qt::PreciseTimer);
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, &StartForm::timerFired);
     platform::Forms::load(this);
 }
 
@@ -106,7 +106,7 @@ bool StartForm::load()
     m_loaded = true;
     // Lifted limits: no wait, the start window goes as soon as the main
     // window is there.
-    m_timer1->start(LimitsLifted() ? 0 : m_timer1->interval());
+    m_startTimer->start(LimitsLifted() ? 0 : m_startTimer->interval());
     IgnoreErrors([] { CreateDefaultTemplate(); });
     return true;
 }
@@ -123,7 +123,7 @@ MainWindow *ShowMainWindow()
 
 void StartForm::timerFired()
 {
-    m_timer1->stop();
+    m_startTimer->stop();
     if (!GetIni(ini::Options, ini::PW).isEmpty()) {
         auto *prompt = new PasswordPrompt([] { ShowMainWindow(); });
         prompt->show();
@@ -136,7 +136,7 @@ void StartForm::timerFired()
 void StartForm::goOnNow()
 {
     // Only while the start window still waits: a second click does nothing.
-    if (m_loaded && m_timer1->isActive())
+    if (m_loaded && m_startTimer->isActive())
         timerFired();
 }
 

@@ -31,7 +31,7 @@ public:
     // closes the start window. Tests call it directly.
     void timerFired();
 
-    QTimer *timer() const { return m_timer1; }
+    QTimer *timer() const { return m_startTimer; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -43,7 +43,7 @@ private:
     // What the timer does, while it still waits.
     void goOnNow();
 
-    QTimer *m_timer1;
+    QTimer *m_startTimer;
     QStringList m_files;
     bool m_loaded = false;
 };

@@ -256,7 +256,24 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     : BuilderDialog(QStringLiteral("TableTemplate"), QStringLiteral("Table Templates"), parent)
 {
     platform::screen::Hourglass busy;
+    buildGrid();
+    QVBoxLayout *right = buildSideColumn();
+    buildValueFrame();
+    QGroupBox *settings = buildSettings();
+    buildCellEditor();
 
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(m_grid, 0, 0, Qt::AlignTop);
+    grid->addLayout(right, 0, 1);
+    grid->addWidget(settings, 1, 0, 1, 2);
+
+    chooseTemplate(0);
+    connect(m_templates, &QComboBox::currentIndexChanged, this, &TableTemplateForm::chooseTemplate);
+    showTab(TemplateTab::Caption);
+}
+
+void TableTemplateForm::buildGrid()
+{
     // The grid.
     m_grid = makeFrame(this, QStringLiteral("Frame1(0)"), QString());
     m_grid->setFixedSize(kGridSize);
@@ -264,7 +281,10 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
         m_cells[size_t(n)] = new TemplateCellPanel(this, n, m_grid);
         m_cells[size_t(n)]->hide();
     }
+}
 
+QVBoxLayout *TableTemplateForm::buildSideColumn()
+{
     // The template list, the table settings, the bin and the buttons.
     QGroupBox *templatesFrame = makeFrame(this, QStringLiteral("Frame1(3)"), QStringLiteral("Templates"));
     m_templates = new QComboBox(templatesFrame);
@@ -324,7 +344,11 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     right->addLayout(buttons);
+    return right;
+}
 
+void TableTemplateForm::buildValueFrame()
+{
     // The value of the scroll bar last moved, for a few seconds.
     m_valueFrame = makeFrame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Value"));
     m_value = new platform::ValueLabel(QStringLiteral("Value"), m_valueFrame);
@@ -340,7 +364,10 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     m_valueTimer->setSingleShot(true);
     m_valueTimer->setInterval(kValueShownMs);
     connect(m_valueTimer, &QTimer::timeout, m_valueFrame, &QWidget::hide);
+}
 
+QGroupBox *TableTemplateForm::buildSettings()
+{
     // The tabbed settings.
     QGroupBox *settings = makeFrame(this, QStringLiteral("Frame1(2)"), QString());
     settings->setAccessibleName(QStringLiteral("Settings"));
@@ -354,6 +381,16 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     m_strip->finish();
     m_strip->setFixedHeight(28);
 
+    QWidget *page = buildSettingsPage(settings);
+    auto *settingsColumn = new QVBoxLayout(settings);
+    settingsColumn->setSpacing(0);
+    settingsColumn->addWidget(m_strip);
+    settingsColumn->addWidget(page);
+    return settings;
+}
+
+QWidget *TableTemplateForm::buildSettingsPage(QGroupBox *settings)
+{
     auto *page = new QWidget(settings);
     page->setMinimumHeight(130);
     auto *pageRow = new QHBoxLayout(page);
@@ -363,27 +400,12 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     m_caption->setMaxLength(kCaptionLength);
     pageRow->addWidget(m_caption, 1, Qt::AlignTop);
 
-    auto options = [this, page](const QString &name, const QString &caption, const char *option,
-                                const char *const(&labels)[4], bool vertical, QButtonGroup *&group) {
-        QGroupBox *f = makeFrame(page, name, caption);
-        group = new QButtonGroup(f);
-        auto *v = new QVBoxLayout(f);
-        for (int i = 0; i < 4; ++i) {
-            auto *b = new QRadioButton(QLatin1String(labels[i]), f);
-            b->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(option)).arg(i));
-            b->setAccessibleName(b->text());
-            group->addButton(b, i);
-            v->addWidget(b);
-        }
-        connect(group, &QButtonGroup::idClicked, this, [this, vertical](int id) { chooseAlignment(vertical, id); });
-        return f;
-    };
     static const char *const horizontalCaptions[4] = {"Left", "Center", "Right", "None"};
     static const char *const verticalCaptions[4] = {"Top", "Middle", "Bottom", "None"};
-    m_horizontalFrame = options(QStringLiteral("Frame1(8)"), QStringLiteral("Horizontal Alignment"), "Option1",
-                                horizontalCaptions, false, m_horizontal);
-    m_verticalFrame = options(QStringLiteral("Frame1(9)"), QStringLiteral("Vertical Alignment"), "Option2",
-                              verticalCaptions, true, m_vertical);
+    m_horizontalFrame = alignmentFrame(page, QStringLiteral("Frame1(8)"), QStringLiteral("Horizontal Alignment"),
+                                       "Option1", horizontalCaptions, false, m_horizontal);
+    m_verticalFrame = alignmentFrame(page, QStringLiteral("Frame1(9)"), QStringLiteral("Vertical Alignment"), "Option2",
+                                     verticalCaptions, true, m_vertical);
     pageRow->addWidget(m_horizontalFrame, 0, Qt::AlignTop);
     pageRow->addWidget(m_verticalFrame, 0, Qt::AlignTop);
 
@@ -402,12 +424,29 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     pageRow->addWidget(m_swatch, 0, Qt::AlignTop);
     pageRow->addWidget(m_colourText, 0, Qt::AlignTop);
     pageRow->addStretch();
+    return page;
+}
 
-    auto *settingsColumn = new QVBoxLayout(settings);
-    settingsColumn->setSpacing(0);
-    settingsColumn->addWidget(m_strip);
-    settingsColumn->addWidget(page);
+QGroupBox *TableTemplateForm::alignmentFrame(QWidget *page, const QString &name, const QString &caption,
+                                             const char *option, const char *const (&labels)[4], bool vertical,
+                                             QButtonGroup *&group)
+{
+    QGroupBox *f = makeFrame(page, name, caption);
+    group = new QButtonGroup(f);
+    auto *v = new QVBoxLayout(f);
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QRadioButton(QLatin1String(labels[i]), f);
+        b->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(option)).arg(i));
+        b->setAccessibleName(b->text());
+        group->addButton(b, i);
+        v->addWidget(b);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this, vertical](int id) { chooseAlignment(vertical, id); });
+    return f;
+}
 
+void TableTemplateForm::buildCellEditor()
+{
     // The cell editor, over the grid under the cell clicked.
     m_editor = new QFrame(this);
     m_editor->setObjectName(QStringLiteral("Panel3D1"));
@@ -440,15 +479,6 @@ TableTemplateForm::TableTemplateForm(QWidget *parent)
     editorRow->addWidget(m_cellOk);
     m_editor->adjustSize();
     m_editor->hide();
-
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(m_grid, 0, 0, Qt::AlignTop);
-    grid->addLayout(right, 0, 1);
-    grid->addWidget(settings, 1, 0, 1, 2);
-
-    chooseTemplate(0);
-    connect(m_templates, &QComboBox::currentIndexChanged, this, &TableTemplateForm::chooseTemplate);
-    showTab(TemplateTab::Caption);
 }
 
 TemplateFields TableTemplateForm::fields() const

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class QVBoxLayout;
 class TemplateCellPanel;
 class TemplateTabStrip;
 
@@ -76,6 +77,15 @@ protected:
     void closing() override;
 
 private:
+    // One builder per part of the frame.
+    void buildGrid();
+    QVBoxLayout *buildSideColumn();
+    void buildValueFrame();
+    QGroupBox *buildSettings();
+    QWidget *buildSettingsPage(QGroupBox *settings);
+    QGroupBox *alignmentFrame(QWidget *page, const QString &name, const QString &caption, const char *option,
+                              const char *const (&labels)[4], bool vertical, QButtonGroup *&group);
+    void buildCellEditor();
     void settingMoved(TemplateSetting setting, int value);
     void showCell(int cell);
     void placeEditor();
