@@ -448,13 +448,18 @@ void PlayFromMacroList(const QString &macro)
     RunCommand([&macro] { playMacro(macro); });
 }
 
-void BuildBars(MainWindow *main)
+namespace {
+
+// The event filters the bars' controls share.
+struct BarFilters {
+    HintFilter *hints;
+    ReturnFocusFilter *returnFocus;
+    WheelPassesOver *noWheel;
+};
+
+QToolBar *buildButtonBar(MainWindow *main, HintFilter *hints)
 {
     MainFrame &frame = program().frame;
-    auto *hints = new HintFilter(main);
-    auto *returnFocus = new ReturnFocusFilter(main);
-    auto *noWheel = new WheelPassesOver(main);
-
     // Button bar.
     QToolBar *buttonBar = makeBar(main, QStringLiteral("ButtonBar"), Qt::TopToolBarArea);
     frame.buttonBar = buttonBar;
@@ -471,16 +476,12 @@ void BuildBars(MainWindow *main)
         frame.buttons.append(b);
     }
     main->addToolBarBreak(Qt::TopToolBarArea);
+    return buttonBar;
+}
 
-    // Tool bar, in two rows: the markup buttons, then the lists. Disabled
-    // until a document window enables it.
-    QToolBar *toolBar = makeBar(main, QStringLiteral("ToolBar"), Qt::TopToolBarArea);
-    frame.toolBar = toolBar;
-    frame.toolButtons.clear();
-    auto *tools = new QWidget(toolBar);
-    auto *grid = new QGridLayout(tools);
-    grid->setContentsMargins(2, 0, 2, 0);
-    grid->setSpacing(2);
+QHBoxLayout *buildToolButtonRow(MainWindow *main, QWidget *tools, HintFilter *hints)
+{
+    MainFrame &frame = program().frame;
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(0);
     for (size_t i = 0; i < std::size(kToolButtons); ++i) {
@@ -506,8 +507,12 @@ void BuildBars(MainWindow *main)
     frame.macroBarSwitch = macroSwitch;
     buttonRow->addWidget(macroSwitch);
     buttonRow->addStretch();
-    grid->addLayout(buttonRow, 0, 0);
+    return buttonRow;
+}
 
+QHBoxLayout *buildTagListRow(MainWindow *main, QWidget *tools, const BarFilters &filters)
+{
+    MainFrame &frame = program().frame;
     auto *listRow = new QHBoxLayout;
     listRow->setSpacing(4);
     auto *scroll = new QScrollBar(Qt::Horizontal, tools);
@@ -536,22 +541,43 @@ void BuildBars(MainWindow *main)
         const TagList list = l.list;
         QObject::connect(c, &QComboBox::activated, main,
                          [c, list](int row) { InsertFromTagList(list, c->itemText(row)); });
-        c->installEventFilter(returnFocus);
-        c->installEventFilter(noWheel);
+        c->installEventFilter(filters.returnFocus);
+        c->installEventFilter(filters.noWheel);
         listRow->addWidget(c);
         l.published = c;
     }
     QComboBox *urls = combo(tools, QStringLiteral("Combo3"), QStringLiteral("URL list"), 24);
     QObject::connect(urls, &QComboBox::activated, main, [urls](int row) { InsertFromUrlList(urls->itemText(row)); });
-    urls->installEventFilter(returnFocus);
-    urls->installEventFilter(noWheel);
+    urls->installEventFilter(filters.returnFocus);
+    urls->installEventFilter(filters.noWheel);
     listRow->addWidget(urls, 1);
     frame.urlList = urls;
-    grid->addLayout(listRow, 1, 0);
+    return listRow;
+}
+
+QToolBar *buildToolBar(MainWindow *main, const BarFilters &filters)
+{
+    MainFrame &frame = program().frame;
+    // Tool bar, in two rows: the markup buttons, then the lists. Disabled
+    // until a document window enables it.
+    QToolBar *toolBar = makeBar(main, QStringLiteral("ToolBar"), Qt::TopToolBarArea);
+    frame.toolBar = toolBar;
+    frame.toolButtons.clear();
+    auto *tools = new QWidget(toolBar);
+    auto *grid = new QGridLayout(tools);
+    grid->setContentsMargins(2, 0, 2, 0);
+    grid->setSpacing(2);
+    grid->addLayout(buildToolButtonRow(main, tools, filters.hints), 0, 0);
+    grid->addLayout(buildTagListRow(main, tools, filters), 1, 0);
     toolBar->addWidget(tools);
     toolBar->setEnabled(false);
     main->addToolBarBreak(Qt::TopToolBarArea);
+    return toolBar;
+}
 
+QToolBar *buildProjectBar(MainWindow *main, const BarFilters &filters)
+{
+    MainFrame &frame = program().frame;
     // Project bar: hidden until a project is created or opened.
     QToolBar *projectBar = makeBar(main, QStringLiteral("ProjectBar"), Qt::TopToolBarArea);
     frame.projectBar = projectBar;
@@ -567,7 +593,7 @@ void BuildBars(MainWindow *main)
             l->setProperty("hint", QLatin1String(labelHints[i]));
             l->setProperty("projectHint", QLatin1String(labelHints[i]));
             l->setToolTip(QLatin1String(labelHints[i]).mid(1));
-            l->installEventFilter(hints);
+            l->installEventFilter(filters.hints);
         } else {
             l->setFrameShape(QFrame::StyledPanel);
             l->setMinimumWidth(90);
@@ -576,7 +602,7 @@ void BuildBars(MainWindow *main)
         frame.projLabels[i] = l;
     }
     QComboBox *files = combo(projectBar, QStringLiteral("Combo1"), QStringLiteral("Project files"), 16);
-    files->installEventFilter(noWheel);
+    files->installEventFilter(filters.noWheel);
     frame.projectMembers = files;
     // A name the user picks opens that member (or brings its window forward).
     QObject::connect(files, &QComboBox::activated, files, [] { ProjectListClick(); });
@@ -589,7 +615,12 @@ void BuildBars(MainWindow *main)
     projectBar->addWidget(frame.projLabels[2]);
     projectBar->addWidget(frame.projLabels[4]);
     projectBar->hide();
+    return projectBar;
+}
 
+void buildStatusBar(MainWindow *main)
+{
+    MainFrame &frame = program().frame;
     // The status bar along the bottom edge (the bottom area fills from the edge inwards).
     QToolBar *statusBar = makeBar(main, QStringLiteral("StatusBar"), Qt::BottomToolBarArea);
     frame.statusBar = statusBar;
@@ -610,16 +641,20 @@ void BuildBars(MainWindow *main)
     layout->addWidget(frame.statLabel[1]);
     statusBar->addWidget(panel);
     main->addToolBarBreak(Qt::BottomToolBarArea);
+}
 
+QToolBar *buildMacroBar(MainWindow *main, const BarFilters &filters)
+{
+    MainFrame &frame = program().frame;
     // Macro bar, hidden, above the status bar.
     QToolBar *macroBar = makeBar(main, QStringLiteral("MacroBar"), Qt::BottomToolBarArea);
     frame.macroBar = macroBar;
     for (int i = 0; i < 16; ++i) {
         const QString hint = i < 15 ? QStringLiteral(" Assigned Macro Button.")
                                     : QStringLiteral(" Create, Edit, Assign and Delete Macros.");
-        QToolButton *b =
-            pictureButton(macroBar, QStringLiteral("MacroButton(%1)").arg(i),
-                          BarPicture(i < 15 ? QString::number(i + 1) : QStringLiteral("macros")), hints, hint, hint);
+        QToolButton *b = pictureButton(macroBar, QStringLiteral("MacroButton(%1)").arg(i),
+                                       BarPicture(i < 15 ? QString::number(i + 1) : QStringLiteral("macros")),
+                                       filters.hints, hint, hint);
         if (i < 15) {
             b->setAccessibleDescription(QStringLiteral("Macro %1").arg(i + 1));
             frame.macroButtons.append(b);
@@ -633,13 +668,26 @@ void BuildBars(MainWindow *main)
     }
     macroBar->addSeparator();
     QComboBox *macros = combo(macroBar, QStringLiteral("Combo2"), QStringLiteral("Macro list"), 16);
-    macros->installEventFilter(noWheel);
+    macros->installEventFilter(filters.noWheel);
     QObject::connect(macros, &QComboBox::activated, main,
                      [macros](int row) { PlayFromMacroList(macros->itemText(row)); });
     macroBar->addWidget(macros);
     frame.macroList = macros;
     macroBar->hide();
+    return macroBar;
+}
+
+} // namespace
+
+void BuildBars(MainWindow *main)
+{
+    const BarFilters filters{new HintFilter(main), new ReturnFocusFilter(main), new WheelPassesOver(main)};
+    QToolBar *buttonBar = buildButtonBar(main, filters.hints);
+    QToolBar *toolBar = buildToolBar(main, filters);
+    QToolBar *projectBar = buildProjectBar(main, filters);
+    buildStatusBar(main);
+    QToolBar *macroBar = buildMacroBar(main, filters);
 
     for (QToolBar *bar : {buttonBar, toolBar, projectBar, macroBar})
-        hints->watchBar(bar);
+        filters.hints->watchBar(bar);
 }
