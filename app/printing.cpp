@@ -224,7 +224,7 @@ void PrintProject()
         }
         const QString path = JoinPath(directory, entry);
         if (text.isEmpty() && FileExists(path))
-            text = platform::decodeText(platform::fs::readAll(path, MaxDocumentLength));
+            text = platform::decodeText(platform::fs::readAll(path, DocumentLimit()));
         const QDateTime when = platform::clock::now();
         printText(text, entry, destination, printing::PdfFileFor(path), [&](qint64 size) {
             return printing::ProjectHeader(when, ProjectFileName(), directory, entry, size);

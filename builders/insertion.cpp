@@ -71,7 +71,7 @@ Token readToken(const QString &script, qsizetype at)
         name = body.left(blank);
         // No count can do more than the text's length allows; a larger one
         // would only build a huge run of line breaks or overflow the caret.
-        t.count = std::min(n, int(TextBox::MaxLength));
+        t.count = std::min(n, TextBox::limit());
     }
     if (name.compare(QLatin1String("enter"), Qt::CaseInsensitive) == 0) {
         t.text = QStringLiteral("\r\n").repeated(t.count);

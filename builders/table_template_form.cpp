@@ -586,7 +586,7 @@ void TableTemplateForm::chooseContentType(int index)
 {
     const BuilderTarget target{this, m_text};
     // The element goes into the editor whole, however long.
-    auto roomForElement = [this] { m_text->setMaxLength(MaxDocumentLength); };
+    auto roomForElement = [this] { m_text->setMaxLength(DocumentLimit()); };
     switch (index) {
     case 1:
     case 2:

@@ -37,7 +37,7 @@ QLineEdit *field(QGroupBox *frame, const QString &name)
     e->setObjectName(name);
     e->setAccessibleName(frame->title());
     // A selection offered as the link text comes back whole.
-    e->setMaxLength(TextBox::MaxLength);
+    e->setMaxLength(TextBox::limit());
     e->setMinimumWidth(kFieldWidth);
     (new QVBoxLayout(frame))->addWidget(e);
     return e;

@@ -18,6 +18,11 @@ inline const QString ErrorMessageTitle = QStringLiteral("Tagsmith Error Message"
 
 // The most a document may hold: files past it are refused, typing stops there.
 inline constexpr int MaxDocumentLength = 64000;
+// The same with the original limits lifted: 16 MiB.
+inline constexpr int LiftedDocumentLength = 16 * 1024 * 1024;
+// The limit in force, one of the two: every read of a page, every room and
+// its messages ask it.
+int DocumentLimit();
 
 inline void Refuse(const QString &text)
 {

@@ -1,5 +1,7 @@
 #include "core/program.h"
 
+#include "core/messages.h"
+
 #include <QAction>
 
 namespace {
@@ -48,4 +50,9 @@ QString LimitsWord(Limits limits)
 bool LimitsLifted()
 {
     return program().options.limits == Limits::Lifted;
+}
+
+int DocumentLimit()
+{
+    return LimitsLifted() ? LiftedDocumentLength : MaxDocumentLength;
 }

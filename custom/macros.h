@@ -25,7 +25,7 @@ void LoadMacroList(QComboBox *combo);
 // current document. Refuses with a message when the name is empty or no such
 // macro exists ("This Button does not have a Macro assigned to it."), when no
 // document is open, and when the keys cannot be read (nothing is typed then).
-// Keys past the document's 64000-character room are not typed.
+// Keys past the document's room are not typed.
 void PlayMacro(const QString &name);
 
 // The settings key of macro button `number` (1 to 15): "MacroButton7".

@@ -177,7 +177,7 @@ void DocumentWindow::reloadFromDisk()
 {
     // The file as it is now; the page's own text stays one undo away.
     try {
-        const QByteArray bytes = platform::fs::readAll(m_diskPath, MaxDocumentLength);
+        const QByteArray bytes = platform::fs::readAll(m_diskPath, DocumentLimit());
         m_textBox->replaceAllBytes(bytes);
         setChanged(false);
         setDiskState(m_diskPath, bytes);

@@ -232,6 +232,11 @@ QStringList ListFiles(const QString &directory, const QString &patterns)
     return names;
 }
 
+qint64 OpenLimit()
+{
+    return LimitsLifted() ? DocumentLimit() : MaxOpenBytes;
+}
+
 QString ConvertedText(const QString &text, platform::TextEncoding encoding, const QString &lineBreak)
 {
     const QString head = QStringList{QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"), QStringLiteral("</HEAD>"),
@@ -244,7 +249,7 @@ QString ConvertedText(const QString &text, platform::TextEncoding encoding, cons
     QString converted = (marked ? QString(mark) : QString()) + head + text.mid(marked ? 1 : 0) + tail;
     // Measured as the page will be saved, with the line break a save adds.
     if (platform::encodedLength(converted, encoding) + platform::encodedLength(lineBreak, encoding) >
-        TextBox::MaxLength)
+        TextBox::limit())
         return QString();
     return converted;
 }
@@ -625,13 +630,13 @@ FileDialog::Outcome FileDialog::openChosenFile()
         QStringLiteral("The file (") + path + QStringLiteral(")\n is to large for and cant be opened by Tagsmith.");
     DocumentWindow *doc = CreateDocumentWindow();
     try {
-        if (platform::fs::length(path) > filedialog::MaxOpenBytes) {
+        if (platform::fs::length(path) > filedialog::OpenLimit()) {
             Refuse(refusal);
             closeNewWindow(doc);
             return Outcome::Close;
         }
         OfferLeftCopy(path);
-        const QByteArray bytes = platform::fs::readAll(path, filedialog::MaxOpenBytes);
+        const QByteArray bytes = platform::fs::readAll(path, filedialog::OpenLimit());
         doc->setDocument(path, bytes, path);
         EnableMainWindow();
         if (m_convert) {

@@ -69,8 +69,10 @@ QString NameRefusal(const QString &name);
 // ("*.gif;*.jpg"), sorted without regard to case.
 QStringList ListFiles(const QString &directory, const QString &patterns);
 
-// Size limit of a file opened from the dialog.
+// Size limit of a file opened from the dialog; with the limits lifted, that
+// of every page (DocumentLimit()).
 constexpr qint64 MaxOpenBytes = 63000;
+qint64 OpenLimit();
 
 // The text a converted text file gets: the file's text (its line breaks as
 // the file has them) framed by lines ending in `lineBreak`; empty when the

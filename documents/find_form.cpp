@@ -131,14 +131,14 @@ bool ReplaceInDocuments(const SearchOptions &options, bool allDocuments, bool ve
         TextBox *box = doc->textBox();
         const QString text = box->text();
         if (!verify) {
-            const ReplacePlan plan = PlanReplaceAll(text, options, TextBox::MaxLength, pageSize(box));
+            const ReplacePlan plan = PlanReplaceAll(text, options, TextBox::limit(), pageSize(box));
             found = found || plan.found;
             box->replacePieces(plan.pieces);
             if (plan.stoppedAtLimit)
                 tooBig(doc);
             continue;
         }
-        ReplaceScan scan(text, options, TextBox::MaxLength, pageSize(box));
+        ReplaceScan scan(text, options, TextBox::limit(), pageSize(box));
         while (scan.next()) {
             found = true;
             const int position = scan.position();

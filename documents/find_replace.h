@@ -46,7 +46,7 @@ struct PageSize {
 // occurrence right after a replacement sees the replaced text before it.
 class ReplaceScan {
 public:
-    ReplaceScan(const QString &text, const SearchOptions &options, int limit = TextBox::MaxLength,
+    ReplaceScan(const QString &text, const SearchOptions &options, int limit = TextBox::limit(),
                 std::optional<PageSize> page = std::nullopt);
 
     bool next();
@@ -87,7 +87,7 @@ struct ReplacePlan {
     bool found = false;
     bool stoppedAtLimit = false;
 };
-ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit = TextBox::MaxLength,
+ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit = TextBox::limit(),
                            std::optional<PageSize> page = std::nullopt);
 
 // The question of a verified replace: the line around the occurrence, the

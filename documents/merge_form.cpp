@@ -52,7 +52,7 @@ QStringList MergeLines(const QString &path)
     try {
         if (!FileExists(path))
             return lines;
-        const QByteArray bytes = platform::fs::readAll(path, MaxDocumentLength);
+        const QByteArray bytes = platform::fs::readAll(path, DocumentLimit());
         if (bytes.contains('\0'))
             return lines;
         for (const QString &line : platform::fs::textLines(bytes)) {

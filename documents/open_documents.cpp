@@ -75,7 +75,7 @@ QByteArray FileBytes(const DocumentWindow *doc)
     // A page opened at the limit without a final line break is written back
     // as it was: one more would make it too big to open again.
     const QByteArray last = box->finalLineBreak();
-    if (bytes.size() + last.size() <= MaxDocumentLength)
+    if (bytes.size() + last.size() <= DocumentLimit())
         bytes += last;
     return bytes;
 }
@@ -239,7 +239,7 @@ void NewDocument()
         QByteArray bytes;
         // A template that cannot be read leaves the new document empty.
         IgnoreErrors(
-            [&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
+            [&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), DocumentLimit()); });
         doc->setDocument(QStringLiteral("Untitled"), bytes);
     }
     SetDialogMode(DialogMode::None);
@@ -293,7 +293,7 @@ void OpenDocumentFile(const QString &path)
     }
     DocumentWindow *made = nullptr;
     try {
-        if (platform::fs::length(path) > MaxDocumentLength) {
+        if (platform::fs::length(path) > DocumentLimit()) {
             Refuse(QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
@@ -304,7 +304,7 @@ void OpenDocumentFile(const QString &path)
         OfferLeftCopy(path);
         // The read refuses a file that grew since the test, or whose length
         // says nothing (a link to a /proc file).
-        const QByteArray bytes = platform::fs::readAll(path, MaxDocumentLength);
+        const QByteArray bytes = platform::fs::readAll(path, DocumentLimit());
         ClearOnTop();
         made = CreateDocumentWindow();
         made->setDocument(path, bytes, path);

@@ -1,5 +1,6 @@
 #include "documents/text_box.h"
 
+#include "core/messages.h"
 #include "documents/document_window.h"
 #include "documents/file_drops.h"
 #include "documents/undo_step.h"
@@ -388,14 +389,19 @@ int TextBox::finalBreakAfter(QStringView insert) const
     return ends ? 0 : lineBreakLength();
 }
 
+int TextBox::limit()
+{
+    return DocumentLimit();
+}
+
 int TextBox::room() const
 {
-    return std::max(0, MaxLength - savedLength() - (endsWithLineBreak() ? 0 : lineBreakLength()));
+    return std::max(0, limit() - savedLength() - (endsWithLineBreak() ? 0 : lineBreakLength()));
 }
 
 bool TextBox::fits(QStringView text) const
 {
-    return qint64(savedLength()) - selectionSavedLength() + savedLengthOf(text) + finalBreakAfter(text) <= MaxLength;
+    return qint64(savedLength()) - selectionSavedLength() + savedLengthOf(text) + finalBreakAfter(text) <= limit();
 }
 
 QVector<quint8> TextBox::lineBreakKinds(int first, int count) const
@@ -418,7 +424,7 @@ void TextBox::setLineBreakKinds(int first, const QVector<quint8> &kinds)
 int TextBox::setSelText(const QString &text)
 {
     QString insert = text;
-    const qint64 available = qint64(MaxLength) - savedLength() + selectionSavedLength();
+    const qint64 available = qint64(limit()) - savedLength() + selectionSavedLength();
     if (!fits(insert)) {
         // The longest start that fits, the final line break of a save included,
         // never ending inside a CR LF pair or a surrogate pair.
@@ -442,8 +448,11 @@ int TextBox::setSelText(const QString &text)
         }
         insert.truncate(best);
     }
-    if (!insert.isEmpty() || textCursor().hasSelection())
-        joinCommand();
+    // Nothing to put in and nothing to take away: no edit, and the page
+    // stays unchanged.
+    if (insert.isEmpty() && !textCursor().hasSelection())
+        return 0;
+    joinCommand();
     const Split s = splitLines(insert, m_newBreak);
     QTextCursor c = textCursor();
     // The breaks the selection takes away give way to the ones the text

@@ -16,7 +16,7 @@
 // line break the editor adds (a key, a paste, the program's insertions, the
 // one a save appends) takes the page's kind: that of its first line break
 // when it was read, CR LF for a page that had none, so that editing never
-// leaves a page of mixed breaks. The page holds at most 64000 bytes as it
+// leaves a page of mixed breaks. The page holds at most limit() bytes as it
 // will be saved (each line break counted by its own kind, each character in
 // the page's encoding, and the line break a save adds to a page that does not
 // end with one), the bound for opening a page: typing and insertions stop
@@ -25,7 +25,10 @@ class TextBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:
+    // The original limit; limit() is the one in force (larger with the
+    // limits lifted).
     static constexpr int MaxLength = 64000;
+    static int limit();
 
     // What a line break of the widget stands for in the file: a line break,
     // or a character the widget cannot hold inside a line.
@@ -57,7 +60,7 @@ public:
     // Selects from selStart() for `length` characters.
     void setSelLength(int length);
     // Replaces the selection (an empty selection: inserts at the caret) and
-    // leaves the caret after the new text. Text past the 64000-byte limit is
+    // leaves the caret after the new text. Text past the limit is
     // dropped. Returns how many characters were inserted.
     int setSelText(const QString &text);
 

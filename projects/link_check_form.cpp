@@ -2,6 +2,7 @@
 
 #include "core/command_names.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr char Caption[] = "Check Links";
-constexpr qint64 MaxPageBytes = 16 * 1024 * 1024;
 
 enum Column { PageColumn, LineColumn, LinkColumn, WhyColumn };
 
@@ -40,7 +40,7 @@ QString fileText(const QString &dosPath)
 {
     std::optional<QByteArray> bytes;
     try {
-        bytes = platform::fs::readRegularFile(platform::DriveMap::instance().toHost(dosPath), MaxPageBytes);
+        bytes = platform::fs::readRegularFile(platform::DriveMap::instance().toHost(dosPath), LiftedDocumentLength);
     } catch (...) {
     }
     if (!bytes)

@@ -114,7 +114,7 @@ void NewProjectFile()
     QByteArray bytes;
     // A template that cannot be read leaves the new file empty.
     IgnoreErrors(
-        [&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), MaxDocumentLength); });
+        [&bytes] { bytes = platform::fs::readAll(ProgramFile(QStringLiteral("default.fle")), DocumentLimit()); });
     if (DocumentWindow *doc = CurrentDocument())
         doc->setDocument(name, bytes);
 }
@@ -139,13 +139,13 @@ bool project::AddFile(const QString &directory, const QString &name)
         return false;
     }
     const QString tooBig = QStringLiteral("The file (") + source + QStringLiteral(") is to big for Tagsmith.");
-    if (platform::fs::length(source) > MaxDocumentLength) {
+    if (platform::fs::length(source) > DocumentLimit()) {
         Refuse(tooBig);
         return false;
     }
     QByteArray bytes;
     try {
-        bytes = platform::fs::readAll(source, MaxDocumentLength);
+        bytes = platform::fs::readAll(source, DocumentLimit());
     } catch (const platform::fs::FileTooBig &) {
         Refuse(tooBig);
         return false;

@@ -125,7 +125,7 @@ void NewProject()
 void project::Open(const QString &path)
 {
     const QString tooBig = QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith.");
-    if (FileExists(path) && platform::fs::length(path) > MaxDocumentLength) {
+    if (FileExists(path) && platform::fs::length(path) > DocumentLimit()) {
         Refuse(tooBig);
         return;
     }
@@ -133,7 +133,7 @@ void project::Open(const QString &path)
         fillList({});
         // The name first: the messages about missing members name the project.
         ShowProject({true, platform::dosFileName(path), QString()});
-        ProjectLines read = ReadProjectLines(platform::fs::readLines(path, MaxDocumentLength), FileExists);
+        ProjectLines read = ReadProjectLines(platform::fs::readLines(path, DocumentLimit()), FileExists);
         for (const QString &line : read.missing)
             Refuse(missingMemberMessage(line));
         // The project file is no member of itself: saving would write the
@@ -257,14 +257,14 @@ void ProjectListClick()
             f.projectMembers->removeItem(f.projectMembers->findText(name, Qt::MatchExactly));
             return;
         }
-        if (platform::fs::length(path) > MaxDocumentLength) {
+        if (platform::fs::length(path) > DocumentLimit()) {
             Refuse(QStringLiteral("This file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
         }
         OfferLeftCopy(path);
         QByteArray bytes;
         try {
-            bytes = platform::fs::readAll(path, MaxDocumentLength);
+            bytes = platform::fs::readAll(path, DocumentLimit());
         } catch (const platform::fs::FileTooBig &) {
             Refuse(QStringLiteral("This file (") + path + QStringLiteral(") is to big for Tagsmith."));
             return;
