@@ -158,6 +158,7 @@ void MainWindow::load()
         o.highlight = GetIni(ini::Options, ini::Highlight) != QLatin1String("No");
         o.lineNumbers = GetIni(ini::Options, ini::LineNumbers) != QLatin1String("No");
         LoadLimitsOption();
+        o.spelling = SpellingFromWords(GetIni(ini::Options, ini::Spelling), GetIni(ini::Options, ini::Dictionary));
     });
     IgnoreErrors([] {
         MainFrame &f = program().frame;

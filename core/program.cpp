@@ -47,6 +47,16 @@ QString LimitsWord(Limits limits)
     return limits == Limits::Lifted ? QStringLiteral("Lifted") : QStringLiteral("Original");
 }
 
+SpellingChoice SpellingFromWords(const QString &onWord, const QString &language)
+{
+    return {onWord == QLatin1String("Yes"), language.isEmpty() ? QStringLiteral("en_US") : language};
+}
+
+const SpellingChoice &SpellingOption()
+{
+    return program().options.spelling;
+}
+
 bool LimitsLifted()
 {
     return program().options.limits == Limits::Lifted;

@@ -23,6 +23,17 @@ enum class Limits { Original, Lifted };
 Limits LimitsFromWord(const QString &word);
 QString LimitsWord(Limits limits);
 
+// The spelling check of the pages' text: off, or on with the dictionary of
+// a language ("en_US").
+struct SpellingChoice {
+    bool on = false;
+    QString language;
+    friend bool operator==(const SpellingChoice &, const SpellingChoice &) = default;
+};
+// The stored words: only "Yes" switches it on; no language is American
+// English.
+SpellingChoice SpellingFromWords(const QString &onWord, const QString &language);
+
 // Options that start-up copies from tagsm.ini (section Options) and that the
 // General options dialog updates.
 struct SharedOptions {
@@ -35,6 +46,7 @@ struct SharedOptions {
     bool highlight = true;   // Highlight: markup coloured, tags matched; only "No" switches it off
     bool lineNumbers = true; // LineNumbers: the line-number margin; only "No" hides it
     Limits limits = Limits::Original; // Limits
+    SpellingChoice spelling;          // Spelling, Dictionary
 };
 
 // A close that waits for a Save As dialog: what to close once it has saved.
@@ -128,6 +140,10 @@ Program &program();
 // Whether the original platform's limits are lifted: what every lifted
 // limit asks.
 bool LimitsLifted();
+
+// Whether the text's spelling is checked, and with which dictionary: what
+// every window that shows the check asks.
+const SpellingChoice &SpellingOption();
 
 // Test and start-up support: a fresh program state (frame pointers cleared).
 void resetProgram();

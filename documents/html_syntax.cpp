@@ -23,6 +23,9 @@ enum Raw : int { NoRaw, Script, Style, Textarea, Title };
 
 constexpr int kModeBits = 4;
 constexpr int kModeMask = (1 << kModeBits) - 1;
+constexpr int kRawMask = 0xF;
+// Set while the value of an ALT or TITLE attribute is open: its words count.
+constexpr int kReadValue = 1 << 8;
 
 bool isBlank(char16_t c)
 {
@@ -73,11 +76,15 @@ Raw rawElement(QStringView name)
 
 class Scanner {
 public:
-    Scanner(QStringView s, LineState state, QList<Span> &out)
-        : m_s(s), m_n(int(s.size())), m_out(out), m_mode(state & kModeMask), m_raw(state >> kModeBits)
+    Scanner(QStringView s, LineState state, QList<Span> &out, QList<Span> *words)
+        : m_s(s), m_n(int(s.size())), m_out(out), m_words(words), m_mode(state & kModeMask),
+          m_raw((state >> kModeBits) & kRawMask), m_readValue((state & kReadValue) != 0)
     {
-        if (m_mode > RawText || m_raw > Title || (m_mode == RawText && m_raw == NoRaw))
-            m_mode = Text, m_raw = NoRaw;
+        if (state < 0 || state > (kReadValue | (kRawMask << kModeBits) | kModeMask) || m_mode > RawText ||
+            m_raw > Title || (m_mode == RawText && m_raw == NoRaw))
+            m_mode = Text, m_raw = NoRaw, m_readValue = false;
+        if (m_mode != BeforeValue && m_mode != DoubleQuoted && m_mode != SingleQuoted)
+            m_readValue = false;
     }
 
     LineState run()
@@ -110,7 +117,7 @@ public:
                 break;
             }
         }
-        return m_mode | (m_raw << kModeBits);
+        return m_mode | (m_raw << kModeBits) | (m_readValue ? kReadValue : 0);
     }
 
 private:
@@ -128,6 +135,13 @@ private:
             }
         }
         m_out.append({from, to - from, part});
+    }
+
+    // A stretch of words (for the spelling).
+    void words(int from, int to)
+    {
+        if (m_words && to > from)
+            m_words->append({from, to - from, Part::AttributeValue});
     }
 
     int find(QStringView what, int from) const
@@ -165,20 +179,29 @@ private:
 
     void text()
     {
+        int from = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
-            if (c == u'<' && markupStart())
-                return;
+            if (c == u'<') {
+                const int at = m_i;
+                if (markupStart()) {
+                    words(from, at);
+                    return;
+                }
+            }
             if (c == u'&') {
                 const int end = referenceEnd();
                 if (end > 0) {
+                    words(from, m_i);
                     emit(m_i, end, Part::Reference);
                     m_i = end;
+                    from = end;
                     continue;
                 }
             }
             ++m_i;
         }
+        words(from, m_n);
     }
 
     // At a "<" of text: true when it opens markup (the mode has changed).
@@ -201,6 +224,7 @@ private:
         if (!isLetter(at(nameStart)))
             return false;
         emit(m_i, nameStart, Part::TagStart);
+        m_readValue = false;
         int j = nameStart;
         while (j < m_n && !endsName(m_s[j].unicode()))
             ++j;
@@ -276,6 +300,9 @@ private:
                 int j = m_i + 1;
                 while (j < m_n && !endsName(m_s[j].unicode()) && m_s[j] != u'=')
                     ++j;
+                const QStringView name = m_s.mid(m_i, j - m_i);
+                m_readValue =
+                    name.compare(u"alt", Qt::CaseInsensitive) == 0 || name.compare(u"title", Qt::CaseInsensitive) == 0;
                 emit(m_i, j, Part::AttributeName);
                 m_i = j;
             }
@@ -296,16 +323,27 @@ private:
             return;
         }
         m_mode = InTag;
+        const bool read = m_readValue;
+        m_readValue = false;
         if (c == u'>' || c == u'<')
             return;
         int from = m_i;
+        int wordsFrom = m_i;
         while (m_i < m_n && !isBlank(m_s[m_i].unicode()) && m_s[m_i] != u'>' && m_s[m_i] != u'<') {
-            if (m_s[m_i] == u'&')
+            if (m_s[m_i] == u'&') {
+                const int at = m_i;
                 from = valueReference(from);
-            else
+                if (read && m_i != at + 1) {
+                    words(wordsFrom, at);
+                    wordsFrom = m_i;
+                }
+            } else {
                 ++m_i;
+            }
         }
         emit(from, m_i, Part::AttributeValue);
+        if (read)
+            words(wordsFrom, m_i);
     }
 
     // A reference inside a value (at m_i): the value so far, then the
@@ -325,32 +363,48 @@ private:
 
     void quoted(char16_t quote, int from)
     {
+        int wordsFrom = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
             if (c == quote) {
+                if (m_readValue)
+                    words(wordsFrom, m_i);
                 ++m_i;
                 emit(from, m_i, Part::AttributeValue);
                 m_mode = InTag;
+                m_readValue = false;
                 return;
             }
-            if (c == u'&')
+            if (c == u'&') {
+                const int at = m_i;
                 from = valueReference(from);
-            else
+                if (m_readValue && m_i != at + 1) {
+                    words(wordsFrom, at);
+                    wordsFrom = m_i;
+                }
+            } else {
                 ++m_i;
+            }
         }
         emit(from, m_n, Part::AttributeValue);
+        if (m_readValue)
+            words(wordsFrom, m_n);
     }
 
     // The content of script, style, textarea and title, up to its end tag.
     void rawText()
     {
         const QStringView name = kRawNames[m_raw];
+        // Title and textarea hold text a reader reads; script and style do not.
         const bool references = m_raw == Textarea || m_raw == Title;
+        int from = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
             if (c == u'<' && at(m_i + 1) == u'/' && m_i + 2 + name.size() <= m_n &&
                 m_s.mid(m_i + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
                 (endsName(at(m_i + 2 + int(name.size()))))) {
+                if (references)
+                    words(from, m_i);
                 m_mode = Text;
                 m_raw = NoRaw;
                 return;
@@ -358,20 +412,26 @@ private:
             if (references && c == u'&') {
                 const int end = referenceEnd();
                 if (end > 0) {
+                    words(from, m_i);
                     emit(m_i, end, Part::Reference);
                     m_i = end;
+                    from = end;
                     continue;
                 }
             }
             ++m_i;
         }
+        if (references)
+            words(from, m_n);
     }
 
     QStringView m_s;
     int m_n;
     QList<Span> &m_out;
+    QList<Span> *m_words;
     int m_mode;
     int m_raw;
+    bool m_readValue;
     int m_i = 0;
 };
 
@@ -379,7 +439,12 @@ private:
 
 LineState scanLine(QStringView line, LineState state, QList<Span> &spans)
 {
-    return Scanner(line, state, spans).run();
+    return Scanner(line, state, spans, nullptr).run();
+}
+
+LineState scanLine(QStringView line, LineState state, QList<Span> &spans, QList<Span> &words)
+{
+    return Scanner(line, state, spans, &words).run();
 }
 
 bool isEmptyElement(QStringView name)

@@ -42,6 +42,12 @@ inline constexpr LineState TextState = 0;
 // the line counts as a blank, so scanning a text line by line gives the spans
 // scanning it in one piece gives (line breaks are blanks too).
 LineState scanLine(QStringView line, LineState state, QList<Span> &spans);
+// The same, and appends to `words` (their part says nothing) the stretches of the line a
+// reader of the page reads as its words: the text outside markup (that of
+// TITLE and TEXTAREA included, script and style not) and the values of ALT
+// and TITLE attributes, their quotes left out. References are never part of
+// a stretch: they lie between two.
+LineState scanLine(QStringView line, LineState state, QList<Span> &spans, QList<Span> &words);
 
 // Elements that never have an end tag (<br>, <img>, ...).
 bool isEmptyElement(QStringView name);
