@@ -232,7 +232,8 @@ StartupFileCheck CheckStartupFile(const QString &field)
         check.kind = StartupFileCheck::Unchanged;
     else if (FileExists(check.path)) {
         check.kind = StartupFileCheck::Exists;
-        check.path = check.path.toLower();
+        if (!LimitsLifted())
+            check.path = check.path.toLower();
     } else
         check.kind = StartupFileCheck::Missing;
     return check;

@@ -65,7 +65,8 @@ bool ConfirmNewPassword(const QString &field);
 void DeleteStartupPassword();
 
 // The start-up file field: three characters or fewer ("c:\") change nothing;
-// a file that exists is confirmed and stored in lower case; a missing file
+// a file that exists is confirmed and stored in lower case (as typed with
+// the limits lifted); a missing file
 // is refused (the caller shows MissingStartupFileMessage).
 struct StartupFileCheck {
     enum Kind { Unchanged, Exists, Missing } kind = Unchanged;

@@ -37,9 +37,9 @@ void refuse(const QString &text)
     platform::messageBox(text, Buttons::Ok, Icon::Stop, MessageTitle);
 }
 
-QString cleaned(const QString &text)
+QString cleaned(const QString &text, bool keepCase = false)
 {
-    QString t = text.toLower();
+    QString t = keepCase ? text : text.toLower();
     while (t.endsWith(QLatin1Char(' ')))
         t.chop(1);
     return t;
@@ -63,7 +63,8 @@ QString FileNameOf(const QString &title)
 
 bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLabel, const QString &destination)
 {
-    const QString text = cleaned(destination);
+    const bool lifted = LimitsLifted();
+    const QString text = cleaned(destination, lifted);
     if (!doc)
         return true;
     const QString fileName = FileNameOf(text);
@@ -78,19 +79,33 @@ bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLab
         refuse(QStringLiteral("The path (") + target + QStringLiteral(") is not correct.\n\nPlease try again."));
         return false;
     }
-    if (!filedialog::LooksLikeFileName(fileName)) {
-        refuse(QStringLiteral("The format of the file (") + fileName +
-               QStringLiteral(") is not correct.\n\nPlease try again."));
-        return false;
-    }
-    if (fileName.size() > 12) {
-        refuse(QStringLiteral("The file name (") + fileName + QStringLiteral(") is to long.\n\nPlease try again."));
-        return false;
-    }
-    if (HasInvalidNameChars(target)) {
-        refuse(QStringLiteral("The file name or path (") + target +
-               QStringLiteral(") cant be used.\n\nPlease try again."));
-        return false;
+    const QString tooLong =
+        QStringLiteral("The file name (") + fileName + QStringLiteral(") is to long.\n\nPlease try again.");
+    const QString cantBeUsed =
+        QStringLiteral("The file name or path (") + target + QStringLiteral(") cant be used.\n\nPlease try again.");
+    if (lifted) {
+        // Every directory on the way is a name too.
+        for (const QString &part : target.mid(3).split(QLatin1Char('\\'))) {
+            const LongName check = CheckLongName(part);
+            if (check != LongName::Fits) {
+                refuse(check == LongName::TooLong && part == fileName ? tooLong : cantBeUsed);
+                return false;
+            }
+        }
+    } else {
+        if (!filedialog::LooksLikeFileName(fileName)) {
+            refuse(QStringLiteral("The format of the file (") + fileName +
+                   QStringLiteral(") is not correct.\n\nPlease try again."));
+            return false;
+        }
+        if (fileName.size() > 12) {
+            refuse(tooLong);
+            return false;
+        }
+        if (HasInvalidNameChars(target)) {
+            refuse(cantBeUsed);
+            return false;
+        }
     }
     // Names are found without regard to letter case: a destination that only
     // spells the source differently is the source, and replacing it would

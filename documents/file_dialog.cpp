@@ -175,25 +175,6 @@ bool TakesListedFile(DialogMode mode)
            mode == DialogMode::MergeFiles || mode == DialogMode::Image;
 }
 
-bool TakesLongName(DialogMode mode)
-{
-    return LimitsLifted() && mode == DialogMode::SaveFileAs;
-}
-
-bool FitsLongNameRule(const QString &name)
-{
-    constexpr qsizetype kMaxBytes = 255;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.toUtf8().size() > kMaxBytes)
-        return false;
-    const QString refused = QStringLiteral("\\/:*?\"<>|");
-    for (const QChar c : name) {
-        if (c.unicode() == 0 || refused.contains(c))
-            return false;
-    }
-    return true;
-}
-
 bool LooksLikeFileName(const QString &name)
 {
     for (qsizetype i = 1; i + 1 < name.size(); ++i) {
@@ -526,10 +507,11 @@ void FileDialog::ok()
         const bool listedFile = filedialog::TakesListedFile(m_mode) && listed(typed);
         // The patterns of several types are longer than any 8.3 name.
         const bool pattern = LimitsLifted() && isWildcard(typed);
-        const bool longName = filedialog::TakesLongName(m_mode);
+        // With the limits lifted every mode takes a name as the host does.
+        const bool longName = LimitsLifted();
         const QString text = longName ? typed : typed.toLower();
         m_nameBox->setText(text);
-        const bool fits = longName ? filedialog::FitsLongNameRule(text) : filedialog::FitsNameRule(text);
+        const bool fits = longName ? CheckLongName(text) == LongName::Fits : filedialog::FitsNameRule(text);
         if (!listedFile && !pattern && !fits) {
             Refuse(filedialog::NameRefusal(text));
             return;
@@ -611,7 +593,7 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
                              QStringLiteral(").\n\nReplace existing files.")) == Answer::No)
                 return Outcome::StayOpen;
         }
-        if (!filedialog::TakesLongName(m_mode) && HasInvalidNameChars(name)) {
+        if (!LimitsLifted() && HasInvalidNameChars(name)) {
             Refuse(filedialog::NameRefusal(name));
             return Outcome::StayOpen;
         }
@@ -816,7 +798,10 @@ void FileDialog::makeDirectory()
     if (name.isEmpty())
         return;
     RunCommand([this, &name] {
-        if (HasInvalidNameChars(name) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+        const bool usable = LimitsLifted() ? CheckLongName(name) == LongName::Fits
+                                           : !HasInvalidNameChars(name) && !name.contains(QLatin1Char('\\')) &&
+                                                 !name.contains(QLatin1Char(':'));
+        if (!usable)
             throw RunError(platform::ErrBadFileName);
         const QString path = JoinPath(m_directory, name);
         platform::fs::makeDirectory(path);

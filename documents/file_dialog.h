@@ -50,13 +50,6 @@ Setup SetupFor(DialogMode mode, bool convert, const QString &documentTitle, cons
 // whatever its name.
 bool TakesListedFile(DialogMode mode);
 
-// With the original limits lifted, Save File As takes a name as this host
-// does: up to 255 bytes, spaces, several dots and letter case kept; refused
-// only for what a DOS path or the host cannot hold (\ / : * ? " < > |, NUL)
-// and for "." and "..".
-bool TakesLongName(DialogMode mode);
-bool FitsLongNameRule(const QString &name);
-
 // "*?.?*": at least one character, a dot, at least one character.
 bool LooksLikeFileName(const QString &name);
 // The 8.3 rule on a lower-cased name: at most 12 characters, like a file

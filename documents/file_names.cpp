@@ -18,6 +18,19 @@ bool HasInvalidNameChars(const QString &name)
     return false;
 }
 
+LongName CheckLongName(const QString &name)
+{
+    constexpr qsizetype kMaxBytes = 255;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return LongName::Unusable;
+    const QString refused = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : name) {
+        if (c.unicode() == 0 || refused.contains(c))
+            return LongName::Unusable;
+    }
+    return name.toUtf8().size() > kMaxBytes ? LongName::TooLong : LongName::Fits;
+}
+
 QString JoinPath(const QString &directory, const QString &name)
 {
     const QString joined = directory + QLatin1Char('\\') + name;

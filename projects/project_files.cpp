@@ -37,12 +37,14 @@ bool replaceQuestion(const QString &text)
 QString askMemberName(const QString &firstSentence, const QString &title)
 {
     for (;;) {
-        const QString name = platform::inputBox(MemberNamePrompt(firstSentence), title).toLower();
+        const Limits limits = program().options.limits;
+        const QString typed = platform::inputBox(MemberNamePrompt(firstSentence, limits), title);
+        const QString name = limits == Limits::Lifted ? typed : typed.toLower();
         if (name.isEmpty())
             return QString();
         // The project's own file is taken too: as a member, the next save
         // would write the project file over it.
-        const QString refusal = MemberNameRefusal(name, ProjectMembers() << ProjectFileName());
+        const QString refusal = MemberNameRefusal(name, ProjectMembers() << ProjectFileName(), limits);
         if (!refusal.isEmpty()) {
             Refuse(refusal);
             continue;

@@ -48,29 +48,36 @@ QByteArray ProjectFileBytes(const QString &directory, const QStringList &members
     return bytes;
 }
 
-QString MemberNameRefusal(const QString &name, const QStringList &members)
+QString MemberNameRefusal(const QString &name, const QStringList &members, Limits limits)
 {
+    const bool lifted = limits == Limits::Lifted;
     // Letter case names no other file: "INDEX.HTM" from a hand-written project
     // file and "index.htm" would both be saved into one file.
     if (members.contains(name, Qt::CaseInsensitive))
         return QStringLiteral("The file name (") + name +
                QStringLiteral(") already exists in this project.\n\nPlease use another file name.");
     // "*?.htm*": at least one character, then ".htm", then anything.
-    if (name.indexOf(QLatin1String(".htm"), 1) < 0)
+    if (name.indexOf(QLatin1String(".htm"), 1, lifted ? Qt::CaseInsensitive : Qt::CaseSensitive) < 0)
         return QStringLiteral("The file name format (") + name + QStringLiteral(") cant be used.\n\nPlease try again.");
-    if (name.size() > 12)
+    const LongName check = lifted ? CheckLongName(name) : LongName::Fits;
+    if (check == LongName::TooLong || (!lifted && name.size() > 12))
         return QStringLiteral("The file name (") + name + QStringLiteral(") is to long.\n\nPlease try again.");
     // A member is a bare name: a backslash or a drive colon would put it
     // outside the project directory.
-    if (HasInvalidNameChars(name) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+    const bool unusable =
+        lifted ? check == LongName::Unusable
+               : HasInvalidNameChars(name) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':'));
+    if (unusable)
         // "charachers" and "cant", as the original spelt them.
         return QStringLiteral("The file name (") + name +
                QStringLiteral(") contains charachers that cant be used.\n\nPlease try again.");
     return QString();
 }
 
-QString MemberNamePrompt(const QString &firstSentence)
+QString MemberNamePrompt(const QString &firstSentence, Limits limits)
 {
+    if (limits == Limits::Lifted)
+        return firstSentence + QStringLiteral("\n\nExample: newfile.htm");
     return firstSentence +
            QStringLiteral("\n\nExample: newfile.htm\n\nNote: You should use a file name with a maximum of eight "
                           "characters, with a \".htm\" exstension.");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/program.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -29,11 +31,13 @@ ProjectLines ReadProjectLines(QStringList lines, const std::function<bool(const 
 QByteArray ProjectFileBytes(const QString &directory, const QStringList &members);
 
 // The checks of a name typed for a new or renamed member (already lower
-// case; members are compared without regard to letter case), in the order
-// the user meets them: the message for the first that
-// fails, or "" when the name can be used.
-QString MemberNameRefusal(const QString &name, const QStringList &members);
+// case under the original limits; members are compared without regard to
+// letter case), in the order the user meets them: the message for the first
+// that fails, or "" when the name can be used. With the limits lifted the
+// name may be long (CheckLongName), in any case, with ".htm" in any case.
+QString MemberNameRefusal(const QString &name, const QStringList &members, Limits limits = Limits::Original);
 
 // The prompt of the name input box: `firstSentence` and the example and note
-// that follow it.
-QString MemberNamePrompt(const QString &firstSentence);
+// that follow it (the note of eight characters only under the original
+// limits).
+QString MemberNamePrompt(const QString &firstSentence, Limits limits = Limits::Original);

@@ -926,7 +926,8 @@ private Q_SLOTS:
     }
 
     // A file the list shows is taken whatever its name, with the limits and
-    // without; a long name the list does not show is still refused.
+    // without; under the original limits a long name the list does not show
+    // is still refused (lifted, it is a name like any other).
     void aListedFileIsTakenWhateverItsName_data()
     {
         QTest::addColumn<QString>("mode");
@@ -959,9 +960,11 @@ private Q_SLOTS:
         d->setDirectory(QStringLiteral("c:\\pics"));
         pressOk(d, pattern);
         QCOMPARE(d->fileNames(), QStringList{file});
-        pressOk(d, QStringLiteral("not-listed-page.htm"));
-        QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("not-listed-page.htm")));
-        QCOMPARE(fileDialog(), d);
+        if (!lifted) {
+            pressOk(d, QStringLiteral("not-listed-page.htm"));
+            QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("not-listed-page.htm")));
+            QCOMPARE(fileDialog(), d);
+        }
         const QString lower = file.toLower();
         if (mode == QLatin1String("Image"))
             DialogScript::answer(Answer::No);
@@ -970,7 +973,8 @@ private Q_SLOTS:
         flushEvents();
         QVERIFY(!fileDialog());
         if (mode == QLatin1String("OpenFile")) {
-            QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\pics\\") + lower);
+            // Lifted, the name keeps its case as it is listed.
+            QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\pics\\") + (lifted ? file : lower));
             QCOMPARE(CurrentText()->text(), QStringLiteral("<p>listed</p>"));
         } else if (mode == QLatin1String("Image")) {
             QCOMPARE(answers, QStringList{lower});
