@@ -131,7 +131,7 @@ void BM_WizardInsertForm(benchmark::State &state)
         auto *add = form->findChild<QPushButton *>(QStringLiteral("Command1"));
         const auto addOn = [&](int page, const QList<QPair<int, QString>> &values, int times) {
             while (form->page() < page)
-                form->pressButton1();
+                form->pressNext();
             for (int n = 0; n < times; ++n) {
                 for (const auto &[i, v] : values)
                     field(i)->setText(v + QString::number(n));
@@ -144,14 +144,14 @@ void BM_WizardInsertForm(benchmark::State &state)
         addOn(5, {{9, "note"}, {10, "none"}}, 1);
         addOn(6, {{13, "colour"}, {14, "Option"}}, 2);
         while (form->page() < FormOrderPage)
-            form->pressButton1();
+            form->pressNext();
         for (int g = 0; g < FormGroupCount; ++g)
             form->placeGroup(FormGroup(g));
         FocusCurrentDocument();
         // What the set-up posted is handled, as the event loop would by now.
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        form->pressButton0();
+        form->pressClose();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.PauseTiming();
         if (!Expect(state, d.box->length() > text.size() + 500, "the wizard did not insert the form"))

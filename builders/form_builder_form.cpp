@@ -54,158 +54,16 @@ FormBuilderForm::FormBuilderForm(FormPurpose purpose, QWidget *parent)
     : BuilderDialog(QStringLiteral("FormTag"), FormCaption(FormPurpose::Wizard), parent), m_purpose(purpose)
 {
     platform::screen::Hourglass busy;
-    auto *grid = new QGridLayout(this);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("Pages"));
-
-    int labels = 0;
-    const auto caption = [&labels](QWidget *parent, const QString &text, QWidget *buddy) {
-        auto *l = new QLabel(text, parent);
-        l->setObjectName(QStringLiteral("Label1(%1)").arg(labels++));
-        l->setAccessibleName(QString(text).remove(QLatin1Char(':')));
-        l->setBuddy(buddy);
-        return l;
-    };
-    // An element page: a row of options when it has some, its fields in rows
-    // and the element list below them.
-    const auto rows = [&](QGroupBox *page, const QList<std::pair<int, const char *>> &fields, int group,
-                          QWidget *top = nullptr) {
-        auto *g = new QGridLayout(page);
-        int row = 0;
-        if (top)
-            g->addWidget(top, row++, 0, 1, 2);
-        for (const auto &[index, text] : fields) {
-            QLineEdit *e = makeField(page, index, QString::fromLatin1(text).remove(QLatin1Char(':')));
-            g->addWidget(caption(page, QLatin1String(text), e), row, 0);
-            g->addWidget(e, row, 1);
-            ++row;
-        }
-        if (group >= 0) {
-            auto *list = new QListWidget(page);
-            list->setObjectName(QStringLiteral("List1(%1)").arg(group));
-            list->setAccessibleName(FormGroupCaption(FormGroup(group)));
-            list->setMinimumHeight(90);
-            g->addWidget(list, row, 0, 1, 2);
-            m_lists[size_t(group)] = list;
-        }
-        return g;
-    };
-
-    QGroupBox *page = makePage(0, QLatin1String(kPageCaptions[0]));
-    m_url = makeUrlBox(page, page->title());
-    m_url->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_url->setMinimumContentsLength(30);
-    auto *urlLayout = new QVBoxLayout(page);
-    urlLayout->addWidget(m_url);
-    urlLayout->addStretch();
-
-    page = makePage(1, QLatin1String(kPageCaptions[1]));
-    m_post = option(page, QStringLiteral("Option1(0)"), QStringLiteral("Post"));
-    m_get = option(page, QStringLiteral("Option1(1)"), QStringLiteral("Get"));
-    m_post->setChecked(true);
-    auto *method = new QVBoxLayout(page);
-    method->addWidget(m_post);
-    method->addWidget(m_get);
-    method->addStretch();
-
-    page = makePage(2, QLatin1String(kPageCaptions[2]));
-    auto *checkState = new QWidget(page);
-    auto *checkLayout = new QHBoxLayout(checkState);
-    checkLayout->setContentsMargins(0, 0, 0, 0);
-    m_checked = option(checkState, QStringLiteral("Option2(0)"), QStringLiteral("Checked"));
-    m_unchecked = option(checkState, QStringLiteral("Option2(1)"), QStringLiteral("Unchecked"));
-    m_checked->setChecked(true);
-    checkLayout->addWidget(m_checked);
-    checkLayout->addWidget(m_unchecked);
-    checkLayout->addStretch();
-    rows(page, {{0, "Name:"}, {1, "Text:"}}, 0, checkState);
-
-    rows(makePage(3, QLatin1String(kPageCaptions[3])), {{4, "Value:"}, {2, "Name:"}, {3, "Text:"}}, 1);
-    rows(makePage(4, QLatin1String(kPageCaptions[4])), {{7, "Size:"}, {8, "Max Length:"}, {5, "Name:"}, {6, "Text:"}},
-         2);
-    rows(makePage(5, QLatin1String(kPageCaptions[5])), {{11, "Rows:"}, {12, "Columns:"}, {9, "Name:"}, {10, "Text:"}},
-         3);
-
-    page = makePage(6, QLatin1String(kPageCaptions[6]));
-    {
-        auto *g = new QGridLayout(page);
-        QLineEdit *name = makeField(page, 13, QStringLiteral("Name"));
-        g->addWidget(caption(page, QStringLiteral("Name:"), name), 0, 0);
-        g->addWidget(name, 0, 1);
-        m_multiple = new QCheckBox(QStringLiteral("Allow Multiple Selections"), page);
-        m_multiple->setObjectName(QStringLiteral("Check3D1"));
-        m_multiple->setAccessibleName(m_multiple->text());
-        g->addWidget(m_multiple, 1, 1);
-        QLineEdit *text = makeField(page, 14, QStringLiteral("Text"));
-        g->addWidget(caption(page, QStringLiteral("Text:"), text), 2, 0);
-        g->addWidget(text, 2, 1);
-        auto *list = new QListWidget(page);
-        list->setObjectName(QStringLiteral("List1(4)"));
-        list->setAccessibleName(FormGroupCaption(FormGroup::Selections));
-        list->setMinimumHeight(90);
-        g->addWidget(list, 3, 0, 1, 2);
-        m_lists[4] = list;
-    }
-
-    page = makePage(7, QLatin1String(kPageCaptions[7]));
-    {
-        QGridLayout *g = rows(page, {{15, "Button Caption:"}}, -1);
-        g->setRowStretch(1, 1);
-    }
-
-    page = makePage(8, QLatin1String(kPageCaptions[8]));
-    {
-        auto *g = new QGridLayout(page);
-        for (int i = 0; i < FormGroupCount; ++i) {
-            const FormGroup group = FormGroup(i);
-            auto *box = new QCheckBox(FormGroupCaption(group), page);
-            box->setObjectName(QStringLiteral("FormT(%1)").arg(i));
-            box->setAccessibleName(box->text());
-            connect(box, &QCheckBox::clicked, this, [this, group] { placeGroup(group); });
-            g->addWidget(box, i, 0);
-            m_orderBoxes[size_t(i)] = box;
-            auto *slot = new platform::ValueLabel(QLatin1String(kSlotCaptions[i]), page);
-            slot->setObjectName(QStringLiteral("TableOrder(%1)").arg(i));
-            slot->setFrameShape(QFrame::StyledPanel);
-            slot->setMinimumWidth(140);
-            g->addWidget(caption(page, QLatin1String(kSlotCaptions[i]), nullptr), i, 1);
-            g->addWidget(slot, i, 2);
-            m_slots[size_t(i)] = slot;
-        }
-        g->setColumnStretch(2, 1);
-        QPushButton *clear = makeButton(page, QStringLiteral("Command2"), QStringLiteral("Clear"));
-        connect(clear, &QPushButton::clicked, this, &FormBuilderForm::clearOrder);
-        g->addWidget(clear, FormGroupCount, 2, Qt::AlignRight);
-    }
-
-    m_add = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Add to List"));
-    m_add->setEnabled(false);
-    // Its column stays when it hides, so the pages never change their size.
-    QSizePolicy keep = m_add->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_add->setSizePolicy(keep);
-    m_add->hide();
-    connect(m_add, &QPushButton::clicked, this, &FormBuilderForm::addToList);
-
-    m_button2 = makeButton(this, QStringLiteral("Button(2)"), QStringLiteral("<< Back"));
-    m_button1 = makeButton(this, QStringLiteral("Button(1)"), QStringLiteral("Next >>"));
-    m_button0 = makeButton(this, QStringLiteral("Button(0)"), QStringLiteral("Close"));
-    connect(m_button0, &QPushButton::clicked, this, &FormBuilderForm::pressButton0);
-    connect(m_button1, &QPushButton::clicked, this, &FormBuilderForm::pressButton1);
-    connect(m_button2, &QPushButton::clicked, this, &FormBuilderForm::pressButton2);
-
-    grid->addWidget(m_pages, 0, 0);
-    auto *side = new QVBoxLayout;
-    side->addSpacing(16);
-    side->addWidget(m_add);
-    side->addStretch();
-    grid->addLayout(side, 0, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_button2);
-    buttons->addWidget(m_button1);
-    buttons->addWidget(m_button0);
-    grid->addLayout(buttons, 1, 0, 1, 2);
+    addUrlPage();
+    addMethodPage();
+    addCheckboxPage();
+    addFieldPages();
+    addSelectionPage();
+    addButtonPage();
+    addOrderPage();
+    buildButtons();
 
     // The dialog opens on its purpose's page; a single purpose shows no other.
     setWindowTitle(FormCaption(purpose));
@@ -216,6 +74,174 @@ FormBuilderForm::FormBuilderForm(FormPurpose purpose, QWidget *parent)
     const QString address = GetIni(ini::Mail, kAddressKey);
     m_url->addItems(UrlListEntries());
     m_url->setEditText(QStringLiteral("mailto:") + address);
+}
+
+QLabel *FormBuilderForm::caption(QWidget *parent, const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("Label1(%1)").arg(m_labelCount++));
+    l->setAccessibleName(QString(text).remove(QLatin1Char(':')));
+    l->setBuddy(buddy);
+    return l;
+}
+
+QGridLayout *FormBuilderForm::fieldRows(QGroupBox *page, const QList<std::pair<int, const char *>> &fields, int group,
+                                        QWidget *top)
+{
+    auto *g = new QGridLayout(page);
+    int row = 0;
+    if (top)
+        g->addWidget(top, row++, 0, 1, 2);
+    for (const auto &[index, text] : fields) {
+        QLineEdit *e = makeField(page, index, QString::fromLatin1(text).remove(QLatin1Char(':')));
+        g->addWidget(caption(page, QLatin1String(text), e), row, 0);
+        g->addWidget(e, row, 1);
+        ++row;
+    }
+    if (group >= 0) {
+        auto *list = new QListWidget(page);
+        list->setObjectName(QStringLiteral("List1(%1)").arg(group));
+        list->setAccessibleName(FormGroupCaption(FormGroup(group)));
+        list->setMinimumHeight(90);
+        g->addWidget(list, row, 0, 1, 2);
+        m_lists[size_t(group)] = list;
+    }
+    return g;
+}
+
+void FormBuilderForm::addUrlPage()
+{
+    QGroupBox *page = makePage(0, QLatin1String(kPageCaptions[0]));
+    m_url = makeUrlBox(page, page->title());
+    m_url->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_url->setMinimumContentsLength(30);
+    auto *urlLayout = new QVBoxLayout(page);
+    urlLayout->addWidget(m_url);
+    urlLayout->addStretch();
+}
+
+void FormBuilderForm::addMethodPage()
+{
+    QGroupBox *page = makePage(1, QLatin1String(kPageCaptions[1]));
+    m_post = option(page, QStringLiteral("Option1(0)"), QStringLiteral("Post"));
+    m_get = option(page, QStringLiteral("Option1(1)"), QStringLiteral("Get"));
+    m_post->setChecked(true);
+    auto *method = new QVBoxLayout(page);
+    method->addWidget(m_post);
+    method->addWidget(m_get);
+    method->addStretch();
+}
+
+void FormBuilderForm::addCheckboxPage()
+{
+    QGroupBox *page = makePage(2, QLatin1String(kPageCaptions[2]));
+    auto *checkState = new QWidget(page);
+    auto *checkLayout = new QHBoxLayout(checkState);
+    checkLayout->setContentsMargins(0, 0, 0, 0);
+    m_checked = option(checkState, QStringLiteral("Option2(0)"), QStringLiteral("Checked"));
+    m_unchecked = option(checkState, QStringLiteral("Option2(1)"), QStringLiteral("Unchecked"));
+    m_checked->setChecked(true);
+    checkLayout->addWidget(m_checked);
+    checkLayout->addWidget(m_unchecked);
+    checkLayout->addStretch();
+    fieldRows(page, {{0, "Name:"}, {1, "Text:"}}, 0, checkState);
+}
+
+void FormBuilderForm::addFieldPages()
+{
+    fieldRows(makePage(3, QLatin1String(kPageCaptions[3])), {{4, "Value:"}, {2, "Name:"}, {3, "Text:"}}, 1);
+    fieldRows(makePage(4, QLatin1String(kPageCaptions[4])),
+              {{7, "Size:"}, {8, "Max Length:"}, {5, "Name:"}, {6, "Text:"}}, 2);
+    fieldRows(makePage(5, QLatin1String(kPageCaptions[5])),
+              {{11, "Rows:"}, {12, "Columns:"}, {9, "Name:"}, {10, "Text:"}}, 3);
+}
+
+void FormBuilderForm::addSelectionPage()
+{
+    QGroupBox *page = makePage(6, QLatin1String(kPageCaptions[6]));
+    auto *g = new QGridLayout(page);
+    QLineEdit *name = makeField(page, 13, QStringLiteral("Name"));
+    g->addWidget(caption(page, QStringLiteral("Name:"), name), 0, 0);
+    g->addWidget(name, 0, 1);
+    m_multiple = new QCheckBox(QStringLiteral("Allow Multiple Selections"), page);
+    m_multiple->setObjectName(QStringLiteral("Check3D1"));
+    m_multiple->setAccessibleName(m_multiple->text());
+    g->addWidget(m_multiple, 1, 1);
+    QLineEdit *text = makeField(page, 14, QStringLiteral("Text"));
+    g->addWidget(caption(page, QStringLiteral("Text:"), text), 2, 0);
+    g->addWidget(text, 2, 1);
+    auto *list = new QListWidget(page);
+    list->setObjectName(QStringLiteral("List1(4)"));
+    list->setAccessibleName(FormGroupCaption(FormGroup::Selections));
+    list->setMinimumHeight(90);
+    g->addWidget(list, 3, 0, 1, 2);
+    m_lists[4] = list;
+}
+
+void FormBuilderForm::addButtonPage()
+{
+    QGroupBox *page = makePage(7, QLatin1String(kPageCaptions[7]));
+    QGridLayout *g = fieldRows(page, {{15, "Button Caption:"}}, -1);
+    g->setRowStretch(1, 1);
+}
+
+void FormBuilderForm::addOrderPage()
+{
+    QGroupBox *page = makePage(8, QLatin1String(kPageCaptions[8]));
+    auto *g = new QGridLayout(page);
+    for (int i = 0; i < FormGroupCount; ++i) {
+        const FormGroup group = FormGroup(i);
+        auto *box = new QCheckBox(FormGroupCaption(group), page);
+        box->setObjectName(QStringLiteral("FormT(%1)").arg(i));
+        box->setAccessibleName(box->text());
+        connect(box, &QCheckBox::clicked, this, [this, group] { placeGroup(group); });
+        g->addWidget(box, i, 0);
+        m_orderBoxes[size_t(i)] = box;
+        auto *slot = new platform::ValueLabel(QLatin1String(kSlotCaptions[i]), page);
+        slot->setObjectName(QStringLiteral("TableOrder(%1)").arg(i));
+        slot->setFrameShape(QFrame::StyledPanel);
+        slot->setMinimumWidth(140);
+        g->addWidget(caption(page, QLatin1String(kSlotCaptions[i]), nullptr), i, 1);
+        g->addWidget(slot, i, 2);
+        m_slots[size_t(i)] = slot;
+    }
+    g->setColumnStretch(2, 1);
+    QPushButton *clear = makeButton(page, QStringLiteral("Command2"), QStringLiteral("Clear"));
+    connect(clear, &QPushButton::clicked, this, &FormBuilderForm::clearOrder);
+    g->addWidget(clear, FormGroupCount, 2, Qt::AlignRight);
+}
+
+void FormBuilderForm::buildButtons()
+{
+    m_add = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Add to List"));
+    m_add->setEnabled(false);
+    // Its column stays when it hides, so the pages never change their size.
+    QSizePolicy keep = m_add->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_add->setSizePolicy(keep);
+    m_add->hide();
+    connect(m_add, &QPushButton::clicked, this, &FormBuilderForm::addToList);
+
+    m_backButton = makeButton(this, QStringLiteral("Button(2)"), QStringLiteral("<< Back"));
+    m_nextButton = makeButton(this, QStringLiteral("Button(1)"), QStringLiteral("Next >>"));
+    m_closeButton = makeButton(this, QStringLiteral("Button(0)"), QStringLiteral("Close"));
+    connect(m_closeButton, &QPushButton::clicked, this, &FormBuilderForm::pressClose);
+    connect(m_nextButton, &QPushButton::clicked, this, &FormBuilderForm::pressNext);
+    connect(m_backButton, &QPushButton::clicked, this, &FormBuilderForm::pressBack);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(m_pages, 0, 0);
+    auto *side = new QVBoxLayout;
+    side->addSpacing(16);
+    side->addWidget(m_add);
+    side->addStretch();
+    grid->addLayout(side, 0, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_backButton);
+    buttons->addWidget(m_nextButton);
+    buttons->addWidget(m_closeButton);
+    grid->addLayout(buttons, 1, 0, 1, 2);
 }
 
 QGroupBox *FormBuilderForm::makePage(int page, const QString &caption)
@@ -298,14 +324,14 @@ void FormBuilderForm::goToPage(int page)
 void FormBuilderForm::applyButtons()
 {
     const FormButtons b = FormButtonsFor(m_purpose, m_page, m_order.complete());
-    m_button2->setVisible(b.backVisible);
-    m_button2->setEnabled(b.backEnabled);
-    m_button1->setText(b.nextCaption);
-    m_button1->setAccessibleName(b.nextCaption);
-    m_button1->setEnabled(b.nextEnabled);
-    m_button0->setText(b.closeCaption);
-    m_button0->setAccessibleName(b.closeCaption);
-    m_button0->setEnabled(b.closeEnabled);
+    m_backButton->setVisible(b.backVisible);
+    m_backButton->setEnabled(b.backEnabled);
+    m_nextButton->setText(b.nextCaption);
+    m_nextButton->setAccessibleName(b.nextCaption);
+    m_nextButton->setEnabled(b.nextEnabled);
+    m_closeButton->setText(b.closeCaption);
+    m_closeButton->setAccessibleName(b.closeCaption);
+    m_closeButton->setEnabled(b.closeEnabled);
     m_add->setVisible(b.addVisible);
 }
 
@@ -320,7 +346,7 @@ void FormBuilderForm::focusFirstField()
         m_text[size_t(*first)]->setFocus();
 }
 
-void FormBuilderForm::pressButton0()
+void FormBuilderForm::pressClose()
 {
     lowerCaseNames();
     if (m_purpose != FormPurpose::Wizard)
@@ -331,7 +357,7 @@ void FormBuilderForm::pressButton0()
         reject();
 }
 
-void FormBuilderForm::pressButton1()
+void FormBuilderForm::pressNext()
 {
     lowerCaseNames();
     if (m_purpose != FormPurpose::Wizard)
@@ -340,7 +366,7 @@ void FormBuilderForm::pressButton1()
         goToPage(m_page + 1);
 }
 
-void FormBuilderForm::pressButton2()
+void FormBuilderForm::pressBack()
 {
     lowerCaseNames();
     if (m_purpose == FormPurpose::Wizard)

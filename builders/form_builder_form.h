@@ -3,10 +3,14 @@
 #include "builders/builder_dialog.h"
 #include "builders/form_builder.h"
 
+#include <QList>
+
 #include <array>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -32,9 +36,9 @@ public:
     const FormOrder &order() const { return m_order; }
 
     // The controls' handlers (tests drive them too).
-    void pressButton0(); // "Close", "Insert Form" or "OK"
-    void pressButton1(); // "Next >>" or "Cancel"
-    void pressButton2(); // "<< Back"
+    void pressClose(); // "Close", "Insert Form" or "OK"
+    void pressNext();  // "Next >>" or "Cancel"
+    void pressBack();  // "<< Back"
     void addToList();
     void placeGroup(FormGroup group);
     void clearOrder();
@@ -42,6 +46,21 @@ public:
     void done(int result) override;
 
 private:
+    // One builder per page, in page order, then the buttons.
+    void addUrlPage();
+    void addMethodPage();
+    void addCheckboxPage();
+    void addFieldPages();
+    void addSelectionPage();
+    void addButtonPage();
+    void addOrderPage();
+    void buildButtons();
+    // A label numbered in the order the pages create them.
+    QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy);
+    // An element page: a row of options when it has some (`top`), its
+    // fields in rows and the element list of `group` below them (none for -1).
+    QGridLayout *fieldRows(QGroupBox *page, const QList<std::pair<int, const char *>> &fields, int group,
+                           QWidget *top = nullptr);
     QGroupBox *makePage(int page, const QString &caption);
     QLineEdit *makeField(QWidget *parent, int index, const QString &caption);
     void goToPage(int page);
@@ -58,6 +77,7 @@ private:
     int m_page = 0;
     FormOrder m_order;
     bool m_recorded = false;
+    int m_labelCount = 0;
 
     QStackedWidget *m_pages;
     std::array<QGroupBox *, FormPageCount> m_frames{};
@@ -72,9 +92,9 @@ private:
     std::array<QCheckBox *, FormGroupCount> m_orderBoxes{};
     std::array<QLabel *, FormGroupCount> m_slots{};
     QPushButton *m_add;
-    QPushButton *m_button0;
-    QPushButton *m_button1;
-    QPushButton *m_button2;
+    QPushButton *m_closeButton;
+    QPushButton *m_nextButton;
+    QPushButton *m_backButton;
 };
 
 // Insert > Form > ...: the form builder for the purpose the dialog mode names.
