@@ -51,6 +51,24 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
     m_selection = selectionAtOpening();
     const bool thumb = variant == ImageVariant::ThumbNail;
 
+    Frames frames;
+    frames.file = buildFileFrame(thumb);
+    frames.alt = buildAltFrame();
+    frames.clear = buildClearFrame();
+    frames.align = buildAlignFrame();
+    buildSpins(frames);
+    frames.url = buildUrlFrame(thumb);
+    frames.note = buildNoteFrame();
+    placeFrames(frames);
+
+    m_url->addItems(UrlListEntries());
+    m_url->setCurrentIndex(-1);
+    m_url->clearEditText();
+    m_file->setFocus();
+}
+
+QGroupBox *ImageForm::buildFileFrame(bool thumb)
+{
     QGroupBox *fileFrame = makeFrame(this, QStringLiteral("Frame1(0)"),
                                      thumb ? QStringLiteral("Thumb Nail Image File") : QStringLiteral("Image File"));
     m_file = new QLineEdit(fileFrame);
@@ -63,14 +81,22 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
     auto *fileRow = new QHBoxLayout(fileFrame);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(browseButton);
+    return fileFrame;
+}
 
+QGroupBox *ImageForm::buildAltFrame()
+{
     QGroupBox *altFrame = makeFrame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Alternative Text"));
     m_alt = new QLineEdit(altFrame);
     m_alt->setObjectName(QStringLiteral("Text1(1)"));
     m_alt->setAccessibleName(altFrame->title());
     m_alt->setMaxLength(100);
     (new QVBoxLayout(altFrame))->addWidget(m_alt);
+    return altFrame;
+}
 
+QGroupBox *ImageForm::buildClearFrame()
+{
     QGroupBox *clearFrame = makeFrame(this, QStringLiteral("Frame1(2)"), QStringLiteral("Clear Margin"));
     m_clear = new QButtonGroup(this);
     auto *clearColumn = new QVBoxLayout(clearFrame);
@@ -78,16 +104,23 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
     for (int i = 0; i < clears.size(); ++i)
         clearColumn->addWidget(option(clearFrame, m_clear, QStringLiteral("ClearM"), i, clears.at(i)));
     clearColumn->addStretch();
+    return clearFrame;
+}
 
+QGroupBox *ImageForm::buildAlignFrame()
+{
     QGroupBox *alignFrame = makeFrame(this, QStringLiteral("Frame1(3)"), QStringLiteral("Alignment"));
     m_align = new QButtonGroup(this);
     auto *alignGrid = new QGridLayout(alignFrame);
     const QStringList aligns = AlignmentCaptions();
     for (int i = 0; i < aligns.size(); ++i)
         alignGrid->addWidget(option(alignFrame, m_align, QStringLiteral("Align"), i, aligns.at(i)), i % 5, i / 5);
+    return alignFrame;
+}
 
-    auto *spins = new QHBoxLayout;
-    std::array<QGroupBox *, ImageSpinCount> spinFrames{};
+void ImageForm::buildSpins(Frames &frames)
+{
+    frames.spinRow = new QHBoxLayout;
     for (int i = 0; i < ImageSpinCount; ++i) {
         const auto which = ImageSpin(i);
         const QString caption = QLatin1String(kSpinCaptions[i]);
@@ -97,10 +130,13 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
             f, QStringLiteral("ArrowButton(%1)").arg(2 * i), QStringLiteral("ArrowButton(%1)").arg(2 * i + 1),
             [this, which] { stepSpin(which, true); }, [this, which] { stepSpin(which, false); });
         (new QVBoxLayout(f))->addWidget(spinRow(m_spinLabels[size_t(i)], spin));
-        spinFrames[size_t(i)] = f;
-        spins->addWidget(f);
+        frames.spins[size_t(i)] = f;
+        frames.spinRow->addWidget(f);
     }
+}
 
+QGroupBox *ImageForm::buildUrlFrame(bool thumb)
+{
     // "Relitive" as the original spelt it.
     QGroupBox *urlFrame =
         makeFrame(this, QStringLiteral("Frame1(9)"),
@@ -110,14 +146,22 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
     if (thumb)
         m_url->setMinimumWidth(kThumbUrlWidth);
     (new QVBoxLayout(urlFrame))->addWidget(m_url);
+    return urlFrame;
+}
 
+QGroupBox *ImageForm::buildNoteFrame()
+{
     QGroupBox *noteFrame = makeFrame(this, QStringLiteral("Frame1(10)"), QStringLiteral("Note"));
     auto *note = new QLabel(kNote, noteFrame);
     note->setObjectName(QStringLiteral("Label2"));
     note->setAccessibleName(kNote);
     note->setWordWrap(true);
     (new QVBoxLayout(noteFrame))->addWidget(note);
+    return noteFrame;
+}
 
+void ImageForm::placeFrames(const Frames &frames)
+{
     QPushButton *ok = makeButton(this, QStringLiteral("Button(0)"), QStringLiteral("OK"));
     QPushButton *cancel = makeButton(this, QStringLiteral("Button(1)"), QStringLiteral("Cancel"));
     QPushButton *help = makeHelpButton(this, QStringLiteral("Button(2)"));
@@ -126,14 +170,14 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
     connect(cancel, &QPushButton::clicked, this, &ImageForm::reject);
 
     auto *grid = new QGridLayout(this);
-    if (thumb) {
+    if (m_variant == ImageVariant::ThumbNail) {
         // Only the two files show, side by side, the buttons below them.
-        for (QGroupBox *f : {altFrame, clearFrame, alignFrame, noteFrame})
+        for (QGroupBox *f : {frames.alt, frames.clear, frames.align, frames.note})
             f->hide();
-        for (QGroupBox *f : spinFrames)
+        for (QGroupBox *f : frames.spins)
             f->hide();
-        grid->addWidget(fileFrame, 0, 0);
-        grid->addWidget(urlFrame, 0, 1);
+        grid->addWidget(frames.file, 0, 0);
+        grid->addWidget(frames.url, 0, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
         buttons->addWidget(ok);
@@ -142,16 +186,16 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
         grid->addLayout(buttons, 1, 0, 1, 2);
     } else {
         int row = 0;
-        if (variant == ImageVariant::HyperLink)
-            grid->addWidget(urlFrame, row++, 0, 1, 2);
+        if (m_variant == ImageVariant::HyperLink)
+            grid->addWidget(frames.url, row++, 0, 1, 2);
         else
-            urlFrame->hide(); // the plain image has no link: its box stays empty
-        grid->addWidget(fileFrame, row, 0);
-        grid->addWidget(altFrame, row++, 1);
-        grid->addWidget(clearFrame, row, 0);
-        grid->addWidget(alignFrame, row++, 1);
-        grid->addLayout(spins, row++, 0, 1, 2);
-        grid->addWidget(noteFrame, row++, 0, 1, 2);
+            frames.url->hide(); // the plain image has no link: its box stays empty
+        grid->addWidget(frames.file, row, 0);
+        grid->addWidget(frames.alt, row++, 1);
+        grid->addWidget(frames.clear, row, 0);
+        grid->addWidget(frames.align, row++, 1);
+        grid->addLayout(frames.spinRow, row++, 0, 1, 2);
+        grid->addWidget(frames.note, row++, 0, 1, 2);
         auto *buttons = new QVBoxLayout;
         buttons->addWidget(ok);
         buttons->addWidget(cancel);
@@ -159,11 +203,6 @@ ImageForm::ImageForm(ImageVariant variant, const BuilderTarget &target, QWidget 
         buttons->addStretch();
         grid->addLayout(buttons, 0, 2, row, 1);
     }
-
-    m_url->addItems(UrlListEntries());
-    m_url->setCurrentIndex(-1);
-    m_url->clearEditText();
-    m_file->setFocus();
 }
 
 ImageFields ImageForm::fields() const

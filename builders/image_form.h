@@ -8,6 +8,7 @@
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -36,6 +37,28 @@ protected:
     void closing() override;
 
 private:
+    // The frames the builders below make, for placeFrames to lay out.
+    struct Frames {
+        QGroupBox *file = nullptr;
+        QGroupBox *alt = nullptr;
+        QGroupBox *clear = nullptr;
+        QGroupBox *align = nullptr;
+        std::array<QGroupBox *, ImageSpinCount> spins{};
+        QHBoxLayout *spinRow = nullptr;
+        QGroupBox *url = nullptr;
+        QGroupBox *note = nullptr;
+    };
+    QGroupBox *buildFileFrame(bool thumb);
+    QGroupBox *buildAltFrame();
+    QGroupBox *buildClearFrame();
+    QGroupBox *buildAlignFrame();
+    void buildSpins(Frames &frames);
+    QGroupBox *buildUrlFrame(bool thumb);
+    QGroupBox *buildNoteFrame();
+    // The buttons, and the frames in the variant's layout (a thumb nail shows
+    // only its two files).
+    void placeFrames(const Frames &frames);
+
     ImageVariant m_variant;
     QString m_selection;
     std::array<QString, ImageSpinCount> m_spins;
