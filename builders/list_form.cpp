@@ -44,8 +44,13 @@ QLineEdit *field(QWidget *parent, const QString &name, const QString &caption, i
 
 ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), QStringLiteral("List"), parent)
 {
-    auto *grid = new QGridLayout(this);
+    buildTypeFrame();
+    buildPanel();
+    buildButtons();
+}
 
+void ListForm::buildTypeFrame()
+{
     m_typeFrame = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("List Type"));
     auto *typeLayout = new QVBoxLayout(m_typeFrame);
     const char *const captions[3] = {"Ordered", "Unordered", "Definition"};
@@ -60,17 +65,38 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
         connect(option, &QRadioButton::clicked, this, [this, kind] { chooseType(kind); });
         m_options[size_t(i)] = option;
     }
+}
 
+void ListForm::buildPanel()
+{
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Panel"));
     auto *panel = new QGridLayout(m_panel);
     panel->setContentsMargins(0, 0, 0, 0);
 
+    buildMainFrames();
+    buildItemFrames();
+
+    panel->addWidget(m_mainTypeFrame, 0, 0);
+    panel->addWidget(m_mainStartFrame, 0, 1);
+    panel->addWidget(m_itemNumberFrame, 0, 2);
+    panel->addWidget(m_itemFrame, 1, 0, 1, 3);
+    panel->addWidget(m_subFrame, 2, 0, 2, 2);
+    panel->addWidget(m_subTypeFrame, 2, 2);
+    panel->addWidget(m_subStartFrame, 3, 2);
+    panel->addWidget(m_definitionFrame, 4, 0, 1, 3);
+    panel->setRowStretch(5, 1);
+    m_definitionFrame->hide();
+    m_panel->hide();
+}
+
+void ListForm::buildMainFrames()
+{
     m_mainTypeFrame = makeFrame(m_panel, QStringLiteral("MainTypeFrame"), QStringLiteral("Main List Type"));
-    m_combo1 = new QComboBox(m_mainTypeFrame);
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->setAccessibleName(QStringLiteral("Main List Type"));
-    (new QVBoxLayout(m_mainTypeFrame))->addWidget(m_combo1);
+    m_mainType = new QComboBox(m_mainTypeFrame);
+    m_mainType->setObjectName(QStringLiteral("Combo1"));
+    m_mainType->setAccessibleName(QStringLiteral("Main List Type"));
+    (new QVBoxLayout(m_mainTypeFrame))->addWidget(m_mainType);
 
     m_mainStartFrame = makeFrame(m_panel, QStringLiteral("MainStartFrame"), QStringLiteral("Main List Start"));
     m_mainStart = makeSpinValue(m_mainStartFrame, QStringLiteral("Label1(0)"), QString(), m_mainStartFrame->title());
@@ -80,13 +106,17 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
         [this] { m_mainStart->setText(StartDown(m_mainStart->text())); });
     (new QVBoxLayout(m_mainStartFrame))->addWidget(spinRow(m_mainStart, mainSpin));
 
-    auto *itemFrame = makeFrame(m_panel, QStringLiteral("ItemNumberFrame"), QStringLiteral("Edit List Item"));
-    m_itemNumber = makeSpinValue(itemFrame, QStringLiteral("Label1(1)"), QStringLiteral("1"), itemFrame->title());
+    m_itemNumberFrame = makeFrame(m_panel, QStringLiteral("ItemNumberFrame"), QStringLiteral("Edit List Item"));
+    m_itemNumber =
+        makeSpinValue(m_itemNumberFrame, QStringLiteral("Label1(1)"), QStringLiteral("1"), m_itemNumberFrame->title());
     const Spin itemSpin = makeSpin(
-        itemFrame, QStringLiteral("SpinUp(1)"), QStringLiteral("SpinDown(1)"), [this] { showItem(ItemUp(m_item)); },
-        [this] { showItem(ItemDown(m_item)); });
-    (new QVBoxLayout(itemFrame))->addWidget(spinRow(m_itemNumber, itemSpin));
+        m_itemNumberFrame, QStringLiteral("SpinUp(1)"), QStringLiteral("SpinDown(1)"),
+        [this] { showItem(ItemUp(m_item)); }, [this] { showItem(ItemDown(m_item)); });
+    (new QVBoxLayout(m_itemNumberFrame))->addWidget(spinRow(m_itemNumber, itemSpin));
+}
 
+void ListForm::buildItemFrames()
+{
     m_itemFrame = makeFrame(m_panel, QStringLiteral("ItemFrame"), QStringLiteral("Main List Item 1"));
     auto *itemLayout = new QVBoxLayout(m_itemFrame);
     m_subFrame = makeFrame(m_panel, QStringLiteral("SubFrame"), QStringLiteral("Sub List 1"));
@@ -147,20 +177,10 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
     subStartLayout->addLayout(arrows);
     subStartLayout->addStretch();
     subStartLayout->setAlignment(Qt::AlignTop);
+}
 
-    panel->addWidget(m_mainTypeFrame, 0, 0);
-    panel->addWidget(m_mainStartFrame, 0, 1);
-    panel->addWidget(itemFrame, 0, 2);
-    m_itemNumberFrame = itemFrame;
-    panel->addWidget(m_itemFrame, 1, 0, 1, 3);
-    panel->addWidget(m_subFrame, 2, 0, 2, 2);
-    panel->addWidget(m_subTypeFrame, 2, 2);
-    panel->addWidget(m_subStartFrame, 3, 2);
-    panel->addWidget(m_definitionFrame, 4, 0, 1, 3);
-    panel->setRowStretch(5, 1);
-    m_definitionFrame->hide();
-    m_panel->hide();
-
+void ListForm::buildButtons()
+{
     m_ok = makeButton(this, QStringLiteral("Button(0)"), QStringLiteral("OK"));
     m_cancel = makeButton(this, QStringLiteral("Button(1)"), QStringLiteral("Cancel"));
     m_help = makeHelpButton(this, QStringLiteral("Button(2)"));
@@ -174,6 +194,7 @@ ListForm::ListForm(QWidget *parent) : BuilderDialog(QStringLiteral("ListForm"), 
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_help);
     buttons->addStretch();
+    auto *grid = new QGridLayout(this);
     grid->addWidget(m_typeFrame, 0, 0);
     grid->addWidget(m_panel, 0, 0);
     grid->addLayout(buttons, 0, 1);
@@ -220,8 +241,8 @@ void ListForm::chooseType(ListFields::Kind kind)
         m_itemNumberFrame->setMaximumWidth(m_itemNumberFrame->sizeHint().width());
     } else {
         const QStringList names = ListTypeNames(kind);
-        m_combo1->addItems(names);
-        m_combo1->setCurrentIndex(0);
+        m_mainType->addItems(names);
+        m_mainType->setCurrentIndex(0);
         for (SlotControls &s : m_slots) {
             s.combo2->addItems(names);
             s.combo2->setCurrentIndex(0);
@@ -282,7 +303,7 @@ ListFields ListForm::fields() const
 {
     ListFields f;
     f.kind = m_kind;
-    f.type = m_combo1->currentText();
+    f.type = m_mainType->currentText();
     f.start = m_mainStart->text();
     for (int i = 0; i < 10; ++i) {
         const SlotControls &s = m_slots[size_t(i)];

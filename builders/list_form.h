@@ -43,6 +43,13 @@ private:
         QLineEdit *text3;
     };
 
+    // One builder per part of the window: the list type first, then the
+    // panel it opens into, then the buttons.
+    void buildTypeFrame();
+    void buildPanel();
+    void buildMainFrames();
+    void buildItemFrames();
+    void buildButtons();
     void recaption();
     void grow();
 
@@ -51,7 +58,7 @@ private:
     QGroupBox *m_typeFrame;
     std::array<QRadioButton *, 3> m_options;
     QWidget *m_panel;
-    QComboBox *m_combo1;
+    QComboBox *m_mainType;
     QLabel *m_mainStart;
     QLabel *m_itemNumber;
     QGroupBox *m_mainTypeFrame;
