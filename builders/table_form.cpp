@@ -65,19 +65,52 @@ TableForm::TableForm(QWidget *parent)
     : BuilderDialog(QStringLiteral("TableForm"), QStringLiteral("Custom Table"), parent)
 {
     platform::screen::Hourglass busy;
-    int frames = 0;
-    auto nextFrame = [&frames](QWidget *parent, const QString &caption) {
-        return makeFrame(parent, QStringLiteral("Frame1(%1)").arg(frames++), caption);
-    };
-    int buttons = 0;
-    // Spin buttons Button(0) .. Button(19): the even ones step up.
-    auto nextSpin = [this, &buttons](QWidget *parent, std::function<void()> up, std::function<void()> down) {
-        const Spin s = makeSpin(parent, QStringLiteral("Button(%1)").arg(buttons),
-                                QStringLiteral("Button(%1)").arg(buttons + 1), std::move(up), std::move(down));
-        buttons += 2;
-        return s;
-    };
+    QHBoxLayout *tableRow = buildTableRow();
+    QGroupBox *captionFrame = buildCaptionFrame();
+    QGroupBox *editRowFrame = buildEditRowFrame();
+    buildRowFrame();
 
+    QPushButton *ok = makeButton(this, QStringLiteral("Command1(0)"), QStringLiteral("OK"));
+    QPushButton *cancel = makeButton(this, QStringLiteral("Command1(1)"), QStringLiteral("Cancel"));
+    QPushButton *help = makeHelpButton(this, QStringLiteral("Command1(2)"));
+    QPushButton *view = makeButton(this, QStringLiteral("Command1(3)"), QStringLiteral("View Table"));
+    connect(ok, &QPushButton::clicked, this, &TableForm::pressOk);
+    connect(cancel, &QPushButton::clicked, this, &TableForm::reject);
+    connect(view, &QPushButton::clicked, this, &TableForm::viewTable);
+
+    auto *grid = new QGridLayout(this);
+    grid->addLayout(tableRow, 0, 0, 1, 2);
+    grid->addWidget(captionFrame, 1, 0);
+    grid->addWidget(editRowFrame, 1, 1);
+    grid->addWidget(m_rowFrame, 2, 0, 1, 2);
+    auto *buttonColumn = new QVBoxLayout;
+    buttonColumn->addWidget(ok);
+    buttonColumn->addWidget(cancel);
+    buttonColumn->addWidget(help);
+    buttonColumn->addWidget(view);
+    buttonColumn->addStretch();
+    grid->addLayout(buttonColumn, 0, 2, 3, 1);
+
+    m_caption->setFocus();
+
+    m_caption->setFocus();
+}
+
+QGroupBox *TableForm::nextFrame(QWidget *parent, const QString &caption)
+{
+    return makeFrame(parent, QStringLiteral("Frame1(%1)").arg(m_frameCount++), caption);
+}
+
+BuilderDialog::Spin TableForm::nextSpin(QWidget *parent, std::function<void()> up, std::function<void()> down)
+{
+    const Spin s = makeSpin(parent, QStringLiteral("Button(%1)").arg(m_spinButtonCount),
+                            QStringLiteral("Button(%1)").arg(m_spinButtonCount + 1), std::move(up), std::move(down));
+    m_spinButtonCount += 2;
+    return s;
+}
+
+QHBoxLayout *TableForm::buildTableRow()
+{
     // The table.
     auto *tableRow = new QHBoxLayout;
     const char *const tableCaptions[4] = {"Table Width", "Border Width", "Cell Spacing", "Cell Padding"};
@@ -91,87 +124,112 @@ TableForm::TableForm(QWidget *parent)
         layOutSpin(f, m_tableLabels[size_t(i)], s.up, s.down);
         tableRow->addWidget(f);
     }
+    return tableRow;
+}
+
+QGroupBox *TableForm::buildCaptionFrame()
+{
     QGroupBox *captionFrame = nextFrame(this, QStringLiteral("Caption"));
     m_caption = new QLineEdit(captionFrame);
     m_caption->setObjectName(QStringLiteral("Text1"));
     m_caption->setAccessibleName(captionFrame->title());
     m_caption->setMinimumWidth(kCaptionWidth);
     (new QVBoxLayout(captionFrame))->addWidget(m_caption);
+    return captionFrame;
+}
+
+QGroupBox *TableForm::buildEditRowFrame()
+{
     QGroupBox *editRowFrame = nextFrame(this, QStringLiteral("Edit Row"));
     m_tableLabels[4] =
         makeSpinValue(editRowFrame, QStringLiteral("Label1(4)"), QStringLiteral("1"), editRowFrame->title(), 40);
-    {
-        const Spin s = nextSpin(
-            editRowFrame, [this] { showRow(ItemUp(m_row)); }, [this] { showRow(ItemDown(m_row)); });
-        layOutSpin(editRowFrame, m_tableLabels[4], s.up, s.down);
-    }
+    const Spin s = nextSpin(
+        editRowFrame, [this] { showRow(ItemUp(m_row)); }, [this] { showRow(ItemDown(m_row)); });
+    layOutSpin(editRowFrame, m_tableLabels[4], s.up, s.down);
+    return editRowFrame;
+}
 
+void TableForm::buildRowFrame()
+{
     // The row slots: every place of the row frame is a stack holding that
     // control of all ten rows, and the visible row picks the same page in
     // all of them.
     m_rowFrame = nextFrame(this, QStringLiteral("Row 1"));
-    const QStringList horizontal = HorizontalAlignments();
-    const QStringList vertical = VerticalAlignments();
-    auto combos = [this, &nextFrame, &horizontal, &vertical](QWidget *parent, int index, bool isVertical) {
-        const QString caption =
-            isVertical ? QStringLiteral("Vertical Alignment") : QStringLiteral("Horizontal Alignment");
-        QGroupBox *f = nextFrame(parent, caption);
-        QStackedWidget *stack = rowStack(f);
-        for (int i = 0; i < kSlots; ++i) {
-            auto *c = new QComboBox(stack);
-            c->setObjectName(QStringLiteral("Combo%1(%2)").arg(index + 1).arg(i));
-            c->setAccessibleName(caption);
-            c->addItems(isVertical ? vertical : horizontal);
-            c->setCurrentIndex(-1);
-            stack->addWidget(c);
-            m_slots[size_t(i)].combo[index] = c;
-        }
-        (new QVBoxLayout(f))->addWidget(stack);
-        return f;
-    };
-    auto rowSpin = [this, &nextFrame, &nextSpin](QWidget *parent, RowValue which, const char *label,
-                                                 const QString &caption) {
-        QGroupBox *f = nextFrame(parent, caption);
-        QStackedWidget *stack = rowStack(f);
-        for (int i = 0; i < kSlots; ++i) {
-            QLabel *l = makeSpinValue(stack, slotName(label, i), QString(), caption, 40);
-            stack->addWidget(l);
-            m_slots[size_t(i)].spins[int(which)] = l;
-        }
-        const Spin s = nextSpin(
-            f, [this, which] { stepRow(which, true); }, [this, which] { stepRow(which, false); });
-        layOutSpin(f, stack, s.up, s.down);
-        return f;
-    };
-
     auto *rowAlign = new QHBoxLayout;
-    rowAlign->addWidget(combos(m_rowFrame, 0, false));
-    rowAlign->addWidget(combos(m_rowFrame, 1, true));
+    rowAlign->addWidget(alignmentFrame(m_rowFrame, 0, false));
+    rowAlign->addWidget(alignmentFrame(m_rowFrame, 1, true));
     rowAlign->addStretch();
 
+    QGroupBox *heading = buildHeadingFrame();
+    QGroupBox *data = buildDataFrame();
+    auto *rowLayout = new QGridLayout(m_rowFrame);
+    rowLayout->addLayout(rowAlign, 0, 0, 1, 2);
+    rowLayout->addWidget(heading, 1, 0);
+    rowLayout->addWidget(data, 1, 1);
+}
+
+QGroupBox *TableForm::alignmentFrame(QWidget *parent, int index, bool isVertical)
+{
+    const QString caption = isVertical ? QStringLiteral("Vertical Alignment") : QStringLiteral("Horizontal Alignment");
+    QGroupBox *f = nextFrame(parent, caption);
+    QStackedWidget *stack = rowStack(f);
+    const QStringList entries = isVertical ? VerticalAlignments() : HorizontalAlignments();
+    for (int i = 0; i < kSlots; ++i) {
+        auto *c = new QComboBox(stack);
+        c->setObjectName(QStringLiteral("Combo%1(%2)").arg(index + 1).arg(i));
+        c->setAccessibleName(caption);
+        c->addItems(entries);
+        c->setCurrentIndex(-1);
+        stack->addWidget(c);
+        m_slots[size_t(i)].combo[index] = c;
+    }
+    (new QVBoxLayout(f))->addWidget(stack);
+    return f;
+}
+
+QGroupBox *TableForm::rowSpinFrame(QWidget *parent, RowValue which, const char *label, const QString &caption)
+{
+    QGroupBox *f = nextFrame(parent, caption);
+    QStackedWidget *stack = rowStack(f);
+    for (int i = 0; i < kSlots; ++i) {
+        QLabel *l = makeSpinValue(stack, slotName(label, i), QString(), caption, 40);
+        stack->addWidget(l);
+        m_slots[size_t(i)].spins[int(which)] = l;
+    }
+    const Spin s = nextSpin(
+        f, [this, which] { stepRow(which, true); }, [this, which] { stepRow(which, false); });
+    layOutSpin(f, stack, s.up, s.down);
+    return f;
+}
+
+QGroupBox *TableForm::buildHeadingFrame()
+{
     QGroupBox *heading = nextFrame(m_rowFrame, QStringLiteral("Heading"));
     QGroupBox *headingText = nextFrame(heading, QStringLiteral("Heading Text"));
-    {
-        QStackedWidget *stack = rowStack(headingText);
-        for (int i = 0; i < kSlots; ++i) {
-            auto *e = new QLineEdit(stack);
-            e->setObjectName(slotName("Text2", i));
-            e->setAccessibleName(headingText->title());
-            e->setMinimumWidth(kTextWidth);
-            stack->addWidget(e);
-            m_slots[size_t(i)].heading = e;
-        }
-        (new QVBoxLayout(headingText))->addWidget(stack);
+    QStackedWidget *stack = rowStack(headingText);
+    for (int i = 0; i < kSlots; ++i) {
+        auto *e = new QLineEdit(stack);
+        e->setObjectName(slotName("Text2", i));
+        e->setAccessibleName(headingText->title());
+        e->setMinimumWidth(kTextWidth);
+        stack->addWidget(e);
+        m_slots[size_t(i)].heading = e;
     }
+    (new QVBoxLayout(headingText))->addWidget(stack);
     auto *headingGrid = new QGridLayout(heading);
     headingGrid->addWidget(headingText, 0, 0, 1, 2);
-    headingGrid->addWidget(combos(heading, 2, false), 1, 0);
-    headingGrid->addWidget(combos(heading, 3, true), 1, 1);
-    headingGrid->addWidget(rowSpin(heading, RowValue::HeadRowSpan, "Label2", QStringLiteral("Span Rows")), 2, 0);
-    headingGrid->addWidget(rowSpin(heading, RowValue::HeadColSpan, "Label3", QStringLiteral("Span Columns")), 2, 1);
-    headingGrid->addWidget(rowSpin(heading, RowValue::HeadWidth, "Label4", QStringLiteral("Column Width")), 3, 0);
+    headingGrid->addWidget(alignmentFrame(heading, 2, false), 1, 0);
+    headingGrid->addWidget(alignmentFrame(heading, 3, true), 1, 1);
+    headingGrid->addWidget(rowSpinFrame(heading, RowValue::HeadRowSpan, "Label2", QStringLiteral("Span Rows")), 2, 0);
+    headingGrid->addWidget(rowSpinFrame(heading, RowValue::HeadColSpan, "Label3", QStringLiteral("Span Columns")), 2,
+                           1);
+    headingGrid->addWidget(rowSpinFrame(heading, RowValue::HeadWidth, "Label4", QStringLiteral("Column Width")), 3, 0);
     headingGrid->setRowStretch(4, 1);
+    return heading;
+}
 
+QGroupBox *TableForm::buildDataFrame()
+{
     QGroupBox *data = nextFrame(m_rowFrame, QStringLiteral("Data"));
     QStackedWidget *entries = rowStack(data);
     QStackedWidget *lists = rowStack(data);
@@ -198,38 +256,11 @@ TableForm::TableForm(QWidget *parent)
     entryRow->addWidget(add);
     dataGrid->addLayout(entryRow, 0, 0, 1, 2);
     dataGrid->addWidget(lists, 1, 0, 1, 2);
-    dataGrid->addWidget(combos(data, 4, false), 2, 0);
-    dataGrid->addWidget(combos(data, 5, true), 2, 1);
-    dataGrid->addWidget(rowSpin(data, RowValue::DataRowSpan, "Label5", QStringLiteral("Span Rows")), 3, 0);
-    dataGrid->addWidget(rowSpin(data, RowValue::DataColSpan, "Label6", QStringLiteral("Span Colunms")), 3, 1);
-
-    auto *rowLayout = new QGridLayout(m_rowFrame);
-    rowLayout->addLayout(rowAlign, 0, 0, 1, 2);
-    rowLayout->addWidget(heading, 1, 0);
-    rowLayout->addWidget(data, 1, 1);
-
-    QPushButton *ok = makeButton(this, QStringLiteral("Command1(0)"), QStringLiteral("OK"));
-    QPushButton *cancel = makeButton(this, QStringLiteral("Command1(1)"), QStringLiteral("Cancel"));
-    QPushButton *help = makeHelpButton(this, QStringLiteral("Command1(2)"));
-    QPushButton *view = makeButton(this, QStringLiteral("Command1(3)"), QStringLiteral("View Table"));
-    connect(ok, &QPushButton::clicked, this, &TableForm::pressOk);
-    connect(cancel, &QPushButton::clicked, this, &TableForm::reject);
-    connect(view, &QPushButton::clicked, this, &TableForm::viewTable);
-
-    auto *grid = new QGridLayout(this);
-    grid->addLayout(tableRow, 0, 0, 1, 2);
-    grid->addWidget(captionFrame, 1, 0);
-    grid->addWidget(editRowFrame, 1, 1);
-    grid->addWidget(m_rowFrame, 2, 0, 1, 2);
-    auto *buttonColumn = new QVBoxLayout;
-    buttonColumn->addWidget(ok);
-    buttonColumn->addWidget(cancel);
-    buttonColumn->addWidget(help);
-    buttonColumn->addWidget(view);
-    buttonColumn->addStretch();
-    grid->addLayout(buttonColumn, 0, 2, 3, 1);
-
-    m_caption->setFocus();
+    dataGrid->addWidget(alignmentFrame(data, 4, false), 2, 0);
+    dataGrid->addWidget(alignmentFrame(data, 5, true), 2, 1);
+    dataGrid->addWidget(rowSpinFrame(data, RowValue::DataRowSpan, "Label5", QStringLiteral("Span Rows")), 3, 0);
+    dataGrid->addWidget(rowSpinFrame(data, RowValue::DataColSpan, "Label6", QStringLiteral("Span Colunms")), 3, 1);
+    return data;
 }
 
 QStackedWidget *TableForm::rowStack(QWidget *parent)

@@ -4,9 +4,11 @@
 #include "builders/custom_table.h"
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -44,11 +46,27 @@ private:
         QLabel *spins[5];    // Label2 .. Label6, by RowValue
     };
 
+    // The frames and spin buttons are numbered in the order they are made.
+    QGroupBox *nextFrame(QWidget *parent, const QString &caption);
+    Spin nextSpin(QWidget *parent, std::function<void()> up, std::function<void()> down);
+    // One builder per part of the window, in the order they are made.
+    QHBoxLayout *buildTableRow();
+    QGroupBox *buildCaptionFrame();
+    QGroupBox *buildEditRowFrame();
+    void buildRowFrame();
+    QGroupBox *buildHeadingFrame();
+    QGroupBox *buildDataFrame();
+    // A frame of one alignment box per row slot (Combo<index + 1>).
+    QGroupBox *alignmentFrame(QWidget *parent, int index, bool isVertical);
+    // A frame of one spin value per row slot, named `label`, and its arrows.
+    QGroupBox *rowSpinFrame(QWidget *parent, RowValue which, const char *label, const QString &caption);
     void stepTable(TableValue which, bool up);
     void stepRow(RowValue which, bool up);
     QStackedWidget *rowStack(QWidget *parent);
 
     int m_row = 1;
+    int m_frameCount = 0;
+    int m_spinButtonCount = 0;
     std::array<QString, 4> m_table;                // by TableValue
     std::array<std::array<QString, 5>, 10> m_rows; // by slot, then RowValue
     std::array<QLabel *, 5> m_tableLabels{};       // Label1(0) .. Label1(4)
