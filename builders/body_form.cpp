@@ -132,8 +132,33 @@ BodyForm::BodyForm(ColourPickerKind kind, QWidget *caller, std::function<void(co
 
 void BodyForm::build()
 {
-    auto *grid = new QGridLayout(this);
+    buildChooseFrame();
+    buildTargetsFrame();
+    buildImageFrame();
 
+    QPushButton *ok = makeButton(this, QStringLiteral("Command1(0)"), QStringLiteral("OK"));
+    QPushButton *cancel = makeButton(this, QStringLiteral("Command1(1)"), QStringLiteral("Cancel"));
+    m_help = makeHelpButton(this, QStringLiteral("Command1(2)"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &BodyForm::pressOk);
+    connect(cancel, &QPushButton::clicked, this, &BodyForm::reject);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(m_chooseFrame, 0, 0);
+    grid->addWidget(m_targetsFrame, 1, 0);
+    grid->addWidget(m_imageFrame, 2, 0);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_help);
+    buttons->addStretch();
+    grid->addLayout(buttons, 0, 1, 3, 1);
+
+    showColour();
+}
+
+void BodyForm::buildChooseFrame()
+{
     m_chooseFrame = frame(this, QStringLiteral("Frame1(0)"), QStringLiteral("Choose Colour"));
     auto *choose = new QGridLayout(m_chooseFrame);
     for (int i = 0; i < 3; ++i) {
@@ -170,7 +195,10 @@ void BodyForm::build()
     m_swatch->setFrameShape(QFrame::Box);
     m_swatch->setMinimumSize(64, 48);
     choose->addWidget(m_swatch, 0, 4, 5, 1);
+}
 
+void BodyForm::buildTargetsFrame()
+{
     m_targetsFrame = frame(this, QStringLiteral("Frame1(1)"), QStringLiteral("Set Colours"));
     auto *targets = new QGridLayout(m_targetsFrame);
     m_targets = new QButtonGroup(this);
@@ -196,7 +224,10 @@ void BodyForm::build()
     }
     targets->addWidget(m_previewArea, 0, 1, ColourTargetCount, 1);
     targets->setColumnStretch(1, 1);
+}
 
+void BodyForm::buildImageFrame()
+{
     m_imageFrame = frame(this, QStringLiteral("Frame1(2)"), QStringLiteral("Background Image"));
     auto *image = new QHBoxLayout(m_imageFrame);
     m_picture = new QLineEdit(m_imageFrame);
@@ -207,25 +238,6 @@ void BodyForm::build()
     QPushButton *browseButton = makeButton(m_imageFrame, QStringLiteral("Command1(3)"), QStringLiteral("Browse"));
     connect(browseButton, &QPushButton::clicked, this, &BodyForm::browse);
     image->addWidget(browseButton);
-
-    QPushButton *ok = makeButton(this, QStringLiteral("Command1(0)"), QStringLiteral("OK"));
-    QPushButton *cancel = makeButton(this, QStringLiteral("Command1(1)"), QStringLiteral("Cancel"));
-    m_help = makeHelpButton(this, QStringLiteral("Command1(2)"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &BodyForm::pressOk);
-    connect(cancel, &QPushButton::clicked, this, &BodyForm::reject);
-
-    grid->addWidget(m_chooseFrame, 0, 0);
-    grid->addWidget(m_targetsFrame, 1, 0);
-    grid->addWidget(m_imageFrame, 2, 0);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_help);
-    buttons->addStretch();
-    grid->addLayout(buttons, 0, 1, 3, 1);
-
-    showColour();
 }
 
 BodyFields BodyForm::fields() const

@@ -50,6 +50,11 @@ protected:
 
 private:
     void build();
+    // One builder per frame: the colour chooser, the colour targets with
+    // their preview, the background image.
+    void buildChooseFrame();
+    void buildTargetsFrame();
+    void buildImageFrame();
     void showColour();
     void paintPreview();
 

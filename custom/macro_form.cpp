@@ -49,6 +49,38 @@ MacroForm::MacroForm(ListDialogMode mode, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &MacroForm::onSelection);
 
+    buildButtons(words);
+    buildFields(words);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_list, 1);
+    auto *saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(m_buttons[6]);
+    left->addLayout(saveRow);
+    auto *right = new QVBoxLayout;
+    for (int i : {0, 1, 2, 3, 4, 5})
+        right->addWidget(m_buttons[i]);
+    right->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    layout->addLayout(top, 1);
+    layout->addWidget(m_fields);
+
+    setFixedWidth(kWidth);
+    // A list that cannot be read is reported once the dialog is up, and
+    // its file is not written while the dialog has not read it.
+    readWhileBuilding([this] { m_names.load(); });
+    showNames();
+    enterBrowseState();
+}
+
+void MacroForm::buildButtons(const ListDialogWords &words)
+{
     const QString captions[7] = {QStringLiteral("New"),    QStringLiteral("Edit"),  words.thirdButton,
                                  QStringLiteral("Delete"), QStringLiteral("Close"), QString(),
                                  words.saveButton};
@@ -64,7 +96,10 @@ MacroForm::MacroForm(ListDialogMode mode, QWidget *parent)
     connect(m_buttons[3], &QPushButton::clicked, this, &MacroForm::pressDelete);
     connect(m_buttons[4], &QPushButton::clicked, this, &MacroForm::pressCloseOrCancel);
     connect(m_buttons[6], &QPushButton::clicked, this, &MacroForm::pressSave);
+}
 
+void MacroForm::buildFields(const ListDialogWords &words)
+{
     // The fields below the list, shown in the edit state only.
     m_fields = new QWidget(this);
     m_fields->setObjectName(QStringLiteral("Fields"));
@@ -92,32 +127,6 @@ MacroForm::MacroForm(ListDialogMode mode, QWidget *parent)
     // Typing a name opens the text; typing a text allows saving.
     connect(m_name, &QLineEdit::textChanged, this, [this] { m_text->setEnabled(true); });
     connect(m_text, &QLineEdit::textChanged, this, [this] { m_buttons[6]->setEnabled(true); });
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_list, 1);
-    auto *saveRow = new QHBoxLayout;
-    saveRow->addStretch();
-    saveRow->addWidget(m_buttons[6]);
-    left->addLayout(saveRow);
-    auto *right = new QVBoxLayout;
-    for (int i : {0, 1, 2, 3, 4, 5})
-        right->addWidget(m_buttons[i]);
-    right->addStretch();
-    auto *top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addLayout(right);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
-    layout->addLayout(top, 1);
-    layout->addWidget(m_fields);
-
-    setFixedWidth(kWidth);
-    // A list that cannot be read is reported once the dialog is up, and
-    // its file is not written while the dialog has not read it.
-    readWhileBuilding([this] { m_names.load(); });
-    showNames();
-    enterBrowseState();
 }
 
 void MacroForm::showNames()

@@ -47,6 +47,9 @@ public:
     void done(int result) override;
 
 private:
+    // The buttons, and the fields below the list, in their words for the mode.
+    void buildButtons(const ListDialogWords &words);
+    void buildFields(const ListDialogWords &words);
     void enterEditState();
     void enterBrowseState();
     void showNames();
