@@ -1,7 +1,9 @@
 #include "builders/body_form.h"
 
 #include "builders/builder_commands.h"
+#include "builders/font_form.h"
 #include "builders/insertion.h"
+#include "builders/table_template_form.h"
 #include "core/command_names.h"
 #include "core/commands.h"
 #include "core/dialog_mode.h"
@@ -99,11 +101,12 @@ void ink(QWidget *w, const QColor &colour)
     w->setPalette(p);
 }
 
-QWidget *loadedWindow(const QString &name)
+// The loaded dialog of type T, if any.
+template <typename T> T *loadedDialog()
 {
     for (QWidget *w : platform::Forms::loaded()) {
-        if (w->objectName() == name)
-            return w;
+        if (auto *dialog = qobject_cast<T *>(w))
+            return dialog;
     }
     return nullptr;
 }
@@ -374,29 +377,20 @@ void ShowColourPicker(ColourPickerKind kind, QWidget *caller, std::function<void
 void ShowBodyForm()
 {
     const DialogMode mode = CurrentDialogMode();
-    // A picker asked for through the dialog mode hands its colour to the
-    // dialog that asked, as that dialog's fields are named.
+    // A picker asked for through the dialog mode is the asking dialog's own
+    // colour choice: it hands the colour to that dialog's fields.
     if (mode == DialogMode::Font) {
-        QWidget *font = loadedWindow(QStringLiteral("FormatText"));
-        ShowColourPicker(ColourPickerKind::FontColour, font, [font = QPointer<QWidget>(font)](const PickedColour &c) {
-            if (font) {
-                if (auto *box = font->findChild<QLineEdit *>(QStringLiteral("Text1")))
-                    box->setText(c.text);
-            }
-        });
+        if (FontForm *font = loadedDialog<FontForm>())
+            font->chooseColour();
+        else
+            ShowColourPicker(ColourPickerKind::FontColour, nullptr, [](const PickedColour &) {});
         return;
     }
     if (mode == DialogMode::TableTemplate) {
-        QWidget *table = loadedWindow(QStringLiteral("TableTemplate"));
-        ShowColourPicker(ColourPickerKind::CellColour, table,
-                         [table = QPointer<QWidget>(table)](const PickedColour &c) {
-                             if (!table)
-                                 return;
-                             if (auto *text = table->findChild<QLabel *>(QStringLiteral("Label2")))
-                                 text->setText(c.text);
-                             if (auto *swatch = table->findChild<QWidget *>(QStringLiteral("Picture1(2)")))
-                                 fill(swatch, c.colour);
-                         });
+        if (TableTemplateForm *table = loadedDialog<TableTemplateForm>())
+            table->chooseColour();
+        else
+            ShowColourPicker(ColourPickerKind::CellColour, nullptr, [](const PickedColour &) {});
         return;
     }
     BuilderDialog::open<BodyForm>();

@@ -6,6 +6,7 @@
 #include "builders/font_tag.h"
 #include "builders/head_form.h"
 #include "builders/head_tag.h"
+#include "builders/table_template_form.h"
 #include "core/command_names.h"
 #include "core/commands.h"
 #include "core/program.h"
@@ -427,31 +428,44 @@ private Q_SLOTS:
         QVERIFY(mainWindowFree());
     }
 
-    // The table template dialog asks through the dialog mode: the colour goes
-    // into its colour text and its swatch.
-    void cellColourByDialogMode()
+    // A dialog may also ask through the dialog mode: the picker serves the
+    // open dialog of that mode, whose fields take the colour.
+    void colourByDialogMode_data()
     {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("pickerTitle");
+        QTest::addColumn<QString>("textField");
+        QTest::newRow("font") << int(DialogMode::Font) << "Font Colour"
+                              << "Text1";
+        QTest::newRow("table template") << int(DialogMode::TableTemplate) << "Cell Colour"
+                                        << "Label2";
+    }
+    void colourByDialogMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, pickerTitle);
+        QFETCH(QString, textField);
         TestEnvironment env;
         openDocument(env, QString());
-        auto *table = new BodyForm;
-        table->setObjectName(QStringLiteral("TableTemplate"));
-        auto *text = new QLabel(table);
-        text->setObjectName(QStringLiteral("Label2"));
-        auto *swatch = new QLabel(table);
-        swatch->setObjectName(QStringLiteral("Picture1(2)"));
-        table->showBuilder();
-        SetDialogMode(DialogMode::TableTemplate);
+        BuilderDialog *asking = nullptr;
+        if (DialogMode(mode) == DialogMode::Font)
+            asking = BuilderDialog::open<FontForm>(kFaces);
+        else
+            asking = BuilderDialog::open<TableTemplateForm>();
+        SetDialogMode(DialogMode(mode));
         ShowDialog(cmd::BodyTag);
-        BodyForm *picker = loaded<BodyForm>(QStringLiteral("Cell Colour"));
+        BodyForm *picker = loaded<BodyForm>(pickerTitle);
         QVERIFY(picker);
-        QVERIFY(!table->isEnabled());
+        QVERIFY(!asking->isEnabled());
         setBars(picker, 0, 0, 255);
         picker->pressOk();
         flushEvents();
-        QCOMPARE(text->text(), QStringLiteral("#0000FF"));
-        QCOMPARE(swatch->palette().color(QPalette::Window), QColor(0, 0, 255));
-        QVERIFY(table->isEnabled());
-        table->reject();
+        QCOMPARE(asking->findChild<QWidget *>(textField)->property("text").toString(), QStringLiteral("#0000FF"));
+        if (DialogMode(mode) == DialogMode::TableTemplate)
+            QCOMPARE(child<QLabel>(asking, QStringLiteral("Picture1(2)"))->palette().color(QPalette::Window),
+                     QColor(0, 0, 255));
+        QVERIFY(asking->isEnabled());
+        asking->reject();
         flushEvents();
     }
 
