@@ -12,7 +12,6 @@
 #include "documents/document_window.h"
 #include "documents/text_box.h"
 #include "platform/clipboard.h"
-#include "platform/forms.h"
 #include "platform/message_box.h"
 
 #include <QAction>
@@ -119,15 +118,15 @@ void toggleBar(QWidget *bar, int item)
         a->setChecked(show);
 }
 
-// Every loaded window's text box takes the size.
+// Every open document's text box takes the size.
 void fontSize(const QString &caption)
 {
     const int points = caption.toInt();
     if (points <= 0)
         return;
-    for (QWidget *w : platform::Forms::loaded()) {
-        IgnoreErrors([w, points] {
-            if (auto *text = w->findChild<QWidget *>(QStringLiteral("Text1"))) {
+    for (DocumentWindow *window : DocumentWindows()) {
+        IgnoreErrors([window, points] {
+            if (TextBox *text = window ? window->textBox() : nullptr) {
                 QFont font = text->font();
                 font.setPointSize(points);
                 text->setFont(font);
