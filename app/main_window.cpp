@@ -8,6 +8,7 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/file_drops.h"
+#include "documents/spelling.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/forms.h"
@@ -160,6 +161,9 @@ void MainWindow::load()
         LoadLimitsOption();
         o.spelling = SpellingFromWords(GetIni(ini::Options, ini::Spelling), GetIni(ini::Options, ini::Dictionary));
     });
+    // The dictionary is ready before the first page, and a missing one is
+    // named once, now.
+    IgnoreErrors([] { ProgramSpellChecker(); });
     IgnoreErrors([] {
         MainFrame &f = program().frame;
         const struct {

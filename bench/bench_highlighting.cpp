@@ -125,19 +125,8 @@ void type(benchmark::State &state, const QByteArray &bytes, int added)
     const QString typed = QStringLiteral("<b class=\"x\">caf&eacute;</b> ");
     std::vector<double> ms;
     for (auto _ : state) {
-        ms.clear();
         const int before = text->length();
-        for (int i = 0; i < 200; ++i) {
-            const QString key = typed.mid(i % typed.size(), 1);
-            QElapsedTimer clock;
-            clock.start();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
-            QApplication::sendEvent(text, &press);
-            QApplication::sendEvent(text, &release);
-            paint(doc);
-            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
-        }
+        ms = TimeKeys(doc, typed, 200);
         state.PauseTiming();
         if (!ExpectAdded(state, text, before, added))
             break;
@@ -146,7 +135,6 @@ void type(benchmark::State &state, const QByteArray &bytes, int added)
         text->setSelLength(0);
         state.ResumeTiming();
     }
-    std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
     doc->setChanged(false);

@@ -10,7 +10,13 @@
 #include "platform/message_box.h"
 #include "platform/program_start.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 BenchEnvironment::BenchEnvironment()
 {
@@ -73,4 +79,24 @@ bool ExpectAdded(benchmark::State &state, const TextBox *box, int before, int ad
 bool BenchFailed()
 {
     return g_failed;
+}
+
+std::vector<double> TimeKeys(DocumentWindow *document, const QString &keys, int count)
+{
+    TextBox *text = document->textBox();
+    std::vector<double> ms;
+    for (int i = 0; i < count; ++i) {
+        const QString key = keys.mid(i % keys.size(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(text, &press);
+        QApplication::sendEvent(text, &release);
+        text->viewport()->repaint();
+        QCoreApplication::processEvents();
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms;
 }

@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+class DocumentWindow;
 class TextBox;
 
 // A private program directory (d:\) and drive c: for a benchmark run, with
@@ -33,6 +36,11 @@ struct BenchDocument {
     MainWindow main;
     TextBox *box = nullptr;
 };
+
+// Milliseconds for each of `count` keys typed into the document's text box
+// as key presses (the characters of `keys` over and over), each from the
+// press to the end of the paint it brings; sorted, the fastest first.
+std::vector<double> TimeKeys(DocumentWindow *document, const QString &keys, int count);
 
 // A benchmark checks that its work had its effect (characters added, hits
 // replaced, bytes written): a figure for work that did nothing would time

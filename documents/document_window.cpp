@@ -6,6 +6,7 @@
 #include "documents/file_dialog.h"
 #include "documents/html_highlighter.h"
 #include "documents/line_number_margin.h"
+#include "documents/spelling_marks.h"
 #include "documents/tag_matcher.h"
 #include "documents/text_box.h"
 #include "platform/clock.h"
@@ -50,8 +51,8 @@ QFont DocumentFont()
 }
 
 DocumentWindow::DocumentWindow(QWidget *parent)
-    : QMdiSubWindow(parent), m_textBox(new TextBox(this)),
-      m_highlighter(new HtmlHighlighter(m_textBox, this)), m_lineNumbers(new LineNumberMargin(m_textBox))
+    : QMdiSubWindow(parent), m_textBox(new TextBox(this)), m_highlighter(new HtmlHighlighter(m_textBox, this)),
+      m_lineNumbers(new LineNumberMargin(m_textBox)), m_spelling(new SpellingMarks(m_textBox, m_highlighter))
 {
     setObjectName(QStringLiteral("TextForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,6 +80,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     applyColours();
     setHighlighting(program().options.highlight);
     setLineNumbers(program().options.lineNumbers);
+    setSpelling(SpellingOption().on);
     // A screen reader names the text by its document, from the first title on.
     connect(this, &QWidget::windowTitleChanged, m_textBox, &QWidget::setAccessibleName);
     m_textBox->setAccessibleName(windowTitle());
@@ -273,6 +275,11 @@ bool DocumentWindow::isHighlighting() const
 void DocumentWindow::setLineNumbers(bool on)
 {
     m_lineNumbers->setShown(on);
+}
+
+void DocumentWindow::setSpelling(bool on)
+{
+    m_spelling->setShown(on && ProgramSpellChecker());
 }
 
 void DocumentWindow::applyColours()

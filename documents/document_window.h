@@ -10,6 +10,7 @@
 
 class HtmlHighlighter;
 class LineNumberMargin;
+class SpellingMarks;
 class TextBox;
 
 // `DocumentWindow`: the window of one open document, a child of the main window's
@@ -62,6 +63,10 @@ public:
     bool isHighlighting() const;
     void setLineNumbers(bool on);
     LineNumberMargin *lineNumbers() const { return m_lineNumbers; }
+    // The marks of misspelt words, with the program's dictionary (none when
+    // it cannot be opened).
+    void setSpelling(bool on);
+    SpellingMarks *spelling() const { return m_spelling; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -78,6 +83,7 @@ private:
     TextBox *m_textBox;
     HtmlHighlighter *m_highlighter;
     LineNumberMargin *m_lineNumbers;
+    SpellingMarks *m_spelling;
     QColor m_matchBackground;
     bool m_matchPending = false; // the caret moved while a burst ran
     void reloadFromDisk();

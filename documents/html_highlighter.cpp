@@ -149,9 +149,30 @@ void HtmlHighlighter::setEnabled(bool enabled)
         clearAll();
 }
 
+void HtmlHighlighter::keepLineStates(bool keep)
+{
+    if (keep == m_keepStates)
+        return;
+    m_keepStates = keep;
+    if (m_enabled || !m_document)
+        return;
+    if (keep) {
+        restyle(m_document->begin(), m_document->characterCount());
+    } else {
+        for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next())
+            b.setUserState(-1);
+    }
+}
+
+html::LineState HtmlHighlighter::stateAtStart(const QTextBlock &block)
+{
+    const QTextBlock previous = block.previous();
+    return previous.isValid() ? lineState(previous) : html::TextState;
+}
+
 void HtmlHighlighter::onContentsChange(int position, int removed, int added)
 {
-    if (!m_enabled || !m_document)
+    if (!tracking() || !m_document)
         return;
     if (platform::keys::Burst::running()) {
         deferChange(position, removed, added);
@@ -182,9 +203,8 @@ std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPos
 
 bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight)
 {
-    const QTextBlock previous = block.previous();
-    const html::LineState start = previous.isValid() ? lineState(previous) : html::TextState;
-    const bool coloured = inSight || isColoured(block);
+    const html::LineState start = stateAtStart(block);
+    const bool coloured = m_enabled && (inSight || isColoured(block));
     m_spans.clear();
     const QString text = block.text();
     QTextBlock(block).setUserState(html::scanLine(text, start, m_spans) | (coloured ? kColoured : 0));
@@ -265,7 +285,7 @@ void HtmlHighlighter::onBurstFinished()
     const int to = m_pendingTo;
     m_pendingFrom = INT_MAX;
     m_pendingTo = -1;
-    if (!m_enabled || !m_document)
+    if (!tracking() || !m_document)
         return;
     const auto [first, last] = restyle(m_document->findBlock(std::min(from, m_document->characterCount() - 1)), to);
     if (first <= last)
@@ -319,7 +339,7 @@ void HtmlHighlighter::clearAll()
     int last = -1;
     for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
         const bool coloured = isColoured(b);
-        b.setUserState(-1);
+        b.setUserState(m_keepStates ? lineState(b) : -1);
         if (!coloured)
             continue; // no layout of ours to clear
         QTextLayout *layout = b.layout();

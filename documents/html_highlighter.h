@@ -64,6 +64,12 @@ public:
     // Colours the whole document, or takes every colour away.
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
+    // Keeps every line's state, with or without the colours, for those that
+    // read the page line by line (the spelling).
+    void keepLineStates(bool keep);
+    // The state the line starts in: what the lines before it leave open.
+    // Right while the colours are on or the states are kept.
+    static html::LineState stateAtStart(const QTextBlock &block);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +97,8 @@ private:
     std::array<QTextCharFormat, html::PartCount> m_formats;
     QList<html::Span> m_spans;
     bool m_enabled = false;
+    bool m_keepStates = false;
+    bool tracking() const { return m_enabled || m_keepStates; }
     // What a running burst touched, in positions of the text as it is now
     // (m_pendingFrom > m_pendingTo: nothing).
     int m_pendingFrom = INT_MAX;

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "documents/document_window.h"
 #include "documents/file_drops.h"
+#include "documents/spelling_marks.h"
 #include "documents/undo_step.h"
 #include "platform/clipboard.h"
 #include "platform/keystrokes.h"
@@ -901,6 +902,8 @@ void TextBox::stepUnit(bool back)
 void TextBox::contextMenuEvent(QContextMenuEvent *event)
 {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (auto *spelling = findChild<SpellingMarks *>(QString(), Qt::FindDirectChildrenOnly))
+        spelling->offerCorrections(menu.get(), event->pos());
     // The menu's Undo and Redo take whole units, like the keys.
     for (QAction *a : menu->actions()) {
         if (a->objectName() == QLatin1String("edit-undo")) {

@@ -1,9 +1,16 @@
 #include "core/program.h"
+#include "documents/document_services.h"
+#include "documents/document_window.h"
 #include "documents/spelling.h"
+#include "documents/spelling_marks.h"
+#include "documents/text_box.h"
 #include "platform/message_box.h"
 #include "platform/spelling_dictionary.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -22,6 +29,57 @@ QStringList misspeltWords(const SpellChecker &checker, const QStringList &lines)
     return out;
 }
 
+// The misspelt words the window marks in its lines.
+QStringList markedWords(DocumentWindow *window)
+{
+    QStringList out;
+    for (QTextBlock b = window->textBox()->document()->begin(); b.isValid(); b = b.next()) {
+        for (const WordRange &w : window->spelling()->wordsOf(b))
+            out << b.text().mid(w.start, w.length);
+    }
+    return out;
+}
+
+// A page in a shown window, with spelling on.
+DocumentWindow *pageWithSpelling(TestEnvironment &env, const QString &text)
+{
+    openDocument(env, text);
+    // After the main window's load, which reads the options.
+    program().options.spelling = {true, kEnglish};
+    DocumentWindow *window = CurrentDocument();
+    window->setSpelling(true);
+    window->textBox()->viewport()->repaint();
+    return window;
+}
+
+// Opens the text box's context menu on the character at `position` (of the
+// widget's document), as a right click there does, and triggers the item
+// with `caption` (none when empty). Returns the menu's captions.
+QStringList useContextMenu(TextBox *box, int position, const QString &caption)
+{
+    QStringList captions;
+    QTimer::singleShot(0, box, [&captions, caption] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *chosen = nullptr;
+        for (QAction *a : menu->actions()) {
+            captions << a->text();
+            if (!caption.isEmpty() && a->text() == caption)
+                chosen = a;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    QTextCursor c(box->document());
+    c.setPosition(position);
+    const QPoint at = box->cursorRect(c).center() + QPoint(2, 0);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(box->viewport(), &event);
+    return captions;
+}
+
 } // namespace
 
 class TestSpelling : public QObject {
@@ -36,6 +94,10 @@ private Q_SLOTS:
     void suggestsAtMostEight();
     void addedWordsStayAndIgnoredWordsGo();
     void aMissingDictionaryTurnsSpellingOffOnce();
+    void marksFollowEditsAndLeaveThePageAlone();
+    void theOptionShowsAndHidesTheMarks();
+    void aSuggestionReplacesTheWordAsOneUndoStep();
+    void addAndIgnoreReachEveryWindow();
 };
 
 void TestSpelling::initTestCase()
@@ -149,6 +211,94 @@ void TestSpelling::aMissingDictionaryTurnsSpellingOffOnce()
     program().options.spelling = {true, kEnglish};
     QVERIFY(ProgramSpellChecker());
     QCOMPARE(LoadedSpellChecker(), ProgramSpellChecker());
+}
+
+void TestSpelling::marksFollowEditsAndLeaveThePageAlone()
+{
+    TestEnvironment env;
+    DocumentWindow *window = pageWithSpelling(env, QStringLiteral("<P>Teh caat</P>\r\n<B>wrold</B>"));
+    TextBox *box = window->textBox();
+    window->setChanged(false);
+    const QByteArray bytes = box->bytesForSave();
+    const bool undo = box->document()->isUndoAvailable();
+    const QImage withMarks = box->viewport()->grab().toImage();
+    QCOMPARE(markedWords(window), (QStringList{"Teh", "caat", "wrold"}));
+    // Drawn over the text: the page, its undo and its changed mark stay.
+    QCOMPARE(box->bytesForSave(), bytes);
+    QCOMPARE(box->document()->isUndoAvailable(), undo);
+    QVERIFY(!window->isChanged());
+    window->setSpelling(false);
+    QVERIFY(box->viewport()->grab().toImage() != withMarks);
+
+    window->setSpelling(true);
+    // A comment opened on the first line hides the words of both lines.
+    box->setSelStart(3);
+    box->setSelText(QStringLiteral("<!--"));
+    QCOMPARE(markedWords(window), QStringList());
+    box->setSelStart(box->length());
+    box->setSelText(QStringLiteral("--> mispelt"));
+    QCOMPARE(markedWords(window), QStringList{"mispelt"});
+}
+
+void TestSpelling::theOptionShowsAndHidesTheMarks()
+{
+    TestEnvironment env;
+    DocumentWindow *window = pageWithSpelling(env, QStringLiteral("<!-- nott -->\r\nqick"));
+    window->setHighlighting(false);
+    // Without the colours the line states are kept for the spelling.
+    QCOMPARE(markedWords(window), QStringList{"qick"});
+    window->setSpelling(false);
+    QVERIFY(!window->spelling()->isShown());
+    QCOMPARE(markedWords(window), QStringList());
+    QVERIFY(!window->textBox()->document()->lastBlock().userData());
+    // The idle slices check every line, then rest.
+    window->setSpelling(true);
+    QTRY_VERIFY(window->spelling()->isIdleWorkDone());
+    QVERIFY(window->textBox()->document()->lastBlock().userData());
+    QCOMPARE(markedWords(window), QStringList{"qick"});
+}
+
+void TestSpelling::aSuggestionReplacesTheWordAsOneUndoStep()
+{
+    TestEnvironment env;
+    DocumentWindow *window = pageWithSpelling(env, QStringLiteral("Hello wrold"));
+    TextBox *box = window->textBox();
+    window->setChanged(false);
+    const QStringList captions = useContextMenu(box, 8, QStringLiteral("world"));
+    QVERIFY2(captions.size() > 3, qPrintable(captions.join(u',')));
+    QVERIFY(captions.indexOf(QStringLiteral("world")) < captions.indexOf(QStringLiteral("Add to Dictionary")));
+    // The text box's own items follow.
+    QVERIFY(captions.indexOf(QStringLiteral("Ignore")) < captions.size() - 2);
+    QCOMPARE(box->text(), QStringLiteral("Hello world"));
+    QVERIFY(window->isChanged());
+    QCOMPARE(markedWords(window), QStringList());
+    box->undoOrRedo();
+    QCOMPARE(box->text(), QStringLiteral("Hello wrold"));
+
+    // On a word spelt right the menu is the text box's own.
+    const QStringList plain = useContextMenu(box, 2, QString());
+    QVERIFY(!plain.contains(QStringLiteral("Add to Dictionary")));
+    QVERIFY(!plain.isEmpty());
+}
+
+void TestSpelling::addAndIgnoreReachEveryWindow()
+{
+    TestEnvironment env;
+    DocumentWindow *first = pageWithSpelling(env, QStringLiteral("Blorp Zindle"));
+    openDocument(env, QStringLiteral("Zindle and Blorp"));
+    DocumentWindow *second = CurrentDocument();
+    QCOMPARE(markedWords(second), (QStringList{"Zindle", "Blorp"}));
+    useContextMenu(first->textBox(), 1, QStringLiteral("Add to Dictionary"));
+    useContextMenu(first->textBox(), 8, QStringLiteral("Ignore"));
+    QCOMPARE(markedWords(first), QStringList());
+    QCOMPARE(markedWords(second), QStringList());
+    QCOMPARE(env.readFile(QStringLiteral("d:\\words.fle")), QByteArray("Blorp\r\n"));
+    // The word list is read again with the dictionary; the ignored word is
+    // not in it.
+    CloseProgramSpellChecker();
+    first->setSpelling(false);
+    first->setSpelling(true);
+    QCOMPARE(markedWords(first), QStringList{"Zindle"});
 }
 
 QTEST_MAIN(TestSpelling)
