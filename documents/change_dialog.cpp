@@ -73,10 +73,16 @@ bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLab
         return false;
     }
     const QString source = doc->windowTitle();
-    const QString target =
+    // Lifted, a drive or folder typed goes there, seen from the file's own
+    // directory, for a move and a rename alike.
+    QString target =
         mode == DialogMode::RenameFile ? source.left(source.lastIndexOf(QLatin1Char('\\')) + 1) + text : text;
+    if (lifted)
+        target = platform::resolveDosPath(platform::dosDirectory(source), text);
+    const QString incorrect = QStringLiteral("The path (") + (target.isEmpty() ? text : target) +
+                              QStringLiteral(") is not correct.\n\nPlease try again.");
     if (!platform::isDrivePath(target)) {
-        refuse(QStringLiteral("The path (") + target + QStringLiteral(") is not correct.\n\nPlease try again."));
+        refuse(incorrect);
         return false;
     }
     const QString tooLong =
@@ -91,6 +97,10 @@ bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLab
                 refuse(check == LongName::TooLong && part == fileName ? tooLong : cantBeUsed);
                 return false;
             }
+        }
+        if (!platform::fs::directoryExists(platform::dosDirectory(target))) {
+            refuse(incorrect);
+            return false;
         }
     } else {
         if (!filedialog::LooksLikeFileName(fileName)) {

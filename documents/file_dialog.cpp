@@ -500,6 +500,10 @@ void FileDialog::doubleClickFile(const QString &name)
 void FileDialog::ok()
 {
     RunCommand([this] {
+        // A drive or folder typed with the name goes there first, as in any
+        // file dialog of this host.
+        if (LimitsLifted() && !enterTypedFolder())
+            return;
         const QString typed = m_nameBox->text();
         const QString fullPath = JoinPath(m_directory, typed);
         // A file the list shows is taken whatever its name: hardly any name
@@ -522,6 +526,33 @@ void FileDialog::ok()
     // An error report enables the main window; the dialog is still up.
     if (!m_finished && isVisible())
         DisableMainWindow();
+}
+
+bool FileDialog::enterTypedFolder()
+{
+    const QString typed = m_nameBox->text();
+    if (!typed.contains(QLatin1Char('\\')) && typed.indexOf(QLatin1Char(':')) != 1)
+        return true;
+    const QString path = platform::resolveDosPath(m_directory, typed);
+    if (!path.isEmpty() && (typed.endsWith(QLatin1Char('\\')) || platform::fs::directoryExists(path))) {
+        if (!platform::fs::directoryExists(path)) {
+            Refuse(filedialog::NameRefusal(typed));
+            return false;
+        }
+        // A folder alone: the lists show it and the name box its pattern.
+        setDirectory(path);
+        m_nameBox->setText(m_pattern);
+        m_nameBox->selectAll();
+        return false;
+    }
+    const QString directory = platform::dosDirectory(path);
+    if (path.isEmpty() || !platform::fs::directoryExists(directory)) {
+        Refuse(filedialog::NameRefusal(typed));
+        return false;
+    }
+    setDirectory(directory);
+    m_nameBox->setText(platform::dosFileName(path));
+    return true;
 }
 
 FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)

@@ -179,4 +179,33 @@ QString dosFileName(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
+QString resolveDosPath(const QString &base, const QString &typed)
+{
+    QString full;
+    if (isDrivePath(typed))
+        full = typed;
+    else if (typed.size() >= 2 && typed.at(1) == QLatin1Char(':'))
+        return QString(); // a drive's own current directory is not kept
+    else if (!isDrivePath(base + QLatin1Char('\\')))
+        return QString();
+    else if (typed.startsWith(QLatin1Char('\\')))
+        full = base.left(2) + typed;
+    else
+        full = base + QLatin1Char('\\') + typed;
+    if (full.indexOf(QLatin1Char(':'), 2) >= 0)
+        return QString();
+    QStringList parts;
+    for (const QString &part : full.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return full.left(1).toLower() + QStringLiteral(":\\") + parts.join(QLatin1Char('\\'));
+}
+
 } // namespace platform

@@ -43,5 +43,11 @@ private:
 bool isDrivePath(const QString &path);   // "?:\*"
 QString dosDirectory(const QString &path); // "c:\web\a.htm" -> "c:\web", "c:\a.htm" -> "c:\"
 QString dosFileName(const QString &path);  // the part after the last backslash
+// The full path a name typed in a dialog stands for, seen from the directory
+// `base` ("c:\web"): a full path ("d:\a.htm") as it is, one from the root
+// ("\a.htm") on base's drive, anything else below base; "." and ".." parts
+// resolved, never above the drive's root, and no trailing backslash but a
+// root's. Empty when the text is no path ("c:a.htm", a colon further on).
+QString resolveDosPath(const QString &base, const QString &typed);
 
 } // namespace platform

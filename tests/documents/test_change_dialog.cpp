@@ -125,6 +125,62 @@ private Q_SLOTS:
         QVERIFY(env.fileExists(QStringLiteral("c:\\web\\a.htm")));
     }
 
+    // With the limits lifted a destination typed with a folder goes there,
+    // seen from the file's directory; a folder that does not exist is
+    // refused and the file stays.
+    void typedFolders_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("moved"); // the new path; empty: refused
+        QTest::newRow("rename up") << "RenameFile"
+                                   << "..\\Up Here.htm"
+                                   << "c:\\Up Here.htm";
+        QTest::newRow("rename down") << "RenameFile"
+                                     << "sub\\b.htm"
+                                     << "c:\\web\\sub\\b.htm";
+        QTest::newRow("move by a relative path") << "MoveFile"
+                                                 << "sub\\..\\..\\b.htm"
+                                                 << "c:\\b.htm";
+        QTest::newRow("move to a full path") << "MoveFile"
+                                             << "C:\\web\\sub\\b.htm"
+                                             << "c:\\web\\sub\\b.htm";
+        QTest::newRow("rename into a missing folder") << "RenameFile"
+                                                      << "none\\b.htm"
+                                                      << "";
+        QTest::newRow("move into a missing folder") << "MoveFile"
+                                                    << "c:\\none\\b.htm"
+                                                    << "";
+    }
+    void typedFolders()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        QFETCH(QString, moved);
+        TestEnvironment env;
+        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\web\\sub\\keep.txt"), "x");
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
+        ChangeDialog *d = openDialog(mode);
+        pressOk(d, text);
+        if (moved.isEmpty()) {
+            const QString missing = mode == QLatin1String("MoveFile") ? text : QStringLiteral("c:\\web\\") + text;
+            QCOMPARE(DialogScript::lastText(),
+                     QStringLiteral("The path (") + missing + QStringLiteral(") is not correct.\n\nPlease try again."));
+            QCOMPARE(changeDialog(), d);
+            QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\a.htm"));
+            QCOMPARE(env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("a"));
+        } else {
+            QVERIFY(DialogScript::shown().isEmpty());
+            QVERIFY(!changeDialog());
+            QCOMPARE(CurrentDocument()->windowTitle(), moved);
+            QCOMPARE(env.readFile(moved), QByteArray("a"));
+            QVERIFY(!env.fileExists(QStringLiteral("c:\\web\\a.htm")));
+        }
+    }
+
     // Names are looked up without regard to letter case, so a destination
     // that differs from the source only in case is the source itself: it
     // must never be offered for replacing (that would delete the file).

@@ -467,6 +467,82 @@ private Q_SLOTS:
         }
     }
 
+    // A name typed with a drive or folder, with the limits lifted: Save As
+    // writes there, a folder alone moves the dialog into it, and a folder
+    // that does not exist is refused with nothing written.
+    void typedFolders_data()
+    {
+        QTest::addColumn<bool>("lifted");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");     // the page's path; empty: not saved
+        QTest::addColumn<QString>("directory"); // where the dialog stays open
+        QTest::addColumn<bool>("refused");
+        const QString sub = QStringLiteral("c:\\web\\sub");
+        const QString web = QStringLiteral("c:\\web");
+        QTest::newRow("full path") << true << sub << "C:\\web\\new.htm"
+                                   << "c:\\web\\new.htm"
+                                   << "" << false;
+        QTest::newRow("up one") << true << sub << "..\\Other Page.htm"
+                                << "c:\\web\\Other Page.htm"
+                                << "" << false;
+        QTest::newRow("from the root") << true << sub << "\\top.htm"
+                                       << "c:\\top.htm"
+                                       << "" << false;
+        QTest::newRow("past the root") << true << web << "sub\\..\\..\\..\\up.htm"
+                                       << "c:\\up.htm"
+                                       << "" << false;
+        QTest::newRow("a folder alone") << true << web << "sub\\"
+                                        << "" << sub << false;
+        QTest::newRow("up to a folder") << true << sub << "..\\"
+                                        << "" << web << false;
+        QTest::newRow("no such folder") << true << web << "c:\\nowhere\\new.htm"
+                                        << "" << web << true;
+        QTest::newRow("no such folder alone") << true << web << "nowhere\\"
+                                              << "" << web << true;
+        QTest::newRow("drive without a root") << true << web << "c:new.htm"
+                                              << "" << web << true;
+        QTest::newRow("original limits, full path") << false << sub << "c:\\web\\new.htm"
+                                                    << "" << sub << true;
+    }
+    void typedFolders()
+    {
+        QFETCH(bool, lifted);
+        QFETCH(QString, from);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(QString, directory);
+        QFETCH(bool, refused);
+        TestEnvironment env;
+        if (lifted)
+            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.writeFile(QStringLiteral("c:\\web\\sub\\keep.txt"), "x");
+        env.startMainWindow();
+        NewDocument();
+        CurrentText()->setSelText(QStringLiteral("mine"));
+        FileDialog *d = openDialog(QStringLiteral("SaveFileAs"), from);
+        pressOk(d, typed);
+        if (!saved.isEmpty()) {
+            QVERIFY(!fileDialog());
+            QCOMPARE(CurrentDocument()->windowTitle(), saved);
+            QCOMPARE(env.readFile(saved), QByteArray("mine\r\n"));
+            return;
+        }
+        QCOMPARE(fileDialog(), d);
+        QCOMPARE(d->directory(), directory);
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("Untitled"));
+        if (refused) {
+            QCOMPARE(DialogScript::lastText(), cantBeUsed(typed));
+        } else {
+            QVERIFY(DialogScript::shown().isEmpty());
+            QCOMPARE(nameBox(d)->text(), QStringLiteral("*.htm;*.html"));
+        }
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\web\\new.htm")));
+        QVERIFY(!env.fileExists(QStringLiteral("c:\\web\\sub\\other.htm")));
+        d->cancel();
+        flushEvents();
+    }
+
     // Another spelling of an open document's file, or a link to it, is that
     // file: saving over it would leave two windows on one file.
     void saveAsRefusesAnOpenFileUnderAnotherName_data()

@@ -19,6 +19,56 @@ class TestPathsAndFiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void resolvingATypedPath_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a name") << "c:\\web"
+                                << "a.htm"
+                                << "c:\\web\\a.htm";
+        QTest::newRow("in a root") << "c:\\"
+                                   << "a.htm"
+                                   << "c:\\a.htm";
+        QTest::newRow("a full path") << "c:\\web"
+                                     << "D:\\x\\.\\a.htm"
+                                     << "d:\\x\\a.htm";
+        QTest::newRow("from the root") << "c:\\web\\sub"
+                                       << "\\a.htm"
+                                       << "c:\\a.htm";
+        QTest::newRow("up") << "c:\\web\\sub"
+                            << "..\\..\\a.htm"
+                            << "c:\\a.htm";
+        QTest::newRow("never above the root") << "c:\\web"
+                                              << "..\\..\\..\\a.htm"
+                                              << "c:\\a.htm";
+        QTest::newRow("a folder") << "c:\\web"
+                                  << "sub\\"
+                                  << "c:\\web\\sub";
+        QTest::newRow("the root") << "c:\\web"
+                                  << ".."
+                                  << "c:\\";
+        QTest::newRow("doubled backslashes") << "c:\\web"
+                                             << "sub\\\\a.htm"
+                                             << "c:\\web\\sub\\a.htm";
+        QTest::newRow("a drive's own directory") << "c:\\web"
+                                                 << "d:a.htm"
+                                                 << "";
+        QTest::newRow("a colon further on") << "c:\\web"
+                                            << "a:b.htm"
+                                            << "";
+        QTest::newRow("no base") << ""
+                                 << "a.htm"
+                                 << "";
+    }
+    void resolvingATypedPath()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, typed);
+        QFETCH(QString, path);
+        QCOMPARE(resolveDosPath(base, typed), path);
+    }
+
     void toHostFindsNamesWithoutRegardToCase()
     {
         TestEnvironment env;
