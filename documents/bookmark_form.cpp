@@ -234,7 +234,12 @@ void ShowBookMarkForm()
         return;
     form->show();
     form->activateWindow();
-    form->findChild<QLineEdit *>(QStringLiteral("Text1"))->setFocus();
+    form->focusName();
+}
+
+void BookMarkForm::focusName()
+{
+    m_text1->setFocus();
 }
 
 void registerBookmarkForm()

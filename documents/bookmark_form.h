@@ -18,6 +18,8 @@ public:
     // Reads the bookmarks of the current document; false (with the message
     // shown) when that fails.
     bool load();
+    // Puts the keyboard on the name box.
+    void focusName();
 
     void add();
     void goTo();

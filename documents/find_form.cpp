@@ -367,9 +367,14 @@ void ShowFindForm()
     auto *form = new FindForm(program().frame.mainForm);
     form->show();
     form->activateWindow();
+    form->focusEntry();
+}
+
+void FindForm::focusEntry()
+{
     // With the term taken from the selection, the replacement is what is typed next.
-    const bool termGiven = form->replaceMode() && !form->options().term.isEmpty();
-    form->findChild<QLineEdit *>(termGiven ? QStringLiteral("Text1(1)") : QStringLiteral("Text1(0)"))->setFocus();
+    const bool termGiven = m_replaceMode && !m_text[0]->text().isEmpty();
+    m_text[termGiven ? 1 : 0]->setFocus();
 }
 
 void registerFindForm()

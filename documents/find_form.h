@@ -29,6 +29,9 @@ public:
     // OK (Find, or Replace All) and Verify.
     void runOk();
     void runVerify();
+    // Puts the keyboard on the field typed next: the replacement when the
+    // term came from the selection, the term otherwise.
+    void focusEntry();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

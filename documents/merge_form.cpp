@@ -303,7 +303,12 @@ void ShowMergeForm()
     auto *form = new MergeForm(program().frame.mainForm);
     form->show();
     form->activateWindow();
-    form->findChild<QLineEdit *>(QStringLiteral("Text1"))->setFocus();
+    form->focusPath();
+}
+
+void MergeForm::focusPath()
+{
+    m_text1->setFocus();
 }
 
 void registerMergeForm()

@@ -27,6 +27,8 @@ public:
     // The buttons by index: Browse, Insert Line, Insert All, Remove Line,
     // Close.
     void press(int index);
+    // Puts the keyboard on the path box.
+    void focusPath();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
