@@ -9,10 +9,12 @@
 #include "custom/startup_password.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/spelling.h"
 #include "documents/text_box.h"
 #include "platform/profile.h"
 #include "platform/run_error.h"
 #include "platform/screen.h"
+#include "platform/spelling_dictionary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,7 +148,17 @@ GeneralChoices CurrentGeneralChoices()
     c.highlight = o.highlight;
     c.lineNumbers = o.lineNumbers;
     c.liftLimits = LimitsLifted();
+    c.spelling = SpellingOption().on;
+    c.dictionary = SpellingOption().language;
     return c;
+}
+
+QStringList DictionaryChoices(const QStringList &installed, const QString &chosen)
+{
+    QStringList choices = installed;
+    if (!chosen.isEmpty() && !choices.contains(chosen))
+        choices.append(chosen);
+    return choices;
 }
 
 bool ApplyGeneralChoices(const GeneralChoices &c)
@@ -181,10 +193,17 @@ bool ApplyGeneralChoices(const GeneralChoices &c)
     write(ini::LineNumbers, yesNo(c.lineNumbers));
     o.limits = c.liftLimits ? Limits::Lifted : Limits::Original;
     write(ini::Limits, LimitsWord(o.limits));
+    o.spelling = {c.spelling, c.dictionary};
+    write(ini::Spelling, yesNo(c.spelling));
+    write(ini::Dictionary, c.dictionary);
+    // A dictionary that is not installed is named once, and spelling goes
+    // off again.
+    ProgramSpellChecker();
     for (DocumentWindow *window : DocumentWindows()) {
         if (window) {
             window->setHighlighting(o.highlight);
             window->setLineNumbers(o.lineNumbers);
+            window->setSpelling(o.spelling.on);
         }
     }
     for (DocumentWindow *window : fontChosen ? DocumentWindows() : QList<DocumentWindow *>()) {
@@ -357,8 +376,9 @@ void GeneralOptionsDialog::addViewPage()
     auto *grid = new QGridLayout(view);
     const QString texts[] = {QStringLiteral("Show Button Bar"),   QStringLiteral("Show Tool Bar"),
                              QStringLiteral("Show Status Bar"),   QStringLiteral("Highlight HTML"),
-                             QStringLiteral("Show Line Numbers"), QStringLiteral("Lift the original limits")};
-    for (int i = 0; i < 6; ++i) {
+                             QStringLiteral("Show Line Numbers"), QStringLiteral("Lift the original limits"),
+                             QStringLiteral("Check Spelling")};
+    for (int i = 0; i < 7; ++i) {
         auto *box = new QCheckBox(texts[i], view);
         named(box, QStringLiteral("Check3(%1)").arg(i), texts[i]);
         m_view.append(box);
@@ -367,6 +387,8 @@ void GeneralOptionsDialog::addViewPage()
         // their caption has room.
         if (i == 5)
             grid->addWidget(box, 5, 0, 1, 3);
+        else if (i == 6)
+            grid->addWidget(box, 6, 0);
         else
             grid->addWidget(box, i % 3, i / 3 == 0 ? 0 : 2, 1, i / 3 == 0 ? 2 : 1);
     }
@@ -384,8 +406,13 @@ void GeneralOptionsDialog::addViewPage()
     grid->addWidget(m_font, 3, 1);
     grid->addWidget(sizeLabel, 4, 0);
     grid->addWidget(m_fontSize, 4, 1);
+    // The spelling's language beside its check box.
+    m_dictionary = new QComboBox(view);
+    named(m_dictionary, QStringLiteral("List1(3)"), QStringLiteral("Spelling Language"));
+    m_dictionary->setToolTip(QStringLiteral("Spelling Language"));
+    grid->addWidget(m_dictionary, 6, 1);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(7, 1);
     m_pages->addWidget(view);
 }
 
@@ -464,6 +491,9 @@ void GeneralOptionsDialog::showOpenedChoices()
     m_view[3]->setChecked(m_opened.highlight);
     m_view[4]->setChecked(m_opened.lineNumbers);
     m_view[5]->setChecked(m_opened.liftLimits);
+    m_view[6]->setChecked(m_opened.spelling);
+    m_dictionary->addItems(DictionaryChoices(platform::installedDictionaries(), m_opened.dictionary));
+    selectEntry(m_dictionary, m_opened.dictionary);
     m_save[0]->setChecked(m_opened.backup);
     m_save[1]->setChecked(m_opened.autoSave);
     m_save[2]->setChecked(m_opened.autoBrowser);
@@ -526,6 +556,8 @@ GeneralChoices GeneralOptionsDialog::readChoices() const
     c.highlight = m_view[3]->isChecked();
     c.lineNumbers = m_view[4]->isChecked();
     c.liftLimits = m_view[5]->isChecked();
+    c.spelling = m_view[6]->isChecked();
+    c.dictionary = m_dictionary->currentIndex() >= 0 ? m_dictionary->currentText() : m_opened.dictionary;
     return c;
 }
 

@@ -45,12 +45,18 @@ struct GeneralChoices {
     bool highlight = true; // markup coloured, tags matched
     bool lineNumbers = true;
     bool liftLimits = false; // the original platform's limits lifted
+    bool spelling = false;   // misspelt words marked
+    QString dictionary;      // its language ("en_US")
 };
+
+// The languages the spelling offers: the installed dictionaries, and the
+// one chosen when it is not installed (any more).
+QStringList DictionaryChoices(const QStringList &installed, const QString &chosen);
 
 // The choices matching the shared options and the bars as they are now.
 GeneralChoices CurrentGeneralChoices();
 // Writes every option to the settings file, updates the shared options,
-// gives the font and the view of the text (colours, line numbers) to each
+// gives the font and the view of the text (colours, line numbers, spelling) to each
 // open document and shows or hides the bars with their View items. False
 // when the settings file did not take every value (the choices still hold
 // until the program ends).
@@ -112,10 +118,11 @@ private:
     QLabel *m_note;
     QStackedWidget *m_pages;
     QList<QCheckBox *> m_save; // Check1(0..2)
-    QList<QCheckBox *> m_view; // Check3(0..5)
+    QList<QCheckBox *> m_view; // Check3(0..6)
     QComboBox *m_period;       // List1(0)
     QComboBox *m_fontSize;     // List1(1)
     QComboBox *m_font;         // List1(2)
+    QComboBox *m_dictionary;   // List1(3)
     QLineEdit *m_password;     // Text1(0)
     QLineEdit *m_startup;      // Text1(1)
     QPushButton *m_delete;     // Command2

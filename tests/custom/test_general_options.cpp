@@ -9,10 +9,13 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/line_number_margin.h"
+#include "documents/spelling.h"
+#include "documents/spelling_marks.h"
 #include "documents/text_box.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
+#include "platform/spelling_dictionary.h"
 #include "tests/support/test_environment.h"
 
 #include <QAction>
@@ -288,6 +291,71 @@ private Q_SLOTS:
         QVERIFY(!d);
         QCOMPARE(LimitsLifted(), !lifted);
         QCOMPARE(option(ini::Limits), !lifted ? QStringLiteral("Lifted") : QStringLiteral("Original"));
+        env.closeAllWindows();
+    }
+
+    // Spelling is off unless "Yes" says otherwise; the check box and the
+    // language list store it and reach every open page.
+    void theSpellingOption()
+    {
+        if (!platform::installedDictionaries().contains(QStringLiteral("en_US")))
+            QSKIP("the American English dictionary (hunspell-en-us) is not installed");
+        TestEnvironment env;
+        env.startMainWindow();
+        QVERIFY(!SpellingOption().on);
+        NewDocument();
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        auto *box = control<QCheckBox>(d, QStringLiteral("Check3(6)"));
+        auto *language = control<QComboBox>(d, QStringLiteral("List1(3)"));
+        QCOMPARE(box->accessibleName(), QStringLiteral("Check Spelling"));
+        QCOMPARE(language->accessibleName(), QStringLiteral("Spelling Language"));
+        QVERIFY(!box->isChecked());
+        QCOMPARE(language->currentText(), QStringLiteral("en_US"));
+        QCOMPARE(language->count(), platform::installedDictionaries().size());
+        box->setChecked(true);
+        pressClose(d);
+        QVERIFY(!d);
+        QCOMPARE(option(ini::Spelling), QStringLiteral("Yes"));
+        QCOMPARE(option(ini::Dictionary), QStringLiteral("en_US"));
+        QCOMPARE(SpellingOption(), (SpellingChoice{true, QStringLiteral("en_US")}));
+        QVERIFY(CurrentDocument()->spelling()->isShown());
+        NewDocument();
+        QVERIFY(CurrentDocument()->spelling()->isShown());
+
+        d = openDialog();
+        QVERIFY(control<QCheckBox>(d, QStringLiteral("Check3(6)"))->isChecked());
+        control<QCheckBox>(d, QStringLiteral("Check3(6)"))->setChecked(false);
+        pressClose(d);
+        QCOMPARE(option(ini::Spelling), QStringLiteral("No"));
+        for (DocumentWindow *w : DocumentWindows())
+            QVERIFY(!w->spelling()->isShown());
+        CloseProgramSpellChecker();
+        env.closeAllWindows();
+    }
+
+    // A language chosen once whose dictionary has gone since: the list
+    // still shows it, and turning spelling on names it once and turns
+    // spelling off again.
+    void aDictionaryThatIsNotInstalled()
+    {
+        TestEnvironment env;
+        WriteIni(ini::Options, ini::Dictionary, QStringLiteral("xx_XX"));
+        env.startMainWindow();
+        QCOMPARE(SpellingOption(), (SpellingChoice{false, QStringLiteral("xx_XX")}));
+        NewDocument();
+        QPointer<GeneralOptionsDialog> d = openDialog();
+        QCOMPARE(listText(d, 3), QStringLiteral("xx_XX"));
+        control<QCheckBox>(d, QStringLiteral("Check3(6)"))->setChecked(true);
+        pressClose(d);
+        QVERIFY(!d);
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::lastText(),
+                 QStringLiteral("The dictionary for xx_XX is not installed.\n\nSpelling has been turned off."));
+        QVERIFY(!SpellingOption().on);
+        QCOMPARE(option(ini::Spelling), QStringLiteral("No"));
+        QVERIFY(!CurrentDocument()->spelling()->isShown());
+        NewDocument();
+        QCOMPARE(DialogScript::shown().size(), 1);
         env.closeAllWindows();
     }
 
