@@ -118,7 +118,8 @@ def _load():
             ("XKeysymToKeycode", ctypes.c_ubyte, [P, UL]), ("XStringToKeysym", UL, [ctypes.c_char_p]),
             ("XFetchName", I, [P, UL, ctypes.POINTER(ctypes.c_char_p)]), ("XFree", I, [P]),
             ("XGetGeometry", I, [P, UL] + [P] * 7),
-            ("XTranslateCoordinates", I, [P, UL, UL, I, I, P, P, P])):
+            ("XTranslateCoordinates", I, [P, UL, UL, I, I, P, P, P]),
+            ("XGetImage", P, [P, UL, I, I, UI, UI, UL, I]), ("XDestroyImage", I, [P])):
         _bind(_x11, name, res, *args)
     _bind(_xtst, "XTestFakeKeyEvent", I, P, UI, I, UL)
     _bind(_xtst, "XTestFakeButtonEvent", I, P, UI, I, UL)
@@ -126,6 +127,14 @@ def _load():
     _bind(_xdamage, "XDamageQueryExtension", I, P, P, P)
     _bind(_xdamage, "XDamageCreate", UL, P, UL, I)
     _bind(_xdamage, "XDamageDestroy", None, P, UL)
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_uint8)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
 
 
 # A window that goes away between an event and a request is no error of ours.
@@ -190,6 +199,15 @@ class Screen:
         taken, self.repaints = self.repaints, []
         return taken
 
+    def wait_repaint(self, window, limit_ms):
+        """When the window was next repainted (now_ms), or None."""
+        start = now_ms()
+        while True:
+            painted = next((t for w, t in self.take_repaints() if w == window), None)
+            if painted or now_ms() - start >= limit_ms:
+                return painted
+            self.pump(5)
+
     def name(self, window):
         name = ctypes.c_char_p()
         if not _x11.XFetchName(self.dpy, window, ctypes.byref(name)) or not name.value:
@@ -209,6 +227,24 @@ class Screen:
         _x11.XTranslateCoordinates(self.dpy, window, self.root, 0, 0, ctypes.byref(sx), ctypes.byref(sy),
                                    ctypes.byref(child))
         return sx.value, sy.value, w.value, h.value
+
+    def white_across(self, window):
+        """How much of a row across the window, two fifths down, is white:
+        a page of text shows as a white box."""
+        place = self.geometry(window)
+        if not place or place[2] < 100 or place[3] < 100:
+            return 0.0
+        w, h = place[2], place[3]
+        image = _x11.XGetImage(self.dpy, window, 0, h * 2 // 5, w, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return 0.0
+        img = _XImage.from_address(image)
+        white = 0.0
+        if img.bits_per_pixel == 32:
+            row = ctypes.string_at(img.data, img.width * 4)
+            white = sum(1 for i in range(0, len(row), 4) if row[i:i + 3] == b"\xff\xff\xff") / w
+        _x11.XDestroyImage(image)
+        return white
 
     def focus(self, window):
         _x11.XSetInputFocus(self.dpy, window, _REVERT_TO_PARENT, 0)
