@@ -303,14 +303,41 @@ void DocumentWindow::showMatchingTag()
     m_matchPending = false;
     QList<QTextEdit::ExtraSelection> marks;
     if (m_highlighter->isEnabled()) {
-        const TagPair pair = MatchTag(m_textBox->document()->toRawText(), m_textBox->textCursor().position());
+        // The pair is looked for within reach of the caret, from the start
+        // of a line whose state the colours keep: a walk from the page's
+        // start for every key would cost more than the key on a large page.
+        // A page within the original limit is always in reach whole.
+        constexpr int kReach = MaxDocumentLength;
+        QTextDocument *d = m_textBox->document();
+        const int caret = m_textBox->textCursor().position();
+        const auto matchFrom = [d, caret](const QTextBlock &from) {
+            const QTextBlock to = d->findBlock(std::min(caret + kReach, d->characterCount() - 1));
+            QTextCursor reach(d);
+            reach.setPosition(from.position());
+            reach.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
+            return MatchTag(reach.selectedText(), caret - from.position(), HtmlHighlighter::stateAtStart(from));
+        };
+        // A start tag on a line that starts outside markup needs nothing
+        // before that line; an end tag looks back.
+        QTextBlock from = d->findBlock(caret);
+        TagPair pair;
+        bool done = false;
+        if (HtmlHighlighter::stateAtStart(from) == html::TextState) {
+            pair = matchFrom(from);
+            done = !pair.tag.isValid() || d->characterAt(from.position() + pair.tag.start + 1) != QLatin1Char('/');
+        }
+        if (!done) {
+            from = d->findBlock(std::max(0, caret - kReach));
+            pair = matchFrom(from);
+        }
+        const int base = from.position();
         if (pair.match.isValid()) {
             QTextCharFormat format;
             format.setBackground(m_matchBackground);
             for (const TagRange &r : {pair.tag, pair.match}) {
-                QTextCursor c(m_textBox->document());
-                c.setPosition(r.start);
-                c.setPosition(r.end, QTextCursor::KeepAnchor);
+                QTextCursor c(d);
+                c.setPosition(base + r.start);
+                c.setPosition(base + r.end, QTextCursor::KeepAnchor);
                 marks.append({c, format});
             }
         }

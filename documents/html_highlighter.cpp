@@ -323,12 +323,21 @@ void HtmlHighlighter::colourInSight()
     // the first in sight, without laying out any to measure them.
     const int rows = m_view->viewport()->height() / std::max(1, m_view->fontMetrics().lineSpacing()) + 2;
     QTextBlock b = m_view->cursorForPosition(QPoint(0, 0)).block();
+    int first = INT_MAX;
+    int last = -1;
     for (int row = 0; b.isValid() && row < rows; b = b.next(), ++row) {
         // Only the layout changes, in time for this paint: the document
         // hears of nothing, so no further repaint follows.
-        if (!isColoured(b))
-            restyleBlock(b, true);
+        if (!isColoured(b) && restyleBlock(b, true)) {
+            first = std::min(first, b.position());
+            last = b.position() + b.length();
+        }
     }
+    // A layout given colours outside an edit leaves its block as changed
+    // in the document, and the next edit would report every block from
+    // there to itself as changed: on a large page that is most of it.
+    if (first <= last)
+        m_document->markContentsDirty(first, last - first);
 }
 
 void HtmlHighlighter::clearAll()

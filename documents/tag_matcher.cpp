@@ -26,7 +26,7 @@ bool sameName(QStringView a, QStringView b)
 // Walks the tags of a text in order, line by line.
 class TagWalker {
 public:
-    explicit TagWalker(QStringView text) : m_text(text) {}
+    TagWalker(QStringView text, html::LineState start) : m_text(text), m_state(start) {}
 
     // The next tag, or false at the end of the text.
     bool next(Tag &tag)
@@ -112,10 +112,10 @@ bool pairs(const Tag &t)
 
 } // namespace
 
-TagPair MatchTag(QStringView text, int caret)
+TagPair MatchTag(QStringView text, int caret, html::LineState start)
 {
     TagPair result;
-    TagWalker walker(text);
+    TagWalker walker(text, start);
     QList<Tag> before; // the tags before the caret's, for an end tag
     Tag tag;
     while (walker.next(tag)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/html_syntax.h"
+
 #include <QStringView>
 
 // The tag the caret is in and the tag that pairs with it: the end tag that
@@ -23,4 +25,6 @@ struct TagPair {
 // Line breaks in `text` may be any of CR, LF or the paragraph separator.
 // An empty element (<br>), a tag written <x/> and a tag without a partner
 // give no match. The work stops at the partner, so a nearby pair is cheap.
-TagPair MatchTag(QStringView text, int caret);
+// `start` is the scan's state where the text begins (a piece of a page that
+// starts inside a comment or a script, say).
+TagPair MatchTag(QStringView text, int caret, html::LineState start = html::TextState);

@@ -305,16 +305,22 @@ int TextBox::lineBytes(QStringView line) const
 
 int TextBox::savedLength() const
 {
-    if (m_pristine)
+    if (m_pristine && !m_original.isEmpty())
         return int(m_original.size());
     qint64 bytes = m_mark.size() + m_textBytes;
     if (m_breakKind.size() == document()->blockCount() - 1) {
-        for (const BreakKind k : m_breakKind)
-            bytes += m_breakBytes[k];
+        for (int k = CrLf; k <= FrameEnd; ++k)
+            bytes += m_kindCount[k] * qint64(m_breakBytes[k]);
     } else {
         bytes += lineBreakLength() * qint64(document()->blockCount() - 1); // saved as the page's kind
     }
     return int(std::min<qint64>(bytes, std::numeric_limits<int>::max()));
+}
+
+qsizetype TextBox::firstBreakFrom(int position) const
+{
+    const QTextBlock b = document()->findBlock(std::max(0, position));
+    return b.isValid() ? b.blockNumber() : document()->blockCount() - 1;
 }
 
 int TextBox::selectionSavedLength() const
@@ -327,11 +333,11 @@ int TextBox::selectionSavedLength() const
     qint64 bytes = 0;
     for (const QStringView line : QStringView(selected).split(kParagraph))
         bytes += platform::encodedLength(line, m_encoding);
-    const auto first = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), c.selectionStart());
-    const auto last = std::lower_bound(first, m_breakPos.cend(), c.selectionEnd());
-    const bool consistent = m_breakKind.size() == m_breakPos.size();
-    for (auto it = first; it != last; ++it)
-        bytes += m_breakBytes[consistent ? m_breakKind.at(it - m_breakPos.cbegin()) : m_newBreak];
+    const qsizetype first = firstBreakFrom(c.selectionStart());
+    const qsizetype last = firstBreakFrom(c.selectionEnd());
+    const bool consistent = m_breakKind.size() == document()->blockCount() - 1;
+    for (qsizetype i = first; i < last; ++i)
+        bytes += m_breakBytes[consistent ? m_breakKind.at(i) : m_newBreak];
     return int(std::min<qint64>(bytes, std::numeric_limits<int>::max()));
 }
 
@@ -357,12 +363,12 @@ bool TextBox::lineBreakEndsAt(int position) const
 {
     if (position <= 0)
         return false;
-    const auto it = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), position - 1);
-    if (it == m_breakPos.cend() || *it != position - 1)
+    const QTextBlock b = document()->findBlock(position - 1);
+    if (!b.isValid() || !b.next().isValid() || b.position() + b.length() - 1 != position - 1)
         return false;
-    if (m_breakKind.size() != m_breakPos.size())
+    if (m_breakKind.size() != document()->blockCount() - 1)
         return true; // saved as the page's kind
-    const BreakKind kind = m_breakKind.at(it - m_breakPos.cbegin());
+    const BreakKind kind = m_breakKind.at(b.blockNumber());
     return kind == CrLf || kind == Lf || kind == Cr;
 }
 
@@ -417,9 +423,35 @@ void TextBox::setLineBreakKinds(int first, const QVector<quint8> &kinds)
 {
     for (qsizetype k = 0; k < kinds.size(); ++k) {
         const qsizetype i = first + k;
-        if (i >= 0 && i < m_breakKind.size() && kinds.at(k) <= FrameEnd)
+        if (i >= 0 && i < m_breakKind.size() && kinds.at(k) <= FrameEnd) {
+            --m_kindCount[m_breakKind.at(i)];
             m_breakKind[i] = BreakKind(kinds.at(k));
+            ++m_kindCount[m_breakKind.at(i)];
+        }
     }
+}
+
+void TextBox::setKinds(qsizetype first, qsizetype count, const QVector<BreakKind> &kinds)
+{
+    // Breaks [first, first + count) become `kinds`.
+    for (qsizetype i = first; i < first + count; ++i)
+        --m_kindCount[m_breakKind.at(i)];
+    for (const BreakKind k : kinds)
+        ++m_kindCount[k];
+    if (count == kinds.size()) {
+        std::copy(kinds.cbegin(), kinds.cend(), m_breakKind.begin() + first);
+        return;
+    }
+    m_breakKind.remove(first, count);
+    m_breakKind.insert(first, kinds.size(), m_newBreak);
+    std::copy(kinds.cbegin(), kinds.cend(), m_breakKind.begin() + first);
+}
+
+void TextBox::recountKinds()
+{
+    std::fill(std::begin(m_kindCount), std::end(m_kindCount), 0);
+    for (const BreakKind k : std::as_const(m_breakKind))
+        ++m_kindCount[k];
 }
 
 int TextBox::setSelText(const QString &text)
@@ -458,23 +490,20 @@ int TextBox::setSelText(const QString &text)
     QTextCursor c = textCursor();
     // The breaks the selection takes away give way to the ones the text
     // brings, each with its own kind.
-    const qsizetype first =
-        std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), c.selectionStart()) - m_breakPos.cbegin();
-    const qsizetype last =
-        std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), c.selectionEnd()) - m_breakPos.cbegin();
+    const qsizetype first = firstBreakFrom(c.selectionStart());
+    const qsizetype last = firstBreakFrom(c.selectionEnd());
+    const qsizetype before = m_breakKind.size();
     QVector<BreakKind> added;
     added.reserve(s.kinds.size());
     for (const quint8 k : s.kinds)
         added.append(BreakKind(k));
-    QVector<BreakKind> after = m_breakKind.mid(0, first);
-    after += added;
-    after += m_breakKind.mid(last);
+    const QVector<BreakKind> removed = m_breakKind.mid(first, last - first);
     c.beginEditBlock();
     c.insertText(s.widgetText);
-    keepKindsForUndo(first, m_breakKind.mid(first, last - first), added);
+    keepKindsForUndo(first, removed, added);
     c.endEditBlock();
-    if (after.size() == m_breakKind.size())
-        m_breakKind = after;
+    if (m_breakKind.size() == before - (last - first) + added.size() && first + added.size() <= m_breakKind.size())
+        setKinds(first, added.size(), added);
     setTextCursor(c);
     return int(insert.size());
 }
@@ -487,54 +516,58 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
     struct Span {
         int from;
         int to;
+        qsizetype firstBreak; // the breaks the piece takes away: [firstBreak, lastBreak)
+        qsizetype lastBreak;
         Split split;
     };
-    // Widget positions in one pass over the breaks (the pieces are in order):
-    // break i's CR LF starts at program offset m_breakPos[i] + i.
-    const bool tracked = m_breakPos.size() == document()->blockCount() - 1;
-    qsizetype passed = 0;
+    // Widget positions in one walk over the blocks (the pieces are in order):
+    // block n's text starts at program offset position() + n.
+    QTextBlock block = document()->begin();
+    int number = 0;
     auto widgetOf = [&](int offset) {
-        if (!tracked)
-            return toWidget(offset);
-        while (passed < m_breakPos.size() && m_breakPos.at(passed) + passed + 2 <= offset)
-            ++passed;
+        for (QTextBlock n = block.next(); n.isValid() && n.position() + number + 1 <= offset; n = block.next()) {
+            block = n;
+            ++number;
+        }
         // Between the CR and the LF: the break itself.
-        if (passed < m_breakPos.size() && offset > m_breakPos.at(passed) + passed)
-            return m_breakPos.at(passed);
-        return offset - int(passed);
+        return block.position() + std::clamp(offset - (block.position() + number), 0, block.length() - 1);
     };
     QVector<Span> spans;
     spans.reserve(pieces.size());
     for (const Piece &p : pieces) {
         const int from = widgetOf(p.start);
+        const qsizetype firstBreak = number;
         const int to = widgetOf(p.start + p.length);
-        spans.append({from, to, splitLines(p.text, m_newBreak)});
+        spans.append({from, to, firstBreak, number, splitLines(p.text, m_newBreak)});
     }
     // The kinds of the breaks after the change: the old ones outside the
     // pieces, and each piece's own.
+    const bool tracked = m_breakKind.size() == document()->blockCount() - 1;
     QVector<BreakKind> kinds;
-    kinds.reserve(m_breakKind.size());
-    qsizetype next = 0;
+    qsizetype next = spans.first().firstBreak;
     for (const Span &s : spans) {
-        for (; next < m_breakPos.size() && m_breakPos.at(next) < s.from; ++next)
+        for (; next < s.firstBreak && next < m_breakKind.size(); ++next)
             kinds.append(m_breakKind.at(next));
-        while (next < m_breakPos.size() && m_breakPos.at(next) < s.to)
-            ++next;
+        next = s.lastBreak;
         for (const quint8 k : s.split.kinds)
             kinds.append(BreakKind(k));
     }
-    for (; next < m_breakPos.size(); ++next)
-        kinds.append(m_breakKind.at(next));
+    const qsizetype first = spans.first().firstBreak;
+    const qsizetype last = spans.last().lastBreak;
 
     // One replacement from the first piece to the end of the last: the text
     // between the pieces goes back as it was. Thousands of small edits would
     // cost far more than one.
-    const QString raw = document()->toRawText();
+    QTextCursor whole(document());
+    whole.setPosition(spans.first().from);
+    whole.setPosition(spans.last().to, QTextCursor::KeepAnchor);
+    const QString raw = whole.selectedText();
+    const int base = spans.first().from;
     QString middle;
-    middle.reserve(spans.last().to - spans.first().from + 64);
-    int at = spans.first().from;
+    middle.reserve(raw.size() + 64);
+    int at = base;
     for (const Span &s : spans) {
-        middle += QStringView(raw).mid(at, s.from - at);
+        middle += QStringView(raw).mid(at - base, s.from - at);
         middle += s.split.widgetText;
         at = s.to;
     }
@@ -543,22 +576,16 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
         if (ch == kParagraph)
             ch = QLatin1Char('\n');
     }
-    const qsizetype first =
-        std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), spans.first().from) - m_breakPos.cbegin();
-    const qsizetype last =
-        std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), spans.last().to) - m_breakPos.cbegin();
-    const qsizetype kept = m_breakKind.size() - (last - first);
-    QTextCursor c(document());
-    c.setPosition(spans.first().from);
-    c.setPosition(spans.last().to, QTextCursor::KeepAnchor);
-    c.beginEditBlock();
-    c.insertText(middle);
-    keepKindsForUndo(first, m_breakKind.mid(first, last - first), kinds.mid(first, kinds.size() - kept));
-    c.endEditBlock();
+    const qsizetype before = m_breakKind.size();
+    const QVector<BreakKind> removed = tracked ? m_breakKind.mid(first, last - first) : QVector<BreakKind>();
+    whole.beginEditBlock();
+    whole.insertText(middle);
+    keepKindsForUndo(first, removed, kinds);
+    whole.endEditBlock();
     m_lastWasUndo = false;
-    if (kinds.size() == m_breakKind.size())
-        m_breakKind = kinds;
-    setTextCursor(c);
+    if (tracked && m_breakKind.size() == before - (last - first) + kinds.size())
+        setKinds(first, kinds.size(), kinds);
+    setTextCursor(whole);
 }
 
 void TextBox::loadBytes(const QByteArray &bytes)
@@ -584,13 +611,13 @@ void TextBox::replaceAllBytes(const QByteArray &bytes)
     all.select(QTextCursor::Document);
     setTextCursor(all);
     setSelText(text);
-    recountLineBytes();
+    recountLines();
     setSelStart(0);
 }
 
 QByteArray TextBox::bytesForSave() const
 {
-    if (m_pristine)
+    if (m_pristine && !m_original.isEmpty())
         return m_original;
     QByteArray out = m_mark;
     out.reserve(savedLength());
@@ -610,10 +637,11 @@ QByteArray TextBox::bytesForSave() const
 
 void TextBox::assign(const QString &programText, bool keepOriginal, const QByteArray &original)
 {
-    const Split s = splitLines(programText);
+    Split s = splitLines(programText);
     m_assigning = true;
     setPlainText(s.widgetText);
     m_assigning = false;
+    s.widgetText = QString();
     // The page's kind: that of its first line break.
     m_newBreak = CrLf;
     for (const quint8 k : s.kinds) {
@@ -626,10 +654,15 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
     if (m_breakKind.size() == s.kinds.size()) {
         for (qsizetype i = 0; i < s.kinds.size(); ++i)
             m_breakKind[i] = BreakKind(s.kinds.at(i));
+        recountKinds();
     }
-    recountLineBytes();
-    m_shadow = document()->toRawText() + kParagraph;
-    m_original = keepOriginal ? original : QByteArray();
+    recountLines();
+    m_original.clear();
+    m_pristine = false;
+    // The file's own bytes are kept only when the text would not give them
+    // back: most pages would cost their size twice for nothing.
+    if (keepOriginal && bytesForSave() != original)
+        m_original = original;
     m_pristine = keepOriginal;
     m_lastWasUndo = false;
     m_undoneFirst = -1;
@@ -641,10 +674,8 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
 
 void TextBox::rebuildBreaks()
 {
-    m_breakPos.clear();
-    for (QTextBlock b = document()->begin(); b.isValid() && b.next().isValid(); b = b.next())
-        m_breakPos.append(b.position() + b.length() - 1);
-    m_breakKind = QVector<BreakKind>(m_breakPos.size(), m_newBreak);
+    m_breakKind = QVector<BreakKind>(std::max(0, document()->blockCount() - 1), m_newBreak);
+    recountKinds();
 }
 
 void TextBox::keepKindsForUndo(qsizetype first, const QVector<BreakKind> &removed, const QVector<BreakKind> &added)
@@ -663,8 +694,11 @@ void TextBox::applyUndoneKinds()
         return;
     for (qsizetype k = 0; k < m_undoneKinds.size(); ++k) {
         const qsizetype i = m_undoneFirst + k;
-        if (i < m_breakKind.size())
+        if (i < m_breakKind.size()) {
+            --m_kindCount[m_breakKind.at(i)];
             m_breakKind[i] = m_undoneKinds.at(k);
+            ++m_kindCount[m_breakKind.at(i)];
+        }
     }
     m_undoneFirst = -1;
     m_undoneKinds.clear();
@@ -674,144 +708,122 @@ void TextBox::onContentsChange(int position, int removed, int added)
 {
     if (m_assigning)
         return;
-    trimUnchanged(position, removed, added);
-    updateLineBytes(position, removed, added);
-    updateBreaks(position, removed, added);
+    updateLines(position, removed, added);
     applyUndoneKinds();
 }
 
-void TextBox::trimUnchanged(int &position, int &removed, int &added)
+namespace {
+size_t digestOf(QStringView line)
 {
-    // The widget reports a change of format (its own, when a line is split
-    // or joined next to it) as the characters removed and put back, and may
-    // count the final separator in: the kinds of breaks that did not change
-    // must not be taken for new ones.
-    const int count = document()->characterCount();
-    if (position < 0 || removed < 0 || added < 0 || position + removed > m_shadow.size() ||
-        m_shadow.size() - removed + added != count) {
-        m_shadow = document()->toRawText() + kParagraph;
-        return;
-    }
-    QTextCursor c(document());
-    c.setPosition(position);
-    c.setPosition(std::min(position + added, count - 1), QTextCursor::KeepAnchor);
-    QString now = c.selectedText();
-    if (position + added == count)
-        now += kParagraph; // the final separator, which no cursor selects
-    if (now.size() != added) {
-        m_shadow = document()->toRawText() + kParagraph;
-        return;
-    }
-    const QStringView before = QStringView(m_shadow).mid(position, removed);
-    int prefix = 0;
-    while (prefix < removed && prefix < added && before[prefix] == now.at(prefix))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < removed - prefix && suffix < added - prefix &&
-           before[removed - 1 - suffix] == now.at(added - 1 - suffix))
-        ++suffix;
-    m_shadow.replace(position, removed, now);
-    position += prefix;
-    removed -= prefix + suffix;
-    added -= prefix + suffix;
+    return qHash(line, size_t(0x9e3779b97f4a7c15ULL));
 }
+} // namespace
 
-void TextBox::recountLineBytes()
+void TextBox::recountLines()
 {
     // The raw text in one piece, its lines between paragraph separators, is
     // far cheaper than a string per line.
     const QString raw = document()->toRawText();
     m_lineBytes.clear();
+    m_lineDigest.clear();
     m_lineBytes.reserve(document()->blockCount());
+    m_lineDigest.reserve(document()->blockCount());
     m_textBytes = 0;
     for (const QStringView line : QStringView(raw).split(kParagraph)) {
         const int bytes = lineBytes(line);
         m_lineBytes.append(bytes);
+        m_lineDigest.append(digestOf(line));
         m_textBytes += bytes;
     }
     if (m_lineBytes.size() == document()->blockCount())
         return;
     m_lineBytes.clear();
+    m_lineDigest.clear();
     m_textBytes = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        const int bytes = lineBytes(b.text());
+        const QString line = b.text();
+        const int bytes = lineBytes(line);
         m_lineBytes.append(bytes);
+        m_lineDigest.append(digestOf(line));
         m_textBytes += bytes;
     }
 }
 
-// Called before updateBreaks, while m_breakPos still describes the text as
-// it was: the lines the change touched are counted again, the others kept.
-void TextBox::updateLineBytes(int position, int removed, int added)
-{
-    const auto lo = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), position);
-    const auto hi = std::lower_bound(lo, m_breakPos.cend(), position + removed);
-    const qsizetype first = lo - m_breakPos.cbegin();
-    const qsizetype oldLines = (hi - lo) + 1;
-    const QTextBlock from = document()->findBlock(position);
-    QTextBlock to = document()->findBlock(std::min(position + added, document()->characterCount() - 1));
-    if (!to.isValid())
-        to = document()->lastBlock();
-    if (m_lineBytes.size() != m_breakPos.size() + 1 || !from.isValid() || from.blockNumber() != first ||
-        first + oldLines > m_lineBytes.size() || to.blockNumber() < first) {
-        recountLineBytes();
-        return;
-    }
-    QVector<int> fresh;
-    fresh.reserve(to.blockNumber() - first + 1);
-    for (QTextBlock b = from; b.isValid() && b.blockNumber() <= to.blockNumber(); b = b.next())
-        fresh.append(lineBytes(b.text()));
-    for (qsizetype i = first; i < first + oldLines; ++i)
-        m_textBytes -= m_lineBytes.at(i);
-    for (const int bytes : fresh)
-        m_textBytes += bytes;
-    if (fresh.size() == oldLines) {
-        // Typing within a line: the common case, in place.
-        std::copy(fresh.cbegin(), fresh.cend(), m_lineBytes.begin() + first);
-    } else {
-        QVector<int> lines;
-        lines.reserve(m_lineBytes.size() - oldLines + fresh.size());
-        lines += m_lineBytes.mid(0, first);
-        lines += fresh;
-        lines += m_lineBytes.mid(first + oldLines);
-        m_lineBytes = std::move(lines);
-    }
-    if (m_lineBytes.size() != document()->blockCount())
-        recountLineBytes();
-}
-
-void TextBox::updateBreaks(int position, int removed, int added)
+void TextBox::updateLines(int position, int removed, int added)
 {
     m_pristine = false;
-    if (removed == 0 && added == 0)
+    m_original = QByteArray();
+    const int blocks = document()->blockCount();
+    const qsizetype oldBreaks = m_breakKind.size();
+    const int count = document()->characterCount();
+    // The breaks the change brought, from `first` on: those before its end.
+    const qsizetype first = firstBreakFrom(position);
+    const qsizetype newBreaks = position < 0 || added < 0 ? -1 : firstBreakFrom(position + added) - first;
+    // Breaks outside the change stay: it took away as many as it brought
+    // and the count changed by.
+    const qsizetype oldInRange = oldBreaks - (blocks - 1) + newBreaks;
+    if (position < 0 || removed < 0 || position + added > count || newBreaks < 0 || oldInRange < 0 ||
+        first + oldInRange > oldBreaks || m_lineBytes.size() != oldBreaks + 1 ||
+        m_lineDigest.size() != oldBreaks + 1) {
+        // Out of step: counted again, the kinds kept as far as they go.
+        QVector<BreakKind> kept = m_breakKind;
+        kept.resize(std::max(0, blocks - 1), m_newBreak);
+        m_breakKind = kept;
+        recountKinds();
+        recountLines();
         return;
-    // Separators inside the removed range are gone; the ones after it move.
-    auto lo = std::lower_bound(m_breakPos.begin(), m_breakPos.end(), position);
-    auto hi = std::lower_bound(lo, m_breakPos.end(), position + removed);
-    const qsizetype first = lo - m_breakPos.begin();
-    m_breakKind.erase(m_breakKind.begin() + first, m_breakKind.begin() + (hi - m_breakPos.begin()));
-    m_breakPos.erase(lo, hi);
-    const int delta = added - removed;
-    for (qsizetype i = first; i < m_breakPos.size(); ++i)
-        m_breakPos[i] += delta;
-    // Separators inside the added range are new: the page's kind.
-    qsizetype at = first;
-    for (QTextBlock b = document()->findBlock(position); b.isValid() && b.next().isValid(); b = b.next()) {
-        const int separator = b.position() + b.length() - 1;
-        if (separator >= position + added)
-            break;
-        if (separator >= position) {
-            m_breakPos.insert(at, separator);
-            m_breakKind.insert(at, m_newBreak);
-            ++at;
-        }
     }
-    if (m_breakPos.size() != document()->blockCount() - 1) {
-        const QVector<BreakKind> kept = m_breakKind;
-        rebuildBreaks();
-        for (qsizetype i = 0; i < std::min(kept.size(), m_breakKind.size()); ++i)
-            m_breakKind[i] = kept.at(i);
+    // The lines of the change as they are now.
+    QVector<int> bytes;
+    QVector<size_t> digests;
+    bytes.reserve(newBreaks + 1);
+    digests.reserve(newBreaks + 1);
+    QTextBlock b = document()->findBlockByNumber(int(first));
+    for (qsizetype i = 0; i <= newBreaks && b.isValid(); ++i, b = b.next()) {
+        const QString line = b.text();
+        bytes.append(lineBytes(line));
+        digests.append(digestOf(line));
     }
+    if (bytes.size() != newBreaks + 1) {
+        recountLines();
+        return;
+    }
+    // Lines that read as they did, from either end of the change, keep the
+    // kinds of the breaks between them.
+    const qsizetype most = std::min(oldInRange, newBreaks);
+    qsizetype prefix = 0;
+    while (prefix < most && m_lineDigest.at(first + prefix) == digests.at(prefix) &&
+           m_lineBytes.at(first + prefix) == bytes.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < most - prefix && m_lineDigest.at(first + oldInRange - suffix) == digests.at(newBreaks - suffix) &&
+           m_lineBytes.at(first + oldInRange - suffix) == bytes.at(newBreaks - suffix))
+        ++suffix;
+    if (oldInRange != newBreaks || prefix + suffix < newBreaks) {
+        QVector<BreakKind> kinds;
+        kinds.reserve(newBreaks);
+        kinds += m_breakKind.mid(first, prefix);
+        kinds.insert(kinds.size(), newBreaks - prefix - suffix, m_newBreak);
+        kinds += m_breakKind.mid(first + oldInRange - suffix, suffix);
+        setKinds(first, oldInRange, kinds);
+    }
+    // The lines' counts and digests.
+    for (qsizetype i = first; i <= first + oldInRange; ++i)
+        m_textBytes -= m_lineBytes.at(i);
+    for (const int n : std::as_const(bytes))
+        m_textBytes += n;
+    if (oldInRange == newBreaks) {
+        // Typing within a line: the common case, in place.
+        std::copy(bytes.cbegin(), bytes.cend(), m_lineBytes.begin() + first);
+        std::copy(digests.cbegin(), digests.cend(), m_lineDigest.begin() + first);
+        return;
+    }
+    m_lineBytes.remove(first, oldInRange + 1);
+    m_lineBytes.insert(first, bytes.size(), 0);
+    std::copy(bytes.cbegin(), bytes.cend(), m_lineBytes.begin() + first);
+    m_lineDigest.remove(first, oldInRange + 1);
+    m_lineDigest.insert(first, digests.size(), 0);
+    std::copy(digests.cbegin(), digests.cend(), m_lineDigest.begin() + first);
 }
 
 void TextBox::undoOrRedo()
@@ -988,9 +1000,9 @@ bool TextBox::replaceOwnBreaksByKey(QKeyEvent *event, const QString &typed)
     if (from >= to)
         return false;
     bool own = false;
-    for (auto it = std::lower_bound(m_breakPos.cbegin(), m_breakPos.cend(), from);
-         it != m_breakPos.cend() && *it < to && !own; ++it)
-        own = m_breakKind.at(it - m_breakPos.cbegin()) != m_newBreak;
+    const qsizetype last = std::min(firstBreakFrom(to), m_breakKind.size());
+    for (qsizetype i = firstBreakFrom(from); i < last && !own; ++i)
+        own = m_breakKind.at(i) != m_newBreak;
     if (!own)
         return false;
     c.setPosition(from);

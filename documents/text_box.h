@@ -154,15 +154,24 @@ private:
     int lineBytes(QStringView line) const;
     void useUnshapedFont();
     void onContentsChange(int position, int removed, int added);
-    void trimUnchanged(int &position, int &removed, int &added);
-    void updateLineBytes(int position, int removed, int added);
-    void recountLineBytes();
     // Whether a file line break ends just before the widget position.
     bool lineBreakEndsAt(int position) const;
     // The bytes a save adds once the selection is replaced by `insert`.
     int finalBreakAfter(QStringView insert) const;
-    void updateBreaks(int position, int removed, int added);
+    // The index of the first line break at or after the widget position (the
+    // one that ends its line): the lines and their breaks are counted by the
+    // widget's blocks, so that no edit has to move every later one.
+    qsizetype firstBreakFrom(int position) const;
+    // The lines a change touched are counted again (their bytes, and a
+    // digest of their text), the others kept. The widget may report a change
+    // of format (its own, when a line is split or joined next to it) as the
+    // characters removed and put back: lines whose text did not change keep
+    // the kinds of their breaks.
+    void updateLines(int position, int removed, int added);
+    void recountLines();
     void rebuildBreaks();
+    void setKinds(qsizetype first, qsizetype count, const QVector<BreakKind> &kinds);
+    void recountKinds();
     // Adds to the edit's undo step the kinds of the breaks it took away and
     // of the ones it brought (from break `first` on), so that undo and redo
     // give the breaks their kinds back: the widget's own undo only knows its
@@ -183,15 +192,18 @@ private:
     void appendMark();
     void stepUnit(bool back);
 
-    QVector<int> m_breakPos;      // widget position of each paragraph separator
-    QVector<BreakKind> m_breakKind; // what each separator stands for in the file
+    // What each line break stands for in the file (break i ends line i),
+    // and how many breaks there are of each kind: the saved size costs no
+    // pass over them.
+    QVector<BreakKind> m_breakKind;
+    qsizetype m_kindCount[FrameEnd + 1] = {};
     // The bytes of each line's text (without its break) in the page's
     // encoding, and their sum: the saved size costs no pass over the text.
     QVector<int> m_lineBytes;
     qint64 m_textBytes = 0;
-    // The widget's characters as they are (the final separator included),
-    // to tell which of those a reported change really replaced.
-    QString m_shadow;
+    // A digest of each line's text, to tell the lines a reported change
+    // really replaced.
+    QVector<size_t> m_lineDigest;
     // Kinds an undo or redo gives back, put in place by the change it makes.
     qsizetype m_undoneFirst = -1;
     QVector<BreakKind> m_undoneKinds;
@@ -200,6 +212,8 @@ private:
     BreakKind m_newBreak = CrLf;
     // The bytes of a break of each kind in the page's encoding.
     int m_breakBytes[FrameEnd + 1] = {2, 1, 1, 3, 3, 3};
+    // Until the first edit: the file's bytes when the text would not give
+    // them back as they were (otherwise nothing, the text being enough).
     QByteArray m_original;
     bool m_pristine = false;
     bool m_assigning = false;

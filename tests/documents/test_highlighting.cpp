@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/html_highlighter.h"
@@ -261,6 +262,67 @@ private Q_SLOTS:
         QVERIFY(colouredLines(t) < 200);
         QCOMPARE(last.layout()->formats().size(), 3);
         doc->setChanged(false);
+    }
+
+    // Colouring the lines that come into sight changes no text: the next
+    // key reports its own line as changed, not every line from the first
+    // coloured one to it (on a large page, most of the page).
+    void aKeyAfterScrollingReportsOnlyItsLine()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QByteArray bytes;
+        for (int i = 0; i < 3000; ++i)
+            bytes += "<P>line " + QByteArray::number(i) + "</P>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        TextBox *t = doc->textBox();
+        t->setFocus();
+        QVERIFY(colouredLines(t) > 5);
+        t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+        QVERIFY(colouredLines(t) > 10);
+        QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
+        t->viewport()->repaint();
+        QList<QList<int>> changes;
+        const QMetaObject::Connection c =
+            connect(t->document(), &QTextDocument::contentsChange, t,
+                    [&changes](int position, int removed, int added) { changes.append({position, removed, added}); });
+        QTest::keyClicks(t, QStringLiteral("x"));
+        disconnect(c);
+        QVERIFY(!changes.isEmpty());
+        const int line = t->textCursor().block().position();
+        for (const QList<int> &change : std::as_const(changes))
+            QVERIFY2(change.at(0) >= line - 20, qPrintable(QString::number(change.at(0))));
+        QVERIFY(t->bytesForSave() == bytes + "x");
+        doc->setChanged(false);
+    }
+
+    // On a page past the original limit the partner is looked for near the
+    // caret, from a line whose state the colours keep: tags inside a comment
+    // that began far before still do not count.
+    void aLargePageMatchesTagsNearTheCaret()
+    {
+        TestEnvironment env;
+        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.startMainWindow();
+        QByteArray bytes = "<!-- old rows\r\n";
+        while (bytes.size() < 150000)
+            bytes += "<DIV><SPAN>kept in the comment</SPAN></DIV>\r\n";
+        bytes += "-->\r\n<SPAN>\r\nnew\r\n</SPAN>\r\n</DIV>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        QVERIFY(doc);
+        TextBox *t = doc->textBox();
+        auto marksAt = [t](const QString &tag) {
+            t->setSelStart(int(t->text().lastIndexOf(tag)) + 2);
+            QStringList texts;
+            for (const QTextEdit::ExtraSelection &s : t->extraSelections())
+                texts.append(s.cursor.selectedText());
+            return texts;
+        };
+        QCOMPARE(marksAt(QStringLiteral("<SPAN>\r\nnew")), (QStringList{QStringLiteral("<SPAN>"), QStringLiteral("</SPAN>")}));
+        QCOMPARE(marksAt(QStringLiteral("</SPAN>\r\n</DIV>")),
+                 (QStringList{QStringLiteral("</SPAN>"), QStringLiteral("<SPAN>")}));
+        // Its start tags are all inside the comment.
+        QVERIFY(marksAt(QStringLiteral("</DIV>")).isEmpty());
     }
 
     // A line too long to colour still passes its state on: here the
