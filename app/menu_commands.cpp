@@ -83,10 +83,22 @@ void deleteSelection()
     text->setSelText(QString());
 }
 
+// The one-step toggle, or with the limits lifted one step back through the
+// history (Redo then goes forward).
 void undoRedo()
 {
+    if (TextBox *text = CurrentText()) {
+        if (LimitsLifted())
+            text->undoUnit();
+        else
+            text->undoOrRedo();
+    }
+}
+
+void redo()
+{
     if (TextBox *text = CurrentText())
-        text->undoOrRedo();
+        text->redoUnit();
 }
 
 void findNext()
@@ -172,6 +184,7 @@ void registerMenuCommands()
         {QStringLiteral("OpenRecentProject"), CommandWithText(&openRecent)},
         {QStringLiteral("CloseProject"), &CloseCurrentProject},
         {QStringLiteral("UndoRedo"), &undoRedo},
+        {QStringLiteral("Redo"), &redo},
         {QStringLiteral("Cut"), &cut},
         {QStringLiteral("Copy"), &copy},
         {QStringLiteral("Paste"), &paste},

@@ -44,6 +44,7 @@ struct ItemSpec {
     bool hasBrowser = false;
     QString imageMode;
     bool hidden = false;
+    bool liftedOnly = false; // shown only while the original limits are lifted
     bool checked = false;
     bool checkable = false;
 };
@@ -95,9 +96,17 @@ ItemSpec readItem(const QJsonObject &o)
     s.browser = o.value(QLatin1String("browser")).toString();
     s.imageMode = o.value(QLatin1String("imageMode")).toString();
     s.hidden = o.value(QLatin1String("hidden")).toBool();
+    s.liftedOnly = o.value(QLatin1String("lifted")).toBool();
     s.checkable = o.contains(QLatin1String("checked"));
     s.checked = o.value(QLatin1String("checked")).toBool();
     return s;
+}
+
+// An item of the lifted limits follows the option as it is now.
+void showForLimits(QAction *a, const ItemSpec &item)
+{
+    if (item.liftedOnly)
+        a->setVisible(LimitsLifted());
 }
 
 void disableUnavailable(const QString &array)
@@ -149,6 +158,7 @@ void addItems(QMenu *menu, const QString &array, const QJsonArray &items, MainWi
         else if (item.command == cmd::RunProgram && item.hasArgument)
             a->setData(item.argument);
         a->setVisible(!item.hidden);
+        showForLimits(a, item);
         if (item.checkable) {
             a->setCheckable(true);
             a->setChecked(item.checked);
@@ -278,6 +288,7 @@ bool applyRule(const QString &array, int index, const ItemSpec &item, const Menu
     QAction *a = MenuItem(array, index);
     if (!a)
         return false;
+    showForLimits(a, item);
     if (const std::optional<bool> enabled = ruleFor(array, index, s))
         a->setEnabled(*enabled);
     if (!item.command.isEmpty() && !CommandAvailable(item.command))
@@ -298,7 +309,9 @@ bool usableNow(const QString &array, int index, const MenuState &s)
     const auto table = itemTable().constFind(array);
     if (table == itemTable().constEnd() || !table->contains(index))
         return false;
-    const QAction *a = MenuItem(array, index);
+    QAction *a = MenuItem(array, index);
+    if (a)
+        showForLimits(a, table->value(index));
     if (!a || a->isSeparator() || !a->isVisible())
         return false;
     bool enabled = false;

@@ -1,6 +1,7 @@
 #include "documents/text_box.h"
 
 #include "core/messages.h"
+#include "core/program.h"
 #include "documents/document_window.h"
 #include "documents/file_drops.h"
 #include "documents/spelling_marks.h"
@@ -669,6 +670,7 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
     // A new text starts with no history.
     m_units.clear();
     m_unitsDone = 0;
+    m_unitsDropped = false;
     m_unitOpen = false;
 }
 
@@ -844,6 +846,11 @@ void TextBox::onUndoStepAdded()
         ++m_units.last().steps;
     } else {
         m_units.append(Unit{1, false});
+        // The history keeps its newest units; the oldest is never undone again.
+        if (m_units.size() > MaxUndoUnits) {
+            m_units.removeFirst();
+            m_unitsDropped = true;
+        }
         m_unitsDone = m_units.size();
         if (CommandUndoStep::active()) {
             m_unitOpen = true;
@@ -900,6 +907,8 @@ void TextBox::stepUnit(bool back)
             const Unit &u = m_units.at(back ? --m_unitsDone : m_unitsDone++);
             steps = u.steps;
             edits = u.edits;
+        } else if (back && m_unitsDropped) {
+            break;
         }
         for (int i = 0; i < steps && available(); ++i) {
             if (back)
@@ -931,13 +940,22 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    // Ctrl+Z toggles like Edit > Undo/Redo rather than walking back step by step.
+    // Ctrl+Z toggles like Edit > Undo/Redo rather than walking back step by
+    // step; with the limits lifted (as they are when the key is pressed) it
+    // walks back through the history, and Ctrl+Shift+Z or Ctrl+Y forward.
+    const bool history = LimitsLifted();
     if (event->matches(QKeySequence::Undo)) {
-        undoOrRedo();
+        if (history)
+            undoUnit();
+        else
+            undoOrRedo();
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Redo)) {
+    const QKeyCombination keys = event->keyCombination();
+    const bool redoKey =
+        keys == (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z) || keys == (Qt::ControlModifier | Qt::Key_Y);
+    if (event->matches(QKeySequence::Redo) || (history && redoKey)) {
         if (document()->isRedoAvailable())
             redoUnit();
         event->accept();

@@ -120,8 +120,10 @@ public:
     void undoOrRedo();
     // One unit of the undo history back or forward: a run of typing, one
     // edit, or everything one command did (CommandUndoStep, undo_step.h).
+    // The history holds the newest MaxUndoUnits units.
     void undoUnit();
     void redoUnit();
+    static constexpr int MaxUndoUnits = 1000;
 
     // Keeps `width` pixels at the left of the text (the line numbers).
     void setLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
@@ -227,6 +229,7 @@ private:
     };
     QVector<Unit> m_units;
     qsizetype m_unitsDone = 0;
+    bool m_unitsDropped = false; // older units were dropped: nothing below the first is undone
     bool m_unitOpen = false;
     bool m_marking = false;
 };
