@@ -260,6 +260,16 @@ void SpellingMarks::offerCorrections(QMenu *menu, const QPoint &point)
     if (word == words.end())
         return;
     const int position = block.position() + word->start;
+    // The nearest place to a point past the end of a line, or below the
+    // last one, may be a word's end: the point must be on the word.
+    QTextCursor c(block);
+    c.setPosition(position);
+    const QRect from = m_box->cursorRect(c);
+    c.setPosition(position + word->length);
+    const QRect to = m_box->cursorRect(c);
+    if (from.top() == to.top() && (point.y() < from.top() || point.y() > from.bottom() || point.x() < from.left() - 1 ||
+                                   point.x() > to.left() + 1))
+        return;
     const QString text = block.text().mid(word->start, word->length);
     QAction *first = menu->actions().isEmpty() ? nullptr : menu->actions().constFirst();
     QList<QAction *> actions;

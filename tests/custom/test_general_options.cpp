@@ -333,29 +333,35 @@ private Q_SLOTS:
         env.closeAllWindows();
     }
 
-    // A language chosen once whose dictionary has gone since: the list
-    // still shows it, and turning spelling on names it once and turns
-    // spelling off again.
+    // A language chosen once whose dictionary has gone since: the start
+    // names it once and turns spelling off, the list still shows it, and
+    // turning spelling on again names it once more.
     void aDictionaryThatIsNotInstalled()
     {
         TestEnvironment env;
+        const QString missing =
+            QStringLiteral("The dictionary for xx_XX is not installed.\n\nSpelling has been turned off.");
+        WriteIni(ini::Options, ini::Spelling, QStringLiteral("Yes"));
         WriteIni(ini::Options, ini::Dictionary, QStringLiteral("xx_XX"));
         env.startMainWindow();
+        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::lastText(), missing);
         QCOMPARE(SpellingOption(), (SpellingChoice{false, QStringLiteral("xx_XX")}));
+        QCOMPARE(option(ini::Spelling), QStringLiteral("No"));
         NewDocument();
+        QVERIFY(!CurrentDocument()->spelling()->isShown());
         QPointer<GeneralOptionsDialog> d = openDialog();
         QCOMPARE(listText(d, 3), QStringLiteral("xx_XX"));
         control<QCheckBox>(d, QStringLiteral("Check3(6)"))->setChecked(true);
         pressClose(d);
         QVERIFY(!d);
-        QCOMPARE(DialogScript::shown().size(), 1);
-        QCOMPARE(DialogScript::lastText(),
-                 QStringLiteral("The dictionary for xx_XX is not installed.\n\nSpelling has been turned off."));
+        QCOMPARE(DialogScript::shown().size(), 2);
+        QCOMPARE(DialogScript::lastText(), missing);
         QVERIFY(!SpellingOption().on);
         QCOMPARE(option(ini::Spelling), QStringLiteral("No"));
         QVERIFY(!CurrentDocument()->spelling()->isShown());
         NewDocument();
-        QCOMPARE(DialogScript::shown().size(), 1);
+        QCOMPARE(DialogScript::shown().size(), 2);
         env.closeAllWindows();
     }
 

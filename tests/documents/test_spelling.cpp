@@ -52,10 +52,14 @@ DocumentWindow *pageWithSpelling(TestEnvironment &env, const QString &text)
     return window;
 }
 
-// Opens the text box's context menu on the character at `position` (of the
-// widget's document), as a right click there does, and triggers the item
-// with `caption` (none when empty). Returns the menu's captions.
-QStringList useContextMenu(TextBox *box, int position, const QString &caption)
+// How the context menu is asked for: a right click on a character, a right
+// click far to the right of it, or the menu key with the caret there.
+enum class MenuBy { Click, ClickPastTheLine, Key };
+
+// Opens the text box's context menu at the character at `position` (of the
+// widget's document) and triggers the item with `caption` (none when empty).
+// Returns the menu's captions.
+QStringList useContextMenu(TextBox *box, int position, const QString &caption, MenuBy by = MenuBy::Click)
 {
     QStringList captions;
     QTimer::singleShot(0, box, [&captions, caption] {
@@ -74,7 +78,16 @@ QStringList useContextMenu(TextBox *box, int position, const QString &caption)
     });
     QTextCursor c(box->document());
     c.setPosition(position);
-    const QPoint at = box->cursorRect(c).center() + QPoint(2, 0);
+    if (by == MenuBy::Key) {
+        box->setTextCursor(c);
+        // Sent to the box itself, as the keyboard's menu is.
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), box->mapToGlobal(QPoint(1, 1)));
+        QCoreApplication::sendEvent(box, &event);
+        return captions;
+    }
+    QPoint at = box->cursorRect(c).center() + QPoint(2, 0);
+    if (by == MenuBy::ClickPastTheLine)
+        at.rx() += 300;
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(box->viewport(), &event);
     return captions;
@@ -275,10 +288,14 @@ void TestSpelling::aSuggestionReplacesTheWordAsOneUndoStep()
     box->undoOrRedo();
     QCOMPARE(box->text(), QStringLiteral("Hello wrold"));
 
-    // On a word spelt right the menu is the text box's own.
+    // On a word spelt right, or past the end of the line, the menu is the
+    // text box's own; the menu key offers the caret's word.
     const QStringList plain = useContextMenu(box, 2, QString());
     QVERIFY(!plain.contains(QStringLiteral("Add to Dictionary")));
     QVERIFY(!plain.isEmpty());
+    QVERIFY(!useContextMenu(box, 10, QString(), MenuBy::ClickPastTheLine).contains(QStringLiteral("Ignore")));
+    useContextMenu(box, 9, QStringLiteral("world"), MenuBy::Key);
+    QCOMPARE(box->text(), QStringLiteral("Hello world"));
 }
 
 void TestSpelling::addAndIgnoreReachEveryWindow()
