@@ -1,6 +1,8 @@
 #include "builders/horizontal_rule.h"
 
 #include "builders/attribute_value.h"
+#include "documents/file_names.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 
@@ -38,13 +40,19 @@ int RuleWidthDown(int width)
     return width <= kWidthMin ? kWidthMin : std::min(width - kWidthStep, kWidthMax);
 }
 
-QString TidyRuleImage(const QString &image)
+QString TidyRuleImage(const QString &image, const QString &pageDirectory)
 {
     QString s = image.toLower();
     qsizetype end = s.size();
     while (end > 0 && s.at(end - 1) == QLatin1Char(' '))
         --end;
     s.truncate(end);
+    if (!s.isEmpty() && !pageDirectory.isEmpty()) {
+        const QString path = pageDirectory.endsWith(QLatin1Char('\\')) ? pageDirectory + s : JoinPath(pageDirectory, s);
+        // The letters change, the length does not: the tail is the name.
+        if (platform::fs::exists(path))
+            return platform::fs::nameOnDisk(path).right(s.size());
+    }
     return s;
 }
 
@@ -66,7 +74,7 @@ RuleResult ComposeRule(const RuleFields &fields)
 {
     RuleResult r;
     if (!fields.image.isEmpty()) {
-        if (fields.image.endsWith(QLatin1String(".gif")))
+        if (fields.image.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
             r.tag = QStringLiteral("<HR SRC=") + QuotedValue(fields.image) + QLatin1Char('>');
         else
             r.refused = true;

@@ -18,8 +18,10 @@ int RuleSizeDown(int size);
 int RuleWidthUp(int width);
 int RuleWidthDown(int width);
 
-// The image name as the rule uses it: lower case, trailing spaces removed.
-QString TidyRuleImage(const QString &image);
+// The image name as the rule uses it, trailing spaces removed: a picture
+// that lies in `pageDirectory` (in any letter case) named as the directory
+// holds it, any other name in lower case.
+QString TidyRuleImage(const QString &image, const QString &pageDirectory = QString());
 
 // The example bar, in twips inside the example area: its left edge, width
 // and height (the top is the caller's).

@@ -7,11 +7,13 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -29,29 +31,24 @@ QString startAttribute(const QString &start)
     return start.trimmed().isEmpty() ? QString() : QStringLiteral(" START=") + start.trimmed();
 }
 
-// The picture must lie beside the page: the project directory, or the
-// directory part of the document's title.
-bool bulletPictureInPlace(const QString &picture)
+// The picture must lie beside the page (PageDirectory). Its name there, as
+// the directory holds it (a "RED.GIF" already there is the one the page
+// finds); nothing when it cannot be put there.
+std::optional<QString> bulletPictureInPlace(const QString &picture)
 {
-    QString directory;
-    if (ProjectIsOpen()) {
-        directory = ProjectDirectory();
-    } else if (const DocumentWindow *doc = CurrentDocument()) {
-        const QString title = doc->windowTitle();
-        directory = title.left(title.lastIndexOf(QLatin1Char('\\')) + 1);
-    }
+    const QString directory = PageDirectory();
     const QString target = directory.isEmpty() || directory.endsWith(QLatin1Char('\\')) ? directory + picture
                                                                                         : JoinPath(directory, picture);
     if (FileExists(target))
-        return true;
+        return platform::dosFileName(platform::fs::nameOnDisk(target));
     const QString source = ProgramFile(picture);
     if (!FileExists(source)) {
         Inform(QStringLiteral("Cant find file (") + source +
                QStringLiteral(").\n\nTagsmith is unable to complete the list."));
-        return false;
+        return std::nullopt;
     }
     platform::fs::copyToOwnFile(source, target);
-    return true;
+    return picture;
 }
 
 } // namespace
@@ -192,12 +189,14 @@ void ListFromSelection(ListKind mode, const QString &picture)
     case ListKind::Unordered:
         tags = {QStringLiteral("<UL>"), QStringLiteral("<LI>"), QStringLiteral("</UL>")};
         break;
-    case ListKind::Bullet:
-        if (!bulletPictureInPlace(picture))
+    case ListKind::Bullet: {
+        const std::optional<QString> inPlace = bulletPictureInPlace(picture);
+        if (!inPlace)
             return;
-        tags = {QStringLiteral("<DL>"), QStringLiteral("<DT><IMG SRC=") + QuotedValue(picture) + QLatin1Char('>'),
+        tags = {QStringLiteral("<DL>"), QStringLiteral("<DT><IMG SRC=") + QuotedValue(*inPlace) + QLatin1Char('>'),
                 QStringLiteral("</DL>")};
         break;
+    }
     }
     TextBox *box = ActiveTextBox();
     if (!box)

@@ -5,6 +5,7 @@
 #include "core/command_names.h"
 #include "core/commands.h"
 #include "core/messages.h"
+#include "documents/open_documents.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -192,7 +193,7 @@ void RuleForm::updatePreview()
 
 void RuleForm::tidyImage()
 {
-    const QString tidy = TidyRuleImage(m_image->text());
+    const QString tidy = TidyRuleImage(m_image->text(), PageDirectory());
     if (tidy != m_image->text())
         m_image->setText(tidy);
 }

@@ -11,6 +11,7 @@
 #include "documents/document_window.h"
 #include "documents/spelling.h"
 #include "documents/text_box.h"
+#include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/run_error.h"
 #include "platform/screen.h"
@@ -251,8 +252,8 @@ StartupFileCheck CheckStartupFile(const QString &field)
         check.kind = StartupFileCheck::Unchanged;
     else if (FileExists(check.path)) {
         check.kind = StartupFileCheck::Exists;
-        if (!LimitsLifted())
-            check.path = check.path.toLower();
+        // Stored as the folders hold it: the file opens by its own letters.
+        check.path = platform::fs::nameOnDisk(check.path);
     } else
         check.kind = StartupFileCheck::Missing;
     return check;

@@ -1,6 +1,7 @@
 #include "custom/user_tools.h"
 
 #include "core/settings.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ int SaveUserTools(UserTools &tools, const std::function<bool(const QString &)> &
         t.path = TidyToolPath(t.path);
         if (!exists(t.path))
             return n;
+        // Stored as the folders hold it: the program starts by its own letters.
+        t.path = platform::fs::nameOnDisk(t.path);
         WriteIni(ini::Tools, captionKey(n), t.caption);
         WriteIni(ini::Tools, pathKey(n), t.path);
     }

@@ -229,8 +229,7 @@ QString ConvertedText(const QString &text, platform::TextEncoding encoding, cons
     const bool marked = text.startsWith(mark);
     QString converted = (marked ? QString(mark) : QString()) + head + text.mid(marked ? 1 : 0) + tail;
     // Measured as the page will be saved, with the line break a save adds.
-    if (platform::encodedLength(converted, encoding) + platform::encodedLength(lineBreak, encoding) >
-        TextBox::limit())
+    if (platform::encodedLength(converted, encoding) + platform::encodedLength(lineBreak, encoding) > TextBox::limit())
         return QString();
     return converted;
 }
@@ -390,7 +389,9 @@ void FileDialog::setDirectory(const QString &directory)
     // be listed leaves the dialog where it was.
     const QStringList subdirectories = platform::fs::subdirectories(dir);
     const QStringList files = filedialog::ListFiles(dir, m_pattern);
-    m_directory = dir.size() == 3 ? dir.toLower() : dir;
+    // A folder given in other letters (a stored Last Dir, a typed one) is
+    // shown, and named onwards, as the drive holds it.
+    m_directory = dir.size() == 3 ? dir.toLower() : platform::fs::nameOnDisk(dir);
     m_pathLabel->setText(m_directory);
     const int drive = m_driveList->findText(m_directory.left(2), Qt::MatchFixedString);
     if (drive >= 0)
@@ -443,15 +444,26 @@ QStringList FileDialog::fileNames() const
 
 bool FileDialog::listed(const QString &name) const
 {
-    // The platform's names do not depend on letter case; the host's may.
+    return !listedName(name).isEmpty();
+}
+
+QString FileDialog::listedName(const QString &name) const
+{
+    // The platform's names do not depend on letter case; the host's may. Of
+    // entries that differ in case only, the one as typed, else the selected
+    // one, else the first.
+    QString first;
+    for (int i = 0; i < m_fileList->count(); ++i) {
+        const QString entry = m_fileList->item(i)->text();
+        if (entry == name)
+            return entry;
+        if (first.isEmpty() && entry.compare(name, Qt::CaseInsensitive) == 0)
+            first = entry;
+    }
     if (const QListWidgetItem *selected = m_fileList->currentItem();
         selected && selected->text().compare(name, Qt::CaseInsensitive) == 0)
-        return true;
-    for (int i = 0; i < m_fileList->count(); ++i) {
-        if (m_fileList->item(i)->text().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+        return selected->text();
+    return first;
 }
 
 void FileDialog::chooseDrive(int index)
@@ -504,16 +516,19 @@ void FileDialog::ok()
         // file dialog of this host.
         if (LimitsLifted() && !enterTypedFolder())
             return;
-        const QString typed = m_nameBox->text();
+        // A file the list shows is named as the directory holds it, however
+        // it was typed: a browser finds "Banner.GIF" by its own letters.
+        const QString found = listedName(m_nameBox->text());
+        const QString typed = found.isEmpty() ? m_nameBox->text() : found;
         const QString fullPath = JoinPath(m_directory, typed);
         // A file the list shows is taken whatever its name: hardly any name
         // of this host follows the 8.3 rule (firefox-esr, about-us.html).
-        const bool listedFile = filedialog::TakesListedFile(m_mode) && listed(typed);
+        const bool listedFile = filedialog::TakesListedFile(m_mode) && !found.isEmpty();
         // The patterns of several types are longer than any 8.3 name.
         const bool pattern = LimitsLifted() && isWildcard(typed);
         // With the limits lifted every mode takes a name as the host does.
         const bool longName = LimitsLifted();
-        const QString text = longName ? typed : typed.toLower();
+        const QString text = longName || !found.isEmpty() ? typed : typed.toLower();
         m_nameBox->setText(text);
         const bool fits = longName ? CheckLongName(text) == LongName::Fits : filedialog::FitsNameRule(text);
         if (!listedFile && !pattern && !fits) {
@@ -765,8 +780,9 @@ FileDialog::Outcome FileDialog::saveProjectAs()
 
 std::optional<QString> ChooseImageFile(const QString &directory, const QString &fileName)
 {
-    const QString name = fileName.toLower();
-    const QString source = JoinPath(directory, name);
+    // The picture is named as its directory holds it, and so is its copy.
+    const QString source = platform::fs::nameOnDisk(JoinPath(directory, fileName));
+    const QString name = platform::dosFileName(source);
     const QString reference = ProjectIsOpen() ? JoinPath(ProjectDirectory(), ProjectFileName())
                                               : (CurrentDocument() ? CurrentDocument()->windowTitle() : QString());
     if (!platform::isDrivePath(reference)) {
@@ -789,7 +805,9 @@ std::optional<QString> ChooseImageFile(const QString &directory, const QString &
         if (copy)
             platform::fs::copyFile(source, destination);
     }
-    return name;
+    // A picture of that name in another letter case beside the page is the
+    // one the page will find.
+    return FileExists(destination) ? platform::dosFileName(platform::fs::nameOnDisk(destination)) : name;
 }
 
 FileDialog::Outcome FileDialog::chooseImage()

@@ -150,6 +150,9 @@ private:
     void enterDirectory(QListWidgetItem *item);
     void refreshFiles();
     bool listed(const QString &name) const;
+    // The entry of the file list that `name` names, as the list shows it;
+    // empty when none does.
+    QString listedName(const QString &name) const;
     // A name typed with a drive or folder: the dialog moves there and keeps
     // the bare name. False when nothing is left to do (a folder alone, or
     // one that does not exist, which is said).

@@ -106,9 +106,9 @@ bool mayOverwrite(const DocumentWindow *doc, const QString &path)
     if (QuietSaves::on())
         return false;
     for (;;) {
-        const int answer = platform::choiceBox(ChangedElsewhereMessage(path),
-                                               {QStringLiteral("Overwrite"), QStringLiteral("Cancel")},
-                                               Icon::Question, MessageTitle);
+        const int answer =
+            platform::choiceBox(ChangedElsewhereMessage(path), {QStringLiteral("Overwrite"), QStringLiteral("Cancel")},
+                                Icon::Question, MessageTitle);
         if (answer != 0)
             return false;
         // What the user agreed to write over is the file as it was asked about.
@@ -170,6 +170,17 @@ DocumentWindow *DocumentForFile(const QString &path, const DocumentWindow *excep
             return doc;
     }
     return nullptr;
+}
+
+QString PageDirectory()
+{
+    if (ProjectIsOpen())
+        return ProjectDirectory();
+    const DocumentWindow *doc = CurrentDocument();
+    if (!doc)
+        return QString();
+    const QString title = doc->windowTitle();
+    return title.left(title.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
 DocumentWindow *CurrentDocument()
@@ -264,8 +275,7 @@ void OfferLeftCopy(const QString &path)
     if (copies.isEmpty())
         return;
     const QString &copy = copies.first();
-    if (platform::messageBox(LeftCopyQuestion(path, copy), Buttons::YesNo, Icon::Question, MessageTitle) !=
-        Answer::Yes)
+    if (platform::messageBox(LeftCopyQuestion(path, copy), Buttons::YesNo, Icon::Question, MessageTitle) != Answer::Yes)
         return;
     RunCommand([&copy, &path] {
         platform::screen::Hourglass busy;

@@ -67,6 +67,10 @@ QList<DocumentWindow *> DocumentWindows();
 // title in any letter case, or by another spelling of the same file on disk
 // (a link, a ".." in the path). Null when there is none.
 DocumentWindow *DocumentForFile(const QString &path, const DocumentWindow *except = nullptr);
+// The directory the current page's pictures lie in: the project directory,
+// or the directory part of the current document's title, with its
+// backslash ("c:\web\"); empty for an untitled page outside a project.
+QString PageDirectory();
 // More than one window loaded: the main window and at least one other.
 bool DocumentIsOpen();
 void ClearOnTop();

@@ -45,8 +45,8 @@ QString matchEntry(const QString &dir, const QString &name)
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
         // An ASCII name can only match an ASCII name of its length.
-        if (ascii && (std::strlen(e->d_name) != size_t(encoded.size()) ||
-                      ::strcasecmp(e->d_name, encoded.constData()) != 0))
+        if (ascii &&
+            (std::strlen(e->d_name) != size_t(encoded.size()) || ::strcasecmp(e->d_name, encoded.constData()) != 0))
             continue;
         const QString entry = QFile::decodeName(e->d_name);
         if (entry.compare(name, Qt::CaseInsensitive) == 0) {
@@ -90,14 +90,20 @@ void DriveMap::loadFromEnvironment()
     }
 }
 
-void DriveMap::clear() { m_roots.clear(); }
+void DriveMap::clear()
+{
+    m_roots.clear();
+}
 
 void DriveMap::setDrive(QChar letter, const QString &hostFolder)
 {
     m_roots.insert(letter.toLower(), cleanHostRoot(hostFolder));
 }
 
-QList<QChar> DriveMap::drives() const { return m_roots.keys(); }
+QList<QChar> DriveMap::drives() const
+{
+    return m_roots.keys();
+}
 
 std::optional<QString> DriveMap::hostRoot(QChar letter) const
 {
@@ -109,20 +115,37 @@ std::optional<QString> DriveMap::hostRoot(QChar letter) const
 
 QString DriveMap::toHost(const QString &dosPath) const
 {
+    return walk(dosPath, nullptr);
+}
+
+QString DriveMap::inDiskCase(const QString &dosPath) const
+{
+    QString dos;
+    walk(dosPath, &dos);
+    return dos;
+}
+
+QString DriveMap::walk(const QString &dosPath, QString *diskCase) const
+{
     if (dosPath.size() < 2 || dosPath.at(1) != QLatin1Char(':') || !dosPath.at(0).isLetter())
         throw RunError(ErrBadFileName);
     const auto root = hostRoot(dosPath.at(0));
     if (!root)
         throw RunError(ErrDeviceUnavailable);
     QString host = *root;
+    // The program names drives in small letters ("c:").
+    if (diskCase)
+        *diskCase = QString(dosPath.at(0).toLower()) + QLatin1Char(':');
     const QStringList parts = dosPath.mid(2).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     bool exists = true;
     for (const QString &part : parts) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
+        if (diskCase)
+            *diskCase += QLatin1Char('\\');
+        if (part == QLatin1String(".") || part == QLatin1String("..")) {
+            if (diskCase)
+                *diskCase += part;
             // Never climb above the drive's root folder.
-            if (host.size() > root->size())
+            if (part == QLatin1String("..") && host.size() > root->size())
                 host = QFileInfo(host).path();
             continue;
         }
@@ -131,7 +154,12 @@ QString DriveMap::toHost(const QString &dosPath) const
         const QString name = exists ? matchEntry(host, part) : part;
         host = (host.endsWith(QLatin1Char('/')) ? host : host + QLatin1Char('/')) + name;
         exists = exists && QFileInfo::exists(host);
+        if (diskCase)
+            *diskCase += name;
     }
+    // A path that ended in a backslash ("c:\", "c:\web\") keeps it.
+    if (diskCase && dosPath.endsWith(QLatin1Char('\\')) && !diskCase->endsWith(QLatin1Char('\\')))
+        *diskCase += QLatin1Char('\\');
     return host;
 }
 
@@ -142,9 +170,8 @@ std::optional<QString> DriveMap::toDos(const QString &hostPath) const
     qsizetype bestLength = -1;
     for (auto it = m_roots.constBegin(); it != m_roots.constEnd(); ++it) {
         const QString &root = it.value();
-        const bool inside = clean == root
-            || (root == QLatin1String("/") && clean.startsWith(QLatin1Char('/')))
-            || clean.startsWith(root + QLatin1Char('/'));
+        const bool inside = clean == root || (root == QLatin1String("/") && clean.startsWith(QLatin1Char('/'))) ||
+                            clean.startsWith(root + QLatin1Char('/'));
         if (inside && root.size() > bestLength) {
             best = it.key();
             bestLength = root.size();

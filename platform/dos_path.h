@@ -31,16 +31,26 @@ public:
     // does not begin with a drive ("web\index.htm", "\\server\x").
     QString toHost(const QString &dosPath) const;
 
+    // The DOS name of `dosPath` as the folders hold it: every part that
+    // exists takes the letter case of its entry ("c:\web\BANNER.gif" ->
+    // "c:\web\Banner.GIF"); the parts from the first missing one on stay as
+    // written. Throws as toHost.
+    QString inDiskCase(const QString &dosPath) const;
+
     // The DOS name of a host path under the mapped drive whose folder holds it
     // most closely; nullopt when no drive holds it.
     std::optional<QString> toDos(const QString &hostPath) const;
 
 private:
+    // The host path of `dosPath`; `diskCase`, when given, receives the DOS
+    // path with each existing part as the folder holds it.
+    QString walk(const QString &dosPath, QString *diskCase) const;
+
     QMap<QChar, QString> m_roots;
 };
 
 // Working with the text of DOS paths.
-bool isDrivePath(const QString &path);   // "?:\*"
+bool isDrivePath(const QString &path);     // "?:\*"
 QString dosDirectory(const QString &path); // "c:\web\a.htm" -> "c:\web", "c:\a.htm" -> "c:\"
 QString dosFileName(const QString &path);  // the part after the last backslash
 // The full path a name typed in a dialog stands for, seen from the directory

@@ -23,7 +23,10 @@ namespace platform::fs {
 
 namespace {
 
-QString host(const QString &dosPath) { return DriveMap::instance().toHost(dosPath); }
+QString host(const QString &dosPath)
+{
+    return DriveMap::instance().toHost(dosPath);
+}
 
 bool hasWildcard(const QString &name)
 {
@@ -92,6 +95,15 @@ bool exists(const QString &dosPath) noexcept
     }
 }
 
+QString nameOnDisk(const QString &dosPath) noexcept
+{
+    try {
+        return DriveMap::instance().inDiskCase(dosPath);
+    } catch (...) {
+        return dosPath;
+    }
+}
+
 bool directoryExists(const QString &dosPath) noexcept
 {
     try {
@@ -111,9 +123,15 @@ bool sameFile(const QString &a, const QString &b) noexcept
     }
 }
 
-qint64 length(const QString &dosPath) { return existingFile(dosPath).size(); }
+qint64 length(const QString &dosPath)
+{
+    return existingFile(dosPath).size();
+}
 
-QDateTime modified(const QString &dosPath) { return existingFile(dosPath).lastModified(); }
+QDateTime modified(const QString &dosPath)
+{
+    return existingFile(dosPath).lastModified();
+}
 
 namespace {
 QByteArray digestOf(const QByteArray &bytes)
@@ -295,7 +313,10 @@ namespace {
 
 // Any size the file says it has (pictures are large); a file that holds
 // more than it says is a special one and is not copied.
-QByteArray wholeFile(const QString &dosPath) { return readAll(dosPath, length(dosPath)); }
+QByteArray wholeFile(const QString &dosPath)
+{
+    return readAll(dosPath, length(dosPath));
+}
 
 } // namespace
 

@@ -21,6 +21,11 @@ bool directoryExists(const QString &dosPath) noexcept;
 // letter case, another drive mapped onto the same folder, a link. Any error
 // gives false.
 bool sameFile(const QString &a, const QString &b) noexcept;
+// The path as the folders hold it, for a name the program found on disk:
+// "c:\web\banner.gif" for "c:\web\Banner.GIF" gives "c:\web\Banner.GIF",
+// since a browser on this host finds the file only by its own letters. The
+// parts that do not exist stay as written; any error gives the path as it is.
+QString nameOnDisk(const QString &dosPath) noexcept;
 
 qint64 length(const QString &dosPath);
 QDateTime modified(const QString &dosPath);

@@ -206,12 +206,13 @@ private Q_SLOTS:
         env.closeAllWindows();
     }
 
-    // The start-up file is stored as typed once the limits are lifted.
+    // The start-up file, a file found on disk, is stored as its folder holds
+    // it, with the limits or without.
     void theStartupFile_data()
     {
         QTest::addColumn<bool>("lifted");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("original") << false << "c:\\web\\about us.html";
+        QTest::newRow("original") << false << "c:\\web\\About Us.html";
         QTest::newRow("lifted") << true << "c:\\web\\About Us.html";
     }
     void theStartupFile()

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMimeData>
@@ -443,12 +444,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");    // in the image dialog
         QTest::addColumn<bool>("copied");     // beside the page
         QTest::addColumn<QString>("message"); // the last one shown
-        QTest::newRow("copied") << "c:\\site\\page.htm" << QList<platform::Answer>{platform::Answer::Yes}
-                                << "logo.gif" << true
-                                << "Do you want Tagsmith to copy (c:\\pics\\logo.gif) to your HTML file directory.";
+        QTest::newRow("copied") << "c:\\site\\page.htm" << QList<platform::Answer>{platform::Answer::Yes} << "Logo.GIF"
+                                << true
+                                << "Do you want Tagsmith to copy (c:\\pics\\Logo.GIF) to your HTML file directory.";
         QTest::newRow("not copied") << "c:\\site\\page.htm" << QList<platform::Answer>{platform::Answer::No}
-                                    << "logo.gif" << false
-                                    << "Do you want Tagsmith to copy (c:\\pics\\logo.gif) to your HTML file directory.";
+                                    << "Logo.GIF" << false
+                                    << "Do you want Tagsmith to copy (c:\\pics\\Logo.GIF) to your HTML file directory.";
         QTest::newRow("unsaved page") << "Untitled" << QList<platform::Answer>{} << "" << false
                                       << "The file or project (Untitled) has not been saved.\n\nTagsmith cant complete "
                                          "this function with an unsaved file or project.";
@@ -470,7 +471,7 @@ private Q_SLOTS:
         QTRY_COMPARE(DialogScript::shown().size(), 1);
         QCOMPARE(DialogScript::lastText(), message);
         QCOMPARE(child<QLineEdit>(loaded<ImageForm>(), QStringLiteral("Text1(0)"))->text(), name);
-        QCOMPARE(env.fileExists(QStringLiteral("c:\\site\\logo.gif")), copied);
+        QCOMPARE(QFileInfo::exists(env.hostC() + QStringLiteral("/site/Logo.GIF")), copied);
         QCOMPARE(box->text(), QStringLiteral("<BODY>"));
         QCOMPARE(DocumentWindows().size(), 1);
     }

@@ -158,6 +158,36 @@ private Q_SLOTS:
         QVERIFY(program().frame.mdi->isEnabled());
     }
 
+    // A picture found beside the page goes in as the directory holds it; a
+    // name found nowhere follows the rule of typed names.
+    void aRulePictureBesideThePageKeepsItsLetters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("beside the page") << "rule.gif "
+                                         << "<HR SRC=\"Rule.GIF\">";
+        QTest::newRow("in a folder beside the page") << "PICS\\LINE.GIF"
+                                                     << "<HR SRC=\"pics\\Line.Gif\">";
+        QTest::newRow("found nowhere") << "Other.GIF"
+                                       << "<HR SRC=\"other.gif\">";
+    }
+    void aRulePictureBesideThePageKeepsItsLetters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, tag);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\Rule.GIF"), "GIF89a");
+        env.writeFile(QStringLiteral("c:\\web\\pics\\Line.Gif"), "GIF89a");
+        TextBox *box = openDocument(env, QString(), QStringLiteral("c:\\web\\a.htm"));
+        QPointer<RuleForm> form = openForm<RuleForm>(cmd::HorizontalRule);
+        QVERIFY(form);
+        child<QLineEdit>(form, QStringLiteral("Text1"))->setText(typed);
+        click(form, QStringLiteral("Button(0)"));
+        flushEvents();
+        QVERIFY(form.isNull());
+        QCOMPARE(box->text(), tag);
+    }
+
     void spinLabelsAndPreviewFollowTheButtons()
     {
         TestEnvironment env;

@@ -247,16 +247,26 @@ private Q_SLOTS:
         QCOMPARE(box->text(), QStringLiteral("one\r\ntwo"));
     }
 
+    // A picture already beside the page is kept; in other letters it is the
+    // one the page finds, so the list names it as the directory holds it.
+    void bulletPictureAlreadyBesideThePageIsKept_data()
+    {
+        QTest::addColumn<QString>("besideThePage");
+        QTest::newRow("same letters") << "green.gif";
+        QTest::newRow("other letters") << "GREEN.GIF";
+    }
     void bulletPictureAlreadyBesideThePageIsKept()
     {
+        QFETCH(QString, besideThePage);
         TestEnvironment env;
         env.writeFile(QStringLiteral("d:\\green.gif"), "program copy");
-        env.writeFile(QStringLiteral("c:\\web\\green.gif"), "own picture");
+        env.writeFile(QStringLiteral("c:\\web\\") + besideThePage, "own picture");
         TextBox *box = openDocument(env, QStringLiteral("one"), QStringLiteral("c:\\web\\a.htm"));
         select(box, 0, 3);
         ListFromSelection(ListKind::Bullet, QStringLiteral("green.gif"));
-        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\green.gif")), QByteArray("own picture"));
-        QCOMPARE(box->text(), QStringLiteral("<DL>\r\n<DT><IMG SRC=\"green.gif\">one\r\n</DL>"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\web\\") + besideThePage), QByteArray("own picture"));
+        QCOMPARE(box->text(),
+                 QStringLiteral("<DL>\r\n<DT><IMG SRC=\"") + besideThePage + QStringLiteral("\">one\r\n</DL>"));
     }
 
     // A fresh program directory brings the three pictures, and the bullet

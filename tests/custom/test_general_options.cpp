@@ -448,6 +448,8 @@ private Q_SLOTS:
         QTest::newRow("short with blanks") << "c:\\   " << int(StartupFileCheck::Unchanged) << "c:\\";
         QTest::newRow("existing, mixed case")
             << "C:\\Web\\Index.HTM  " << int(StartupFileCheck::Exists) << "c:\\web\\index.htm";
+        QTest::newRow("existing, its own letters kept")
+            << "c:\\pages\\home.htm" << int(StartupFileCheck::Exists) << "c:\\Pages\\Home.HTM";
         QTest::newRow("missing") << "c:\\None.htm" << int(StartupFileCheck::Missing) << "c:\\None.htm";
     }
     void theStartupFileField()
@@ -457,6 +459,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<HTML>");
+        env.writeFile(QStringLiteral("c:\\Pages\\Home.HTM"), "<HTML>");
         const StartupFileCheck check = CheckStartupFile(field);
         QCOMPARE(int(check.kind), kind);
         QCOMPARE(check.path, path);

@@ -175,6 +175,27 @@ private Q_SLOTS:
         QCOMPARE(platform::ProgramStarts::commandLines().size(), 1);
     }
 
+    // A tool found on disk is stored as its folder holds it, however it was
+    // typed: the host starts it by its own letters only.
+    void aFoundToolKeepsItsLetters()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\Tools\\WebLint"), "#!/bin/sh\n");
+        QFile::setPermissions(env.host(QStringLiteral("c:\\Tools\\WebLint")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.startMainWindow();
+        QPointer<UserToolForm> form = openForm<UserToolForm>(cmd::UserTools);
+        field(form, QStringLiteral("ToolCaption"), 2)->setText(QStringLiteral("&Lint"));
+        field(form, QStringLiteral("ToolPath"), 2)->setText(QStringLiteral("C:\\TOOLS\\WEBLINT "));
+        form->findChild<QPushButton *>(QStringLiteral("Command1(0)"))->click();
+        flushEvents();
+        QVERIFY(form.isNull());
+        QCOMPARE(toolPath(2), QStringLiteral("c:\\Tools\\WebLint"));
+        platform::ProgramStarts::clear();
+        menuItem(2)->trigger();
+        QCOMPARE(platform::ProgramStarts::commandLines().size(), 1);
+    }
+
     void missingFileIsReportedAndSelected()
     {
         TestEnvironment env;

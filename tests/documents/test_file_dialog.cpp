@@ -307,13 +307,13 @@ private Q_SLOTS:
         pressOk(d, QStringLiteral("*.txt"));
         QCOMPARE(d->fileNames(), QStringList{QStringLiteral("Notes.TXT")});
         QCOMPARE(DocumentWindows().size(), 0);
-        // The host's name differs in case from the lower-cased name typed.
+        // The name typed in other letters opens the file by its own.
         pressOk(d, QStringLiteral("NOTES.TXT"));
         QVERIFY(!fileDialog());
-        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\notes.txt"));
+        QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\web\\Notes.TXT"));
         QCOMPARE(CurrentText()->text(), QStringLiteral("notes"));
         QVERIFY(!CurrentDocument()->isChanged());
-        QCOMPARE(program().frame.recentFiles.at(0)->text(), QStringLiteral("&1 c:\\web\\notes.txt"));
+        QCOMPARE(program().frame.recentFiles.at(0)->text(), QStringLiteral("&1 c:\\web\\Notes.TXT"));
         // OK on an open file brings its window forward instead.
         d = openDialog(QStringLiteral("OpenFile"), QStringLiteral("c:\\web"));
         pressOk(d, QStringLiteral("Notes.txt"));
@@ -425,12 +425,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saved"); // the host's name; empty: refused
         const QString longest = QString(250, QLatin1Char('a')) + QStringLiteral(".html");
         const QString wide = QString(126, QChar(0xE9)) + QStringLiteral(".htm"); // 256 bytes in 130 characters
-        QTest::newRow("8.3") << false << "Index.HTM" << "index.htm";
-        QTest::newRow("long") << false << "about-us.html" << "";
-        QTest::newRow("8.3, lifted") << true << "Index.HTM" << "Index.HTM";
-        QTest::newRow("long, lifted") << true << "about-us.html" << "about-us.html";
-        QTest::newRow("spaces and dots") << true << "My Page.v2.HTML" << "My Page.v2.HTML";
-        QTest::newRow("no dot") << true << "README" << "README";
+        QTest::newRow("8.3") << false << "Index.HTM"
+                             << "index.htm";
+        QTest::newRow("long") << false << "about-us.html"
+                              << "";
+        QTest::newRow("8.3, lifted") << true << "Index.HTM"
+                                     << "Index.HTM";
+        QTest::newRow("long, lifted") << true << "about-us.html"
+                                      << "about-us.html";
+        QTest::newRow("spaces and dots") << true << "My Page.v2.HTML"
+                                         << "My Page.v2.HTML";
+        QTest::newRow("no dot") << true << "README"
+                                << "README";
         QTest::newRow("255 bytes") << true << longest << longest;
         QTest::newRow("256 bytes") << true << QString(QLatin1Char('b') + longest) << "";
         QTest::newRow("256 bytes of accents") << true << wide << "";
@@ -897,6 +903,68 @@ private Q_SLOTS:
         platform::Forms::forget(&image);
     }
 
+    // A file found on disk is handed on as its folder holds it, however the
+    // name was typed or the folder given: a browser or a shell on this host
+    // finds "Banner.GIF" by its own letters only.
+    void foundFilesKeepTheirLetters_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("handedOn");
+        QTest::newRow("picture as listed") << "Image"
+                                           << "c:\\pics\\Banner.GIF"
+                                           << "c:\\pics"
+                                           << "Banner.GIF"
+                                           << "Banner.GIF";
+        QTest::newRow("picture typed in small letters") << "Image"
+                                                        << "c:\\pics\\Banner.GIF"
+                                                        << "c:\\pics"
+                                                        << "banner.gif"
+                                                        << "Banner.GIF";
+        QTest::newRow("browser in a folder given in other letters") << "SetBrowser"
+                                                                    << "c:\\Tools\\Firefox"
+                                                                    << "c:\\tools"
+                                                                    << "firefox"
+                                                                    << "c:\\Tools\\Firefox";
+        QTest::newRow("file to merge") << "MergeFiles"
+                                       << "c:\\Web\\Part.HTM"
+                                       << "c:\\WEB"
+                                       << "part.htm"
+                                       << "c:\\Web\\Part.HTM";
+    }
+    void foundFilesKeepTheirLetters()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, file);
+        QFETCH(QString, directory);
+        QFETCH(QString, typed);
+        QFETCH(QString, handedOn);
+        TestEnvironment env;
+        env.writeFile(file, "GIF89a");
+        if (mode == QLatin1String("SetBrowser"))
+            QFile::setPermissions(platform::DriveMap::instance().toHost(file),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.writeFile(QStringLiteral("c:\\site\\index.htm"), "<p>");
+        MainWindow *main = env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\site\\index.htm"));
+        QDialog caller(main);
+        QStringList answers;
+        FileDialog *d = browseFrom(caller, mode, answers);
+        QVERIFY(d);
+        d->setDirectory(directory);
+        QCOMPARE(d->directory(), platform::dosDirectory(handedOn.contains(QLatin1Char('\\')) ? handedOn : file));
+        if (mode == QLatin1String("Image"))
+            DialogScript::answer(Answer::No); // no copy beside the page
+        pressOk(d, typed);
+        QCOMPARE(answers, QStringList{handedOn});
+        if (mode == QLatin1String("Image"))
+            QCOMPARE(DialogScript::lastText(), QStringLiteral("Do you want Tagsmith to copy (") + file +
+                                                   QStringLiteral(") to your HTML file directory."));
+        platform::Forms::forget(&caller);
+    }
+
     // A name with wildcards is a pattern in every mode that takes a name: the
     // list shows what it matches, and nothing is opened, saved or handed on.
     void aPatternFiltersTheListInEveryMode_data()
@@ -960,14 +1028,14 @@ private Q_SLOTS:
         QTest::newRow("open") << "OpenFile" << false << QStringList{html, text, all} << "*.htm" << true << pages;
         QTest::newRow("open, lifted") << "OpenFile" << true << QStringList{htmlLifted, text, all} << "*.htm;*.html"
                                       << true << pagesLifted;
-        QTest::newRow("merge, lifted") << "MergeFiles" << true << QStringList{htmlLifted, text, all}
-                                       << "*.htm;*.html" << true << pagesLifted;
+        QTest::newRow("merge, lifted") << "MergeFiles" << true << QStringList{htmlLifted, text, all} << "*.htm;*.html"
+                                       << true << pagesLifted;
         QTest::newRow("image") << "Image" << false << QStringList{QStringLiteral("GIF Files (*.gif)")} << "*.gif"
                                << false << QStringList{"logo.gif", "old.jpg"};
         QTest::newRow("image, lifted") << "Image" << true << QStringList{images, all}
                                        << "*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp" << true
-                                       << QStringList{"anim.webp", "icon.svg", "logo.gif", "old.jpg", "photo.PNG",
-                                                      "pic.jpeg"};
+                                       << QStringList{"anim.webp", "icon.svg",  "logo.gif",
+                                                      "old.jpg",   "photo.PNG", "pic.jpeg"};
     }
     void typesFollowTheLimits()
     {
@@ -1010,11 +1078,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("lifted");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("file");
-        QTest::newRow("open") << "OpenFile" << false << "*.html" << "About-Us.html";
-        QTest::newRow("open, lifted") << "OpenFile" << true << "*.htm;*.html" << "About-Us.html";
-        QTest::newRow("merge") << "MergeFiles" << false << "*.*" << "About-Us.html";
-        QTest::newRow("image") << "Image" << false << "*.jpg" << "holiday-photo.jpg";
-        QTest::newRow("image, lifted") << "Image" << true << "*.png" << "holiday-photo.png";
+        QTest::newRow("open") << "OpenFile" << false << "*.html"
+                              << "About-Us.html";
+        QTest::newRow("open, lifted") << "OpenFile" << true << "*.htm;*.html"
+                                      << "About-Us.html";
+        QTest::newRow("merge") << "MergeFiles" << false << "*.*"
+                               << "About-Us.html";
+        QTest::newRow("image") << "Image" << false << "*.jpg"
+                               << "holiday-photo.jpg";
+        QTest::newRow("image, lifted") << "Image" << true << "*.png"
+                                       << "holiday-photo.png";
     }
     void aListedFileIsTakenWhateverItsName()
     {
@@ -1041,7 +1114,6 @@ private Q_SLOTS:
             QCOMPARE(DialogScript::lastText(), cantBeUsed(QStringLiteral("not-listed-page.htm")));
             QCOMPARE(fileDialog(), d);
         }
-        const QString lower = file.toLower();
         if (mode == QLatin1String("Image"))
             DialogScript::answer(Answer::No);
         d->clickFile(file);
@@ -1049,11 +1121,11 @@ private Q_SLOTS:
         flushEvents();
         QVERIFY(!fileDialog());
         if (mode == QLatin1String("OpenFile")) {
-            // Lifted, the name keeps its case as it is listed.
-            QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\pics\\") + (lifted ? file : lower));
+            // The name keeps its letters as the list shows them.
+            QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\pics\\") + file);
             QCOMPARE(CurrentText()->text(), QStringLiteral("<p>listed</p>"));
         } else if (mode == QLatin1String("Image")) {
-            QCOMPARE(answers, QStringList{lower});
+            QCOMPARE(answers, QStringList{file});
         } else {
             QCOMPARE(answers, QStringList{QStringLiteral("c:\\pics\\") + file});
         }

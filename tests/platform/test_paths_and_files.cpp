@@ -86,6 +86,38 @@ private Q_SLOTS:
                  env.hostC() + QStringLiteral("/Web/\u00C4rger.htm"));
     }
 
+    // The name the program writes for a file it found: each existing part as
+    // its folder holds it, the rest as given; errors give the path back.
+    void nameOnDiskKeepsTheFoldersLetters_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("onDisk");
+        QTest::newRow("file") << "c:\\web\\index.htm"
+                              << "c:\\Web\\Index.HTM";
+        QTest::newRow("drive in capitals") << "C:\\WEB\\INDEX.HTM"
+                                           << "c:\\Web\\Index.HTM";
+        QTest::newRow("folder with its backslash") << "c:\\web\\"
+                                                   << "c:\\Web\\";
+        QTest::newRow("new name in a found folder") << "c:\\WEB\\New.htm"
+                                                    << "c:\\Web\\New.htm";
+        QTest::newRow("missing folder keeps the rest") << "c:\\gone\\INDEX.HTM"
+                                                       << "c:\\gone\\INDEX.HTM";
+        QTest::newRow("up and back") << "c:\\web\\..\\WEB\\index.htm"
+                                     << "c:\\Web\\..\\Web\\Index.HTM";
+        QTest::newRow("unmapped drive") << "q:\\web\\index.htm"
+                                        << "q:\\web\\index.htm";
+        QTest::newRow("not a path") << "index.htm"
+                                    << "index.htm";
+    }
+    void nameOnDiskKeepsTheFoldersLetters()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, onDisk);
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\Web\\Index.HTM"), "x");
+        QCOMPARE(platform::fs::nameOnDisk(given), onDisk);
+    }
+
     void toHostRefusesWhatItCannotName_data()
     {
         QTest::addColumn<QString>("path");
@@ -154,8 +186,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\l.fle"), "one\r\ntwo\nthree\rfour\r\n\r\nlast");
-        QCOMPARE(fs::readLines(QStringLiteral("c:\\l.fle")),
-                 (QStringList{"one", "two", "three", "four", "", "last"}));
+        QCOMPARE(fs::readLines(QStringLiteral("c:\\l.fle")), (QStringList{"one", "two", "three", "four", "", "last"}));
         env.writeFile(QStringLiteral("c:\\e.fle"), "");
         QVERIFY(fs::readLines(QStringLiteral("c:\\e.fle")).isEmpty());
     }
@@ -315,7 +346,8 @@ private Q_SLOTS:
         QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80") << int(TextEncoding::Utf8);
         QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbfhi") << int(TextEncoding::Utf8);
         QTest::newRow("latin-1") << QByteArray("caf\xe9 na\xefve") << int(TextEncoding::Windows1252);
-        QTest::newRow("1252 quotes") << QByteArray("\x93quoted\x94 \x80 \x81\x8d\x8f\x90\x9d") << int(TextEncoding::Windows1252);
+        QTest::newRow("1252 quotes") << QByteArray("\x93quoted\x94 \x80 \x81\x8d\x8f\x90\x9d")
+                                     << int(TextEncoding::Windows1252);
         QTest::newRow("nul bytes") << QByteArray("a\0b\0", 4) << int(TextEncoding::Utf8);
         QTest::newRow("every byte") << [] {
             QByteArray all;
@@ -326,8 +358,10 @@ private Q_SLOTS:
         QTest::newRow("utf-16 le") << QByteArray("\xff\xfe<\0P\0>\0\r\0\n\0\xe9\0", 14) << int(TextEncoding::Utf16LE);
         QTest::newRow("utf-16 be") << QByteArray("\xfe\xff\0<\0P\0>\0\r\0\n\x20\xac", 14) << int(TextEncoding::Utf16BE);
         QTest::newRow("utf-16, the mark only") << QByteArray("\xff\xfe") << int(TextEncoding::Utf16LE);
-        QTest::newRow("utf-16, surrogates without partners")
-            << QByteArray("\xff\xfe\x00\xd8" "a\0\x00\xdc\x3d\xd8", 10) << int(TextEncoding::Utf16LE);
+        QTest::newRow("utf-16, surrogates without partners") << QByteArray("\xff\xfe\x00\xd8"
+                                                                           "a\0\x00\xdc\x3d\xd8",
+                                                                           10)
+                                                             << int(TextEncoding::Utf16LE);
         // No UTF-16 has an odd number of bytes: read byte by byte, kept whole.
         QTest::newRow("utf-16 mark, odd count") << QByteArray("\xff\xfe<\0P", 5) << int(TextEncoding::Windows1252);
     }
