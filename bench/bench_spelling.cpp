@@ -65,10 +65,18 @@ void useSpelling(DocumentWindow *doc, bool on)
     doc->setSpelling(on);
 }
 
-// The median milliseconds of 200 keys typed into the middle of the page.
-double typeKeys(DocumentWindow *doc)
+// The median of the figures.
+double median(std::vector<double> ms)
 {
-    return TimeKeys(doc, QStringLiteral("and the qiet river "), 200)[100];
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+// Keys typed into the middle of the page: milliseconds of each.
+void typeKeys(DocumentWindow *doc, std::vector<double> &ms)
+{
+    const std::vector<double> round = TimeKeys(doc, QStringLiteral("and the qiet river "), 200);
+    ms.insert(ms.end(), round.begin(), round.end());
 }
 
 void BM_KeyWithSpelling(benchmark::State &state)
@@ -84,19 +92,21 @@ void BM_KeyWithSpelling(benchmark::State &state)
     doc->showMaximized();
     TextBox *text = doc->textBox();
     text->setFocus();
-    double off = 0;
-    double on = 0;
+    // Every round types with spelling off, then on: the medians of all
+    // the keys of each.
+    std::vector<double> off;
+    std::vector<double> on;
     for (auto _ : state) {
         const int before = text->length();
         text->setSelStart(text->length() / 2);
         text->centerCursor();
         useSpelling(doc, false);
         paint(doc);
-        off = typeKeys(doc);
+        typeKeys(doc, off);
         const bool noMarks = marked(doc) == 0;
         useSpelling(doc, true);
         paint(doc);
-        on = typeKeys(doc);
+        typeKeys(doc, on);
         state.PauseTiming();
         // The keys typed "qiet" into the lines in sight, besides the page's
         // own "teh".
@@ -108,15 +118,16 @@ void BM_KeyWithSpelling(benchmark::State &state)
         text->setSelText(QString());
         state.ResumeTiming();
     }
-    state.counters["off_ms"] = off;
-    state.counters["on_ms"] = on;
-    state.counters["added_ms"] = on - off;
+    state.counters["off_ms"] = median(off);
+    state.counters["on_ms"] = median(on);
+    state.counters["added_ms"] = median(on) - median(off);
     doc->setChanged(false);
 }
 BENCHMARK(BM_KeyWithSpelling)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Opening the page and painting it, with spelling off and on (the
-// dictionary already open, as it is from start-up).
+// dictionary already open, as it is from start-up): the medians of the
+// rounds.
 void BM_OpenWithSpelling(benchmark::State &state)
 {
     BenchEnvironment env;
@@ -126,7 +137,7 @@ void BM_OpenWithSpelling(benchmark::State &state)
     platform::fs::writeAll(QStringLiteral("c:\\page.htm"), page(64000));
     program().options.spelling = {true, QStringLiteral("en_US")};
     ProgramSpellChecker();
-    double times[2] = {0, 0};
+    std::vector<double> times[2];
     for (auto _ : state) {
         for (int on = 0; on < 2; ++on) {
             program().options.spelling.on = on != 0;
@@ -135,7 +146,7 @@ void BM_OpenWithSpelling(benchmark::State &state)
             OpenDocumentFile(QStringLiteral("c:\\page.htm"));
             DocumentWindow *doc = CurrentDocument();
             paint(doc);
-            times[on] = double(clock.nsecsElapsed()) / 1e6;
+            times[on].push_back(double(clock.nsecsElapsed()) / 1e6);
             state.PauseTiming();
             const bool shown = doc && doc->spelling()->isShown() == (on != 0);
             if (doc)
@@ -146,11 +157,11 @@ void BM_OpenWithSpelling(benchmark::State &state)
             state.ResumeTiming();
         }
     }
-    state.counters["off_ms"] = times[0];
-    state.counters["on_ms"] = times[1];
-    state.counters["added_ms"] = times[1] - times[0];
+    state.counters["off_ms"] = median(times[0]);
+    state.counters["on_ms"] = median(times[1]);
+    state.counters["added_ms"] = median(times[1]) - median(times[0]);
 }
-BENCHMARK(BM_OpenWithSpelling)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWithSpelling)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -181,13 +181,15 @@ void SpellingMarks::checkSlice()
     QElapsedTimer clock;
     clock.start();
     QTextBlock b = m_box->document()->findBlockByNumber(m_idleFrom);
-    for (; b.isValid(); b = b.next()) {
-        if (!upToDate(b, *checker)) {
+    // The clock is read after each line checked, and now and then while
+    // lines already checked are passed over (a large page has many).
+    for (int passed = 0; b.isValid(); b = b.next()) {
+        const bool check = !upToDate(b, *checker);
+        if (check)
             wordsOf(b);
-            if (clock.hasExpired(SliceMilliseconds)) {
-                b = b.next();
-                break;
-            }
+        if ((check || ++passed % 512 == 0) && clock.hasExpired(SliceMilliseconds)) {
+            b = b.next();
+            break;
         }
     }
     if (!b.isValid()) {
