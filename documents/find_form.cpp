@@ -8,6 +8,7 @@
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
+#include "documents/undo_step.h"
 #include "documents/tool_window.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -124,6 +125,9 @@ bool FindInDocuments(const SearchOptions &options, bool allDocuments)
 
 bool ReplaceInDocuments(const SearchOptions &options, bool allDocuments, bool verify)
 {
+    // The whole command is one undo step in each page, also when it asks at
+    // every hit: one Undo takes back all that was replaced.
+    const CommandUndoStep step;
     bool found = false;
     for (DocumentWindow *doc : searchedDocuments(allDocuments)) {
         if (allDocuments)

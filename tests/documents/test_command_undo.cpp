@@ -51,13 +51,19 @@ void runCommand(const TestEnvironment &env, const QString &command, TextBox *box
         box->setSelStart(0);
         box->setSelLength(box->length());
         QVERIFY(triggerAction(QStringLiteral("ToolButton(3)")));
-    } else if (command == QLatin1String("Replace All")) {
+    } else if (command.startsWith(QLatin1String("Replace All"))) {
+        const bool asking = command.endsWith(QLatin1String("asking at each hit"));
         QVERIFY(triggerAction(QStringLiteral("MnuEdit(9)")));
         auto *form = loaded<FindForm>();
         QVERIFY(form);
         child<QLineEdit>(form, QStringLiteral("Text1(0)"))->setText(QStringLiteral("o"));
         child<QLineEdit>(form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("00"));
-        click(form, QStringLiteral("Command1(0)"));
+        // Verify asks at both hits of the page; both are replaced.
+        if (asking) {
+            DialogScript::answer(Answer::Yes);
+            DialogScript::answer(Answer::Yes);
+        }
+        click(form, asking ? QStringLiteral("Command1(2)") : QStringLiteral("Command1(0)"));
     } else if (command == QLatin1String("merge Insert All")) {
         env.writeFile(QStringLiteral("c:\\other.htm"), "<B>\r\n</B>\r\n");
         QVERIFY(triggerAction(QStringLiteral("MnuTools(8)")));
@@ -87,8 +93,8 @@ private Q_SLOTS:
     void oneCommandIsOneUndoStep_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char *c :
-             {"font", "table", "macro", "list from selection", "Replace All", "merge Insert All", "tag stripper"})
+        for (const char *c : {"font", "table", "macro", "list from selection", "Replace All",
+                              "Replace All asking at each hit", "merge Insert All", "tag stripper"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
     void oneCommandIsOneUndoStep()
