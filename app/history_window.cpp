@@ -44,7 +44,7 @@ QStringList HistoryEntries(const QString &file)
     return entries;
 }
 
-HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent), m_list1(new QListWidget(this))
+HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent), m_entries(new QListWidget(this))
 {
     setObjectName(QStringLiteral("History"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -52,10 +52,10 @@ HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent), m_list1(new QLi
     setWindowFlags(ToolWindowFlags);
     platform::Forms::load(this);
     setWindowTitle(QStringLiteral("File History"));
-    m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setAccessibleName(QStringLiteral("History"));
+    m_entries->setObjectName(QStringLiteral("List1"));
+    m_entries->setAccessibleName(QStringLiteral("History"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list1);
+    layout->addWidget(m_entries);
     resize(480, 300);
 
     m_mode = CurrentDialogMode();
@@ -64,9 +64,9 @@ HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent), m_list1(new QLi
         setWindowTitle(QStringLiteral("Browser History"));
         file = ProgramFile(QStringLiteral("browser.fle"));
     }
-    IgnoreErrors([this, &file] { m_list1->addItems(HistoryEntries(file)); });
-    connect(m_list1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(item->text()); });
-    connect(m_list1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { choose(item->text()); });
+    IgnoreErrors([this, &file] { m_entries->addItems(HistoryEntries(file)); });
+    connect(m_entries, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(item->text()); });
+    connect(m_entries, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { choose(item->text()); });
     platform::screen::centre(this);
     DisableMainWindow();
 }

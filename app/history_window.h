@@ -33,5 +33,5 @@ protected:
 private:
     DialogMode m_mode = DialogMode::None;
     bool m_chosen = false;
-    QListWidget *m_list1;
+    QListWidget *m_entries;
 };

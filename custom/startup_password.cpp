@@ -44,7 +44,7 @@ bool PasswordMatches(const QString &text)
 }
 
 PasswordPrompt::PasswordPrompt(std::function<void()> onAccepted, QWidget *parent)
-    : QWidget(parent), m_text1(new QLineEdit(this)),
+    : QWidget(parent), m_password(new QLineEdit(this)),
       m_check(new PasswordCheck(
           [stored = StoredPasswords::read()](const QString &text) {
               QString entry = NormalisePassword(text);
@@ -59,21 +59,21 @@ PasswordPrompt::PasswordPrompt(std::function<void()> onAccepted, QWidget *parent
     setWindowTitle(QStringLiteral("Please Enter Your Password"));
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setAccessibleName(QStringLiteral("Password"));
-    m_text1->setEchoMode(QLineEdit::Password);
-    m_text1->setMaxLength(20);
+    m_password->setObjectName(QStringLiteral("Text1"));
+    m_password->setAccessibleName(QStringLiteral("Password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(20);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Button(1)"));
     close->setAccessibleName(QStringLiteral("Close"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_text1);
+    layout->addWidget(m_password);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(close);
     layout->addLayout(row);
     resize(320, sizeHint().height());
-    connect(m_text1, &QLineEdit::textChanged, this, &PasswordPrompt::onChange);
+    connect(m_password, &QLineEdit::textChanged, this, &PasswordPrompt::onChange);
     connect(m_check, &PasswordCheck::matched, this, &PasswordPrompt::accept);
     connect(close, &QPushButton::clicked, this, [this] {
         wipeEntry();
@@ -89,14 +89,17 @@ PasswordPrompt::~PasswordPrompt()
     platform::Forms::forget(this);
 }
 
-void PasswordPrompt::onChange() { m_check->check(m_text1->text()); }
+void PasswordPrompt::onChange()
+{
+    m_check->check(m_password->text());
+}
 
 void PasswordPrompt::accept(const PasswordCheckResult &result)
 {
     // The upgrade of an older plain value can wait for the next time.
     if (!result.upgrade.isEmpty())
         WriteIni(ini::Options, ini::PW, result.upgrade);
-    m_text1->setEnabled(false);
+    m_password->setEnabled(false);
     hide();
     if (m_onAccepted)
         m_onAccepted();
@@ -113,8 +116,8 @@ void PasswordPrompt::wipeEntry()
 {
     // The field's text shares its buffer with the field: wiping it wipes
     // the field's own copy.
-    QString typed = m_text1->text();
+    QString typed = m_password->text();
     platform::password::wipe(typed);
-    const QSignalBlocker quiet(m_text1);
-    m_text1->clear();
+    const QSignalBlocker quiet(m_password);
+    m_password->clear();
 }

@@ -32,7 +32,7 @@ public:
     explicit PasswordPrompt(std::function<void()> onAccepted, QWidget *parent = nullptr);
     ~PasswordPrompt() override;
 
-    QLineEdit *field() const { return m_text1; }
+    QLineEdit *field() const { return m_password; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -42,7 +42,7 @@ private:
     void accept(const PasswordCheckResult &result);
     void wipeEntry();
 
-    QLineEdit *m_text1;
+    QLineEdit *m_password;
     PasswordCheck *m_check;
     std::function<void()> m_onAccepted;
 };

@@ -54,17 +54,17 @@ BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
     setAccessibleName(QStringLiteral("Bookmark"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_label1 = new QLabel(QStringLiteral("Bookmark Name:"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setAccessibleName(QStringLiteral("Bookmark Name:"));
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setAccessibleName(QStringLiteral("Bookmark Name:"));
-    m_text1->setMaxLength(bookmarks::MaxNameLength);
-    m_label1->setBuddy(m_text1);
-    m_list1 = new QListWidget(this);
-    m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setAccessibleName(QStringLiteral("Bookmarks"));
+    m_nameLabel = new QLabel(QStringLiteral("Bookmark Name:"), this);
+    m_nameLabel->setObjectName(QStringLiteral("Label1"));
+    m_nameLabel->setAccessibleName(QStringLiteral("Bookmark Name:"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Text1"));
+    m_name->setAccessibleName(QStringLiteral("Bookmark Name:"));
+    m_name->setMaxLength(bookmarks::MaxNameLength);
+    m_nameLabel->setBuddy(m_name);
+    m_bookmarks = new QListWidget(this);
+    m_bookmarks->setObjectName(QStringLiteral("List1"));
+    m_bookmarks->setAccessibleName(QStringLiteral("Bookmarks"));
 
     const char *captions[5] = {"Add", "Cancel", "Delete", "Go To", "Help"};
     auto *buttons = new QVBoxLayout;
@@ -82,16 +82,16 @@ BookMarkForm::BookMarkForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
     m_command[4]->setEnabled(CommandAvailable(cmd::ShowDialogHelp));
 
     auto *left = new QVBoxLayout;
-    left->addWidget(m_label1);
-    left->addWidget(m_text1);
-    left->addWidget(m_list1);
+    left->addWidget(m_nameLabel);
+    left->addWidget(m_name);
+    left->addWidget(m_bookmarks);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
 
-    connect(m_text1, &QLineEdit::textChanged, this, &BookMarkForm::nameChanged);
-    connect(m_list1, &QListWidget::itemClicked, this, &BookMarkForm::entryClicked);
-    connect(m_list1, &QListWidget::currentRowChanged, this, &BookMarkForm::entryClicked);
+    connect(m_name, &QLineEdit::textChanged, this, &BookMarkForm::nameChanged);
+    connect(m_bookmarks, &QListWidget::itemClicked, this, &BookMarkForm::entryClicked);
+    connect(m_bookmarks, &QListWidget::currentRowChanged, this, &BookMarkForm::entryClicked);
     connect(m_command[0], &QPushButton::clicked, this, &BookMarkForm::add);
     connect(m_command[1], &QPushButton::clicked, this, &QWidget::close);
     connect(m_command[2], &QPushButton::clicked, this, &BookMarkForm::remove);
@@ -113,7 +113,7 @@ bool BookMarkForm::load()
 {
     try {
         platform::screen::Hourglass busy;
-        m_list1->addItems(bookmarks::Scan(requireText()->text()));
+        m_bookmarks->addItems(bookmarks::Scan(requireText()->text()));
         DisableMainWindow();
         return true;
     } catch (...) {
@@ -127,25 +127,25 @@ bool BookMarkForm::load()
 
 void BookMarkForm::nameChanged()
 {
-    m_command[0]->setEnabled(!m_text1->text().isEmpty());
+    m_command[0]->setEnabled(!m_name->text().isEmpty());
 }
 
 void BookMarkForm::entryClicked()
 {
-    const bool chosen = m_list1->currentRow() >= 0;
+    const bool chosen = m_bookmarks->currentRow() >= 0;
     m_command[2]->setEnabled(chosen);
     m_command[3]->setEnabled(chosen);
 }
 
 void BookMarkForm::add()
 {
-    const QString name = bookmarks::CleanName(m_text1->text());
+    const QString name = bookmarks::CleanName(m_name->text());
     if (name.isEmpty())
         return;
     // A name is refused when the list would show it twice: as typed, or as
     // it reads back from its comment (up to a hyphen).
-    for (int i = 0; i < m_list1->count(); ++i) {
-        const QString entry = m_list1->item(i)->text();
+    for (int i = 0; i < m_bookmarks->count(); ++i) {
+        const QString entry = m_bookmarks->item(i)->text();
         if (entry == name || entry == bookmarks::ReadBackName(name)) {
             platform::messageBox(QStringLiteral("Cant use the name (") + name +
                                      QStringLiteral(") it already exists as a Bookmark in this file."),
@@ -171,7 +171,7 @@ void BookMarkForm::add()
 
 bool BookMarkForm::selectChosen()
 {
-    QListWidgetItem *item = m_list1->currentItem();
+    QListWidgetItem *item = m_bookmarks->currentItem();
     if (!item)
         return false;
     platform::screen::Hourglass busy;
@@ -239,7 +239,7 @@ void ShowBookMarkForm()
 
 void BookMarkForm::focusName()
 {
-    m_text1->setFocus();
+    m_name->setFocus();
 }
 
 void registerBookmarkForm()

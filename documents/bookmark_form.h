@@ -35,9 +35,9 @@ private:
     // Selects the comment of the chosen entry; false when it is not there.
     bool selectChosen();
 
-    QLabel *m_label1;
-    QLineEdit *m_text1;
-    QListWidget *m_list1;
+    QLabel *m_nameLabel;
+    QLineEdit *m_name;
+    QListWidget *m_bookmarks;
     QPushButton *m_command[5];
 };
 

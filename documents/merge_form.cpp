@@ -87,20 +87,20 @@ MergeForm::MergeForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
             m_label[i]->setAccessibleName(QLatin1String(labels[i]));
     }
     m_label[1]->setText(currentTitle());
-    m_text1 = new QLineEdit(m_frame);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setAccessibleName(QStringLiteral("With:"));
-    m_label[2]->setBuddy(m_text1);
-    m_list1 = new QListWidget(m_frame);
-    m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setAccessibleName(QStringLiteral("Lines"));
+    m_path = new QLineEdit(m_frame);
+    m_path->setObjectName(QStringLiteral("Text1"));
+    m_path->setAccessibleName(QStringLiteral("With:"));
+    m_label[2]->setBuddy(m_path);
+    m_lines = new QListWidget(m_frame);
+    m_lines->setObjectName(QStringLiteral("List1"));
+    m_lines->setAccessibleName(QStringLiteral("Lines"));
 
     auto *grid = new QGridLayout(m_frame);
     grid->addWidget(m_label[0], 0, 0);
     grid->addWidget(m_label[1], 0, 1);
     grid->addWidget(m_label[2], 1, 0);
-    grid->addWidget(m_text1, 1, 1);
-    grid->addWidget(m_list1, 2, 0, 1, 2);
+    grid->addWidget(m_path, 1, 1);
+    grid->addWidget(m_lines, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     const char *captions[5] = {"Browse", "Insert Line", "Insert All", "Remove Line", "Close"};
@@ -122,11 +122,11 @@ MergeForm::MergeForm(QWidget *parent) : QWidget(parent, ToolWindowFlags)
     layout->addWidget(m_frame, 1);
     layout->addLayout(buttons);
 
-    connect(m_text1, &QLineEdit::textChanged, this, &MergeForm::pathChanged);
-    connect(m_list1, &QListWidget::itemClicked, this, &MergeForm::lineClicked);
+    connect(m_path, &QLineEdit::textChanged, this, &MergeForm::pathChanged);
+    connect(m_lines, &QListWidget::itemClicked, this, &MergeForm::lineClicked);
     // A line chosen with the keys is chosen as by a click; with no line
     // chosen the list shows none.
-    connect(m_list1, &QListWidget::itemSelectionChanged, this, &MergeForm::selectionChanged);
+    connect(m_lines, &QListWidget::itemSelectionChanged, this, &MergeForm::selectionChanged);
 
     resize(520, 360);
     platform::Forms::load(this);
@@ -143,14 +143,14 @@ MergeForm::~MergeForm()
 
 void MergeForm::resetPath()
 {
-    m_text1->setText(kStartPath);
-    m_text1->setCursorPosition(3);
+    m_path->setText(kStartPath);
+    m_path->setCursorPosition(3);
 }
 
 void MergeForm::pathChanged()
 {
-    m_list1->clear();
-    const QString path = m_text1->text();
+    m_lines->clear();
+    const QString path = m_path->text();
     if (!FileExists(path)) {
         for (int i : {InsertLine, InsertAll, RemoveLine})
             m_button[i]->setEnabled(false);
@@ -158,7 +158,7 @@ void MergeForm::pathChanged()
     }
     try {
         platform::screen::Hourglass busy;
-        m_list1->addItems(MergeLines(path));
+        m_lines->addItems(MergeLines(path));
     } catch (const platform::fs::FileTooBig &) {
         for (int i : {InsertLine, InsertAll, RemoveLine})
             m_button[i]->setEnabled(false);
@@ -176,7 +176,7 @@ void MergeForm::lineClicked()
 
 void MergeForm::selectionChanged()
 {
-    if (!m_list1->selectedItems().isEmpty())
+    if (!m_lines->selectedItems().isEmpty())
         lineClicked();
     else
         clearChoice();
@@ -184,15 +184,15 @@ void MergeForm::selectionChanged()
 
 void MergeForm::clearChoice()
 {
-    m_list1->clearSelection();
-    m_list1->setCurrentRow(-1);
+    m_lines->clearSelection();
+    m_lines->setCurrentRow(-1);
     m_button[InsertLine]->setEnabled(false);
     m_button[RemoveLine]->setEnabled(false);
 }
 
 void MergeForm::press(int index)
 {
-    if (currentTitle().compare(m_text1->text(), Qt::CaseInsensitive) == 0) {
+    if (currentTitle().compare(m_path->text(), Qt::CaseInsensitive) == 0) {
         Refuse(QStringLiteral("You cant merge the same file."));
         return;
     }
@@ -206,7 +206,7 @@ void MergeForm::press(int index)
             switch (index) {
             case Browse:
                 BrowseForFile(
-                    {DialogMode::MergeFiles, {this}, m_text1, [this](const QString &path) { m_text1->setText(path); }});
+                    {DialogMode::MergeFiles, {this}, m_path, [this](const QString &path) { m_path->setText(path); }});
                 break;
             case InsertLine:
                 insertLine();
@@ -237,7 +237,7 @@ void MergeForm::press(int index)
 
 void MergeForm::insertLine()
 {
-    QListWidgetItem *item = m_list1->currentItem();
+    QListWidgetItem *item = m_lines->currentItem();
     if (!item)
         return;
     TextBox *text = CurrentText();
@@ -247,7 +247,7 @@ void MergeForm::insertLine()
         return;
     }
     text->setSelText(line);
-    delete m_list1->takeItem(m_list1->row(item));
+    delete m_lines->takeItem(m_lines->row(item));
 }
 
 void MergeForm::insertAll()
@@ -260,8 +260,8 @@ void MergeForm::insertAll()
     QString block;
     qint64 room = qint64(text->room()) + text->selectionSavedLength();
     bool full = false;
-    for (int i = 0; i < m_list1->count(); ++i) {
-        const QString line = m_list1->item(i)->text() + QStringLiteral("\r\n");
+    for (int i = 0; i < m_lines->count(); ++i) {
+        const QString line = m_lines->item(i)->text() + QStringLiteral("\r\n");
         const int bytes = text->savedLengthOf(line);
         if (bytes > room) {
             full = true;
@@ -274,7 +274,7 @@ void MergeForm::insertAll()
     if (!block.isEmpty())
         text->setSelText(block);
     resetPath();
-    m_list1->clear();
+    m_lines->clear();
     for (QPushButton *b : m_button)
         b->setEnabled(true);
     m_button[Browse]->setEnabled(DialogAvailable(cmd::FileDialog));
@@ -286,8 +286,8 @@ void MergeForm::insertAll()
 
 void MergeForm::removeLine()
 {
-    if (QListWidgetItem *item = m_list1->currentItem())
-        delete m_list1->takeItem(m_list1->row(item));
+    if (QListWidgetItem *item = m_lines->currentItem())
+        delete m_lines->takeItem(m_lines->row(item));
 }
 
 void MergeForm::closeEvent(QCloseEvent *event)
@@ -308,7 +308,7 @@ void ShowMergeForm()
 
 void MergeForm::focusPath()
 {
-    m_text1->setFocus();
+    m_path->setFocus();
 }
 
 void registerMergeForm()

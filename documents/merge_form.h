@@ -45,8 +45,8 @@ private:
 
     QGroupBox *m_frame;
     QLabel *m_label[3];
-    QLineEdit *m_text1;
-    QListWidget *m_list1;
+    QLineEdit *m_path;
+    QListWidget *m_lines;
     QPushButton *m_button[5];
 };
 
