@@ -383,15 +383,16 @@ void GeneralOptionsDialog::addViewPage()
         auto *box = new QCheckBox(texts[i], view);
         named(box, QStringLiteral("Check3(%1)").arg(i), texts[i]);
         m_view.append(box);
-        // The bars in the first column, the text's own view beside them,
-        // and the limits on a line of their own below the fonts, where
-        // their caption has room.
+        // The bars in the first column, the text's own view beside them
+        // (above the font boxes, which leaves their captions room in the
+        // dialog's fixed width), and the limits on a line of their own
+        // below the fonts.
         if (i == 5)
             grid->addWidget(box, 5, 0, 1, 3);
         else if (i == 6)
             grid->addWidget(box, 6, 0);
         else
-            grid->addWidget(box, i % 3, i / 3 == 0 ? 0 : 2, 1, i / 3 == 0 ? 2 : 1);
+            grid->addWidget(box, i % 3, i / 3 == 0 ? 0 : 1, 1, i / 3 == 0 ? 1 : 2);
     }
     auto *fontLabel = new QLabel(QStringLiteral("Font"), view);
     named(fontLabel, QStringLiteral("Label4(0)"), fontLabel->text());

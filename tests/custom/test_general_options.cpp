@@ -18,6 +18,7 @@
 #include "platform/spelling_dictionary.h"
 #include "tests/support/test_environment.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -558,6 +559,31 @@ private Q_SLOTS:
         QCOMPARE(d->currentPage(), 0);
         QTest::keyClick(d->pageCaption(2), Qt::Key_Space);
         QCOMPARE(d->currentPage(), 2);
+        env.closeAllWindows();
+    }
+
+    // The dialog keeps the original's fixed size: every caption on every
+    // page must still be shown whole.
+    void everyCaptionIsShownWhole()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        GeneralOptionsDialog *d = openDialog();
+        d->show();
+        for (int page = 0; page < 4; ++page) {
+            QTest::mouseClick(d->pageCaption(page), Qt::LeftButton);
+            flushEvents();
+            for (QAbstractButton *box : d->findChildren<QAbstractButton *>()) {
+                if (!box->isVisible() || box->text().isEmpty())
+                    continue;
+                QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+            }
+            for (QLabel *label : d->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
+                    continue;
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            }
+        }
         env.closeAllWindows();
     }
 
