@@ -79,6 +79,8 @@ bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLab
         mode == DialogMode::RenameFile ? source.left(source.lastIndexOf(QLatin1Char('\\')) + 1) + text : text;
     if (lifted)
         target = platform::resolveDosPath(platform::dosDirectory(source), text);
+    else
+        target = platform::normalDosPath(target);
     const QString incorrect = QStringLiteral("The path (") + (target.isEmpty() ? text : target) +
                               QStringLiteral(") is not correct.\n\nPlease try again.");
     if (!platform::isDrivePath(target)) {

@@ -385,6 +385,7 @@ void FileDialog::setDirectory(const QString &directory)
         dir += QLatin1Char('\\');
     while (dir.size() > 3 && dir.endsWith(QLatin1Char('\\')))
         dir.chop(1);
+    dir = platform::normalDosPath(dir);
     // Both lists are read before anything moves, so a directory that cannot
     // be listed leaves the dialog where it was.
     const QStringList subdirectories = platform::fs::subdirectories(dir);
@@ -520,7 +521,7 @@ void FileDialog::ok()
         // it was typed: a browser finds "Banner.GIF" by its own letters.
         const QString found = listedName(m_nameBox->text());
         const QString typed = found.isEmpty() ? m_nameBox->text() : found;
-        const QString fullPath = JoinPath(m_directory, typed);
+        QString fullPath = JoinPath(m_directory, typed);
         // A file the list shows is taken whatever its name: hardly any name
         // of this host follows the 8.3 rule (firefox-esr, about-us.html).
         const bool listedFile = filedialog::TakesListedFile(m_mode) && !found.isEmpty();
@@ -534,6 +535,14 @@ void FileDialog::ok()
         if (!listedFile && !pattern && !fits) {
             Refuse(filedialog::NameRefusal(text));
             return;
+        }
+        // A name that passed with a folder in it (..\other.htm) is taken from
+        // that folder, so the file is named by one path only.
+        if (!longName) {
+            if (!enterTypedFolder())
+                return;
+            if (m_nameBox->text() != text)
+                fullPath = JoinPath(m_directory, m_nameBox->text());
         }
         if (okByMode(fullPath) == Outcome::Close)
             finish();
@@ -602,16 +611,14 @@ FileDialog::Outcome FileDialog::okByMode(const QString &fullPath)
         return Outcome::Close;
     }
     if (m_mode == DialogMode::OpenFile) {
-        // Letter case names no other file: a second window on the same file
-        // would let one save undo the other.
-        for (DocumentWindow *doc : DocumentWindows()) {
-            if (doc->windowTitle().compare(fullPath, Qt::CaseInsensitive) == 0) {
-                if (QMdiArea *mdi = program().frame.mdi)
-                    mdi->setActiveSubWindow(doc);
-                doc->showNormal();
-                doc->raise();
-                return Outcome::Close;
-            }
+        // Another spelling of an open page's file is that page: a second
+        // window on the same file would let one save undo the other.
+        if (DocumentWindow *doc = DocumentForFile(fullPath)) {
+            if (QMdiArea *mdi = program().frame.mdi)
+                mdi->setActiveSubWindow(doc);
+            doc->showNormal();
+            doc->raise();
+            return Outcome::Close;
         }
         if (listed(name))
             return openChosenFile();

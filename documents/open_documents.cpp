@@ -283,19 +283,20 @@ void OfferLeftCopy(const QString &path)
     });
 }
 
-void OpenDocumentFile(const QString &path)
+void OpenDocumentFile(const QString &typedPath)
 {
-    // Names do not depend on letter case: another spelling is the same file.
-    for (DocumentWindow *doc : DocumentWindows()) {
-        if (doc->windowTitle().compare(path, Qt::CaseInsensitive) == 0) {
-            if (QMdiArea *mdi = program().frame.mdi)
-                mdi->setActiveSubWindow(doc);
-            // A minimized window would stay an icon: the user sees nothing open.
-            if (doc->isMinimized())
-                doc->showNormal();
-            doc->raise();
-            return;
-        }
+    // One file, one name: "c:\web\sub\..\a.htm" is kept as "c:\web\a.htm".
+    const QString path = platform::normalDosPath(typedPath);
+    // Another spelling of an open page's file is that page: a second window
+    // on it would let one save undo the other.
+    if (DocumentWindow *doc = DocumentForFile(path)) {
+        if (QMdiArea *mdi = program().frame.mdi)
+            mdi->setActiveSubWindow(doc);
+        // A minimized window would stay an icon: the user sees nothing open.
+        if (doc->isMinimized())
+            doc->showNormal();
+        doc->raise();
+        return;
     }
     if (!FileExists(path)) {
         Refuse(QStringLiteral("Cant find file (") + path + QStringLiteral(")."));

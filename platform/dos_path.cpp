@@ -235,4 +235,12 @@ QString resolveDosPath(const QString &base, const QString &typed)
     return full.left(1).toLower() + QStringLiteral(":\\") + parts.join(QLatin1Char('\\'));
 }
 
+QString normalDosPath(const QString &path)
+{
+    if (!isDrivePath(path))
+        return path;
+    const QString resolved = resolveDosPath(QString(), path);
+    return resolved.isEmpty() ? path : resolved;
+}
+
 } // namespace platform

@@ -59,5 +59,9 @@ QString dosFileName(const QString &path);  // the part after the last backslash
 // resolved, never above the drive's root, and no trailing backslash but a
 // root's. Empty when the text is no path ("c:a.htm", a colon further on).
 QString resolveDosPath(const QString &base, const QString &typed);
+// The one name a file is kept by: a drive path with its "." and ".." parts
+// resolved ("c:\web\sub\..\a.htm" -> "c:\web\a.htm"); any other text (a bare
+// name, "Untitled", a path that cannot be resolved) as it is.
+QString normalDosPath(const QString &path);
 
 } // namespace platform

@@ -122,8 +122,10 @@ void NewProject()
     setProjectLabels(QStringLiteral("Untitled"), kNotSaved);
 }
 
-void project::Open(const QString &path)
+void project::Open(const QString &typedPath)
 {
+    // The directory label names the members' files: one path for each.
+    const QString path = platform::normalDosPath(typedPath);
     const QString tooBig = QStringLiteral("The file (") + path + QStringLiteral(") is to big for Tagsmith.");
     if (FileExists(path) && platform::fs::length(path) > DocumentLimit()) {
         Refuse(tooBig);

@@ -130,35 +130,46 @@ private Q_SLOTS:
     // refused and the file stays.
     void typedFolders_data()
     {
+        QTest::addColumn<bool>("lifted");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("moved"); // the new path; empty: refused
-        QTest::newRow("rename up") << "RenameFile"
+        QTest::newRow("rename up") << true << "RenameFile"
                                    << "..\\Up Here.htm"
                                    << "c:\\Up Here.htm";
-        QTest::newRow("rename down") << "RenameFile"
+        QTest::newRow("rename down") << true << "RenameFile"
                                      << "sub\\b.htm"
                                      << "c:\\web\\sub\\b.htm";
-        QTest::newRow("move by a relative path") << "MoveFile"
+        QTest::newRow("move by a relative path") << true << "MoveFile"
                                                  << "sub\\..\\..\\b.htm"
                                                  << "c:\\b.htm";
-        QTest::newRow("move to a full path") << "MoveFile"
+        QTest::newRow("move to a full path") << true << "MoveFile"
                                              << "C:\\web\\sub\\b.htm"
                                              << "c:\\web\\sub\\b.htm";
-        QTest::newRow("rename into a missing folder") << "RenameFile"
+        QTest::newRow("rename into a missing folder") << true << "RenameFile"
                                                       << "none\\b.htm"
                                                       << "";
-        QTest::newRow("move into a missing folder") << "MoveFile"
+        QTest::newRow("move into a missing folder") << true << "MoveFile"
                                                     << "c:\\none\\b.htm"
                                                     << "";
+        // Under the original limits the destination is kept by its
+        // resolved path too: the window never names the file another way.
+        QTest::newRow("original limits, rename up") << false << "RenameFile"
+                                                    << "..\\b.htm"
+                                                    << "c:\\b.htm";
+        QTest::newRow("original limits, move with dots") << false << "MoveFile"
+                                                         << "c:\\web\\sub\\.\\..\\b.htm"
+                                                         << "c:\\web\\b.htm";
     }
     void typedFolders()
     {
+        QFETCH(bool, lifted);
         QFETCH(QString, mode);
         QFETCH(QString, text);
         QFETCH(QString, moved);
         TestEnvironment env;
-        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        if (lifted)
+            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
         env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\web\\sub\\keep.txt"), "x");
         env.startMainWindow();
@@ -229,7 +240,7 @@ private Q_SLOTS:
                               << "c:\\web\\b.htm";
         QTest::newRow("move by another path") << "MoveFile"
                                               << "c:\\web\\..\\web\\b.htm"
-                                              << "c:\\web\\..\\web\\b.htm";
+                                              << "c:\\web\\b.htm";
     }
 
     void destinationOpenInAnotherWindow()

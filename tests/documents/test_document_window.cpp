@@ -143,6 +143,36 @@ private Q_SLOTS:
         QVERIFY(DialogScript::shown().isEmpty());
     }
 
+    // A path with "." or ".." parts names its page by the resolved path, and
+    // opening the page again under any spelling brings its window back
+    // rather than a second window on the same file.
+    void aPageHasOneNameWhateverPathOpensIt()
+    {
+        TestEnvironment env;
+        env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
+        env.writeFile(QStringLiteral("c:\\web\\b.htm"), "b");
+        env.writeFile(QStringLiteral("c:\\web\\site.tsp"), "c:\\web\\b.htm\r\n");
+        env.startMainWindow();
+        DocumentWindow *a = open(QStringLiteral("c:\\web\\sub\\..\\a.htm"));
+        QVERIFY(a);
+        QCOMPARE(a->windowTitle(), QStringLiteral("c:\\web\\a.htm"));
+        DocumentWindow *b = open(QStringLiteral("c:\\web\\b.htm"));
+        for (const char *spelling : {"c:\\web\\a.htm", "c:\\web\\.\\sub\\..\\a.htm", "C:\\WEB\\A.HTM"}) {
+            program().frame.mdi->setActiveSubWindow(b);
+            OpenDocumentFile(QLatin1String(spelling));
+            QCOMPARE(CurrentDocument(), a);
+            QCOMPARE(DocumentWindows().size(), 2);
+        }
+        QVERIFY(DialogScript::shown().isEmpty());
+        // A project is known by its folder the same way.
+        for (DocumentWindow *doc : DocumentWindows())
+            doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OpenDocumentFile(QStringLiteral("c:\\web\\sub\\..\\site.tsp"));
+        QCOMPARE(ProjectDirectory(), QStringLiteral("c:\\web"));
+        QCOMPARE(ProjectFileName(), QStringLiteral("site.tsp"));
+    }
+
     void exactlyOneDocumentIsOnTop()
     {
         TestEnvironment env;

@@ -510,6 +510,9 @@ private Q_SLOTS:
                                               << "" << web << true;
         QTest::newRow("original limits, full path") << false << sub << "c:\\web\\new.htm"
                                                     << "" << sub << true;
+        QTest::newRow("original limits, up one") << false << sub << "..\\Other.htm"
+                                                 << "c:\\web\\other.htm"
+                                                 << "" << false;
     }
     void typedFolders()
     {
@@ -554,13 +557,17 @@ private Q_SLOTS:
     void saveAsRefusesAnOpenFileUnderAnotherName_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("through ..") << "..\\other.htm";
-        QTest::newRow("through a link") << "link.htm";
+        QTest::addColumn<QString>("path"); // as the refusal names it
+        QTest::newRow("through ..") << "..\\other.htm"
+                                    << "c:\\other.htm";
+        QTest::newRow("through a link") << "link.htm"
+                                        << "c:\\web\\link.htm";
     }
 
     void saveAsRefusesAnOpenFileUnderAnotherName()
     {
         QFETCH(QString, name);
+        QFETCH(QString, path);
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\other.htm"), "other");
         env.writeFile(QStringLiteral("c:\\web\\x.htm"), "x");
@@ -572,7 +579,6 @@ private Q_SLOTS:
         FileDialog *d = openDialog(QStringLiteral("SaveFileAs"), QStringLiteral("c:\\web"));
         DialogScript::answer(Answer::Yes); // replace the existing file
         pressOk(d, name);
-        const QString path = QStringLiteral("c:\\web\\") + name;
         QCOMPARE(DialogScript::lastText(), QStringLiteral("The file specification (") + path +
                                                QStringLiteral(") matches an open file.\n\nPlease try again."));
         QCOMPARE(fileDialog(), d);
