@@ -77,12 +77,15 @@ struct LargeFixture {
         main.activateWindow();
         platform::fs::writeAll(kPath, bytes);
     }
-    DocumentWindow *open()
+    // Opens the page as File > Open File does and paints it. Maximizing it
+    // then lays every line out again, as any change of the window's width.
+    DocumentWindow *open(bool maximized = false)
     {
         OpenDocumentFile(kPath);
         DocumentWindow *doc = CurrentDocument();
         if (doc) {
-            doc->showMaximized();
+            if (maximized)
+                doc->showMaximized();
             paint(doc);
         }
         return doc;
@@ -95,6 +98,14 @@ struct LargeFixture {
     QByteArray bytes;
     MainWindow main;
 };
+
+// The heap in use, the blocks of their own that large allocations take
+// included.
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 void closeAll()
 {
@@ -124,7 +135,7 @@ void BM_LargeOpen(benchmark::State &state)
 void BM_LargeType(benchmark::State &state)
 {
     LargeFixture f(state);
-    DocumentWindow *doc = f.open();
+    DocumentWindow *doc = f.open(true);
     if (!Expect(state, f.holdsThePage(doc), "the page did not open"))
         return;
     TextBox *text = doc->textBox();
@@ -229,19 +240,22 @@ void BM_LargeSave(benchmark::State &state)
     closeAll();
 }
 
-// The heap an open, painted page takes above the editor without it, as a
-// multiple of the page's size.
+// The heap an open, painted page takes above the editor with an empty
+// page shown (its window and what the screen holds of it), as a multiple of
+// the page's size.
 void BM_LargeMemory(benchmark::State &state)
 {
     LargeFixture f(state);
     double ratio = 0;
     for (auto _ : state) {
+        NewDocument();
+        paint(CurrentDocument());
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = heapInUse();
         DocumentWindow *doc = f.open();
         QCoreApplication::processEvents();
         malloc_trim(0);
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = heapInUse();
         ratio = double(after) / double(f.bytes.size()) - double(before) / double(f.bytes.size());
         state.PauseTiming();
         if (!Expect(state, f.holdsThePage(doc), "the page did not open"))

@@ -21,6 +21,9 @@ LineNumberMargin::LineNumberMargin(TextBox *text) : QWidget(text), m_text(text)
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
     connect(text, &QPlainTextEdit::blockCountChanged, this, &LineNumberMargin::updateWidth);
+    // A new width once the text is in would lay out every line again, and
+    // each line would keep a layout of its own: the room is made before.
+    connect(text, &TextBox::textComing, this, &LineNumberMargin::updateWidthFor);
     connect(text, &QPlainTextEdit::updateRequest, this, &LineNumberMargin::onUpdateRequest);
     // The caret's number stands out.
     connect(text, &QPlainTextEdit::cursorPositionChanged, this, &LineNumberMargin::onCaretMove);
@@ -47,10 +50,10 @@ void LineNumberMargin::setShown(bool shown)
     setVisible(shown);
 }
 
-int LineNumberMargin::marginWidth() const
+int LineNumberMargin::marginWidth(int lines) const
 {
     int digits = 1;
-    for (int n = std::max(1, m_text->document()->blockCount()); n >= 10; n /= 10)
+    for (int n = std::max(1, lines > 0 ? lines : m_text->document()->blockCount()); n >= 10; n /= 10)
         ++digits;
     return 2 * kPadding + std::max(2, digits) * QFontMetrics(m_text->font()).horizontalAdvance(QLatin1Char('9'));
 }
@@ -78,11 +81,11 @@ void LineNumberMargin::onCaretMove()
         update();
 }
 
-void LineNumberMargin::updateWidth()
+void LineNumberMargin::updateWidthFor(int lines)
 {
     if (waitForBurst())
         return;
-    const int width = m_shown ? marginWidth() : 0;
+    const int width = m_shown ? marginWidth(lines) : 0;
     if (width != m_width) {
         m_width = width;
         m_text->setLeftMargin(width);

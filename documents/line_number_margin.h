@@ -31,14 +31,17 @@ public:
     QList<Number> visibleNumbers() const;
     // The width the numbers take: room for the digits of the last line
     // (at least two) and a little space either side.
-    int marginWidth() const;
+    int marginWidth() const { return marginWidth(0); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void updateWidth();
+    // The same for a text of `lines` lines (0: the text box's own).
+    int marginWidth(int lines) const;
+    void updateWidth() { updateWidthFor(0); }
+    void updateWidthFor(int lines);
     void place();
     void onUpdateRequest(const QRect &rect, int dy);
     void onCaretMove();

@@ -639,6 +639,7 @@ QByteArray TextBox::bytesForSave() const
 void TextBox::assign(const QString &programText, bool keepOriginal, const QByteArray &original)
 {
     Split s = splitLines(programText);
+    Q_EMIT textComing(int(s.kinds.size()) + 1);
     m_assigning = true;
     setPlainText(s.widgetText);
     m_assigning = false;

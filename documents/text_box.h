@@ -131,6 +131,8 @@ public:
 Q_SIGNALS:
     // The text changed (`Text1_Change`), by typing or by the program.
     void change();
+    // A whole new text of `lines` lines is about to replace the text.
+    void textComing(int lines);
 
 protected:
     void changeEvent(QEvent *event) override;

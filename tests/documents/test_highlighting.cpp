@@ -296,6 +296,43 @@ private Q_SLOTS:
         doc->setChanged(false);
     }
 
+    // The margin makes room for the numbers of a page's lines before they
+    // come: a width change once they are in would lay every line out again,
+    // and each would keep a layout of its own (most of an open page's
+    // memory).
+    void theMarginIsSizedBeforeThePageComes()
+    {
+        struct Resizes : QObject {
+            QTextDocument *document = nullptr;
+            int whileFull = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Resize && document->blockCount() > 1)
+                    ++whileFull;
+                return false;
+            }
+        };
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        DocumentWindow *doc = CurrentDocument();
+        QVERIFY(doc->lineNumbers()->isShown());
+        TextBox *t = doc->textBox();
+        flushEvents();
+        Resizes resizes;
+        resizes.document = t->document();
+        t->viewport()->installEventFilter(&resizes);
+        const int before = doc->lineNumbers()->width();
+        QByteArray bytes;
+        for (int i = 0; i < 3000; ++i)
+            bytes += "<P>line</P>\r\n";
+        doc->setDocument(QStringLiteral("c:\\page.htm"), bytes);
+        flushEvents();
+        QVERIFY(doc->lineNumbers()->width() > before);
+        QCOMPARE(resizes.whileFull, 0);
+        t->viewport()->removeEventFilter(&resizes);
+    }
+
     // On a page past the original limit the partner is looked for near the
     // caret, from a line whose state the colours keep: tags inside a comment
     // that began far before still do not count.
