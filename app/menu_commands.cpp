@@ -109,7 +109,7 @@ void findNext()
     const QString term = text->selText();
     const int start = text->selStart();
     text->setSelStart(start + int(term.size()));
-    const int found = FindNextPosition(text->text(), start, term);
+    const int found = FindNextPosition(text, start, term);
     if (found < 0) {
         platform::messageBox(QStringLiteral("Cant find (") + term +
                                  QStringLiteral(").\n\nPlease try a different search term."),

@@ -500,10 +500,21 @@ void LoadUserToolItems()
     }
 }
 
+namespace {
+int findFrom(int selStart, const QString &term)
+{
+    return qMax(0, selStart + int(term.size()) - 1);
+}
+} // namespace
+
 int FindNextPosition(const QString &text, int selStart, const QString &term)
 {
     if (term.isEmpty())
         return -1;
-    const int from = qMax(0, selStart + int(term.size()) - 1);
-    return int(text.indexOf(term, from, Qt::CaseInsensitive));
+    return int(text.indexOf(term, findFrom(selStart, term), Qt::CaseInsensitive));
+}
+
+int FindNextPosition(const TextBox *text, int selStart, const QString &term)
+{
+    return text->findText(term, findFrom(selStart, term));
 }

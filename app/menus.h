@@ -4,6 +4,7 @@
 #include <QString>
 
 class MainWindow;
+class TextBox;
 
 // The menu bar: ten top-level menus (MenuFile ... MenuHelp), each with its
 // indexed item array (MnuFile ... MnuHelp; submenus MnuFont, MnuForm,
@@ -41,3 +42,5 @@ void LoadUserToolItems();
 // ignoring letter case, searching from the last character of the selection
 // that starts at `selStart`; -1 when there is none.
 int FindNextPosition(const QString &text, int selStart, const QString &term);
+// The same in a text box, without a copy of its text.
+int FindNextPosition(const TextBox *text, int selStart, const QString &term);

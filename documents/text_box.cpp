@@ -257,6 +257,30 @@ int TextBox::toWidget(int offset) const
     return b.position() + within;
 }
 
+int TextBox::findText(const QString &term, int from) const
+{
+    if (term.isEmpty())
+        return -1;
+    // Line breaks, and a no-break space the widget's search would not see.
+    const bool lineByLine = !term.contains(QLatin1Char('\r')) && !term.contains(QLatin1Char('\n')) &&
+                            !term.contains(kParagraph) && !term.contains(QChar(QChar::LineSeparator)) &&
+                            !term.contains(QChar(QChar::Nbsp));
+    if (!lineByLine || from < 0)
+        return int(text().indexOf(term, std::max(0, from), Qt::CaseInsensitive));
+    // The widget's search reads a no-break space as a blank: each hit is
+    // checked against the line as it is.
+    for (int position = toWidget(from);;) {
+        const QTextCursor found = document()->find(term, position);
+        if (found.isNull())
+            return -1;
+        const QTextBlock b = found.block();
+        const int start = found.selectionStart();
+        if (QStringView(b.text()).mid(start - b.position(), term.size()).compare(term, Qt::CaseInsensitive) == 0)
+            return toProgram(start);
+        position = start + 1;
+    }
+}
+
 int TextBox::selStart() const
 {
     return toProgram(textCursor().selectionStart());

@@ -99,6 +99,12 @@ public:
     // places at once through this.
     void replacePieces(const QList<Piece> &pieces);
 
+    // The offset in text() of the first occurrence of `term` at or after
+    // `from`, letter case aside; -1 when there is none. A term without line
+    // breaks is looked for line by line from `from` on, not in a copy of the
+    // whole page.
+    int findText(const QString &term, int from) const;
+
     // Offsets of the program's text and positions of the widget's document.
     int toWidget(int offset) const;
     int toProgram(int position) const;

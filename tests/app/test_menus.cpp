@@ -358,6 +358,12 @@ private Q_SLOTS:
         QTest::newRow("overlapping") << "aaaa" << 0 << "aa" << 1;
         QTest::newRow("none") << "abc" << 0 << "ab" << -1;
         QTest::newRow("empty term") << "abc" << 1 << "" << -1;
+        QTest::newRow("a later line") << "ab\r\ncd AB" << 0 << "ab" << 7;
+        QTest::newRow("over a line break") << "xyzab\r\ncd" << 0 << "b\r\nc" << 4;
+        QTest::newRow("on the LF of a break") << "ab\r\nab" << 2 << "ab" << 4;
+        QTest::newRow("a blank is no no-break space") << "ab x\u00a0y x y" << 0 << "x y" << 7;
+        QTest::newRow("a no-break space") << "ab x y x\u00a0y" << 0 << "x\u00a0y" << 7;
+        QTest::newRow("past the end") << "abc" << 5 << "c" << -1;
     }
 
     void findNextPosition()
@@ -367,6 +373,10 @@ private Q_SLOTS:
         QFETCH(QString, term);
         QFETCH(int, found);
         QCOMPARE(FindNextPosition(text, selStart, term), found);
+        // In a text box, line by line where the term has no break.
+        TextBox box;
+        box.setText(text);
+        QCOMPARE(FindNextPosition(&box, selStart, term), found);
     }
 
     void editCommandsActOnTheCurrentText()
