@@ -3,6 +3,7 @@
 #include "tests/projects/project_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using platform::Answer;
@@ -268,6 +269,17 @@ private Q_SLOTS:
         QVERIFY(!visibleFileDialog());
         QCOMPARE(documentTitles(), QStringList{"d.htm"});
         QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "d.htm"}));
+        // A file in letters of its own joins, and is saved, by those letters.
+        f.env.writeFile(QStringLiteral("c:\\other\\Contact.HTM"), "contact");
+        SetDialogMode(DialogMode::AddProjectFile);
+        ShowDialog(QStringLiteral("FileDialog"));
+        d = visibleFileDialog();
+        QVERIFY(d);
+        pressOk(d, QStringLiteral("c:\\other"), QStringLiteral("contact.htm"));
+        QVERIFY(!visibleFileDialog());
+        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "d.htm", "Contact.HTM"}));
+        SaveCurrentProject();
+        QVERIFY(QFileInfo::exists(f.env.hostC() + QStringLiteral("/web/Contact.HTM")));
     }
 
     void removeFileClosesTheMemberAndKeepsTheFile()
