@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 // What a screen reader announces for a control: its accessible name as the
@@ -98,6 +100,27 @@ QStringList unnamedControls(QWidget *window)
     return faults;
 }
 
+// The buttons and one-line labels of a window that are narrower than their
+// caption, so that part of it is cut off.
+QStringList cutCaptions(QWidget *window)
+{
+    QStringList faults;
+    const QString where = window->windowTitle() + QLatin1Char('/');
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        QString text;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        else if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap())
+            text = l->text();
+        if (text.isEmpty() || w->width() >= w->sizeHint().width())
+            continue;
+        faults.append(where + text + QStringLiteral(" (%1 of %2 pixels)").arg(w->width()).arg(w->sizeHint().width()));
+    }
+    return faults;
+}
+
 QSet<QWidget *> shownWindows()
 {
     QSet<QWidget *> windows;
@@ -119,6 +142,28 @@ private Q_SLOTS:
     // close box, it leaves no window behind and the main window unlocked.
     void everyControlHasAName()
     {
+        QStringList faults;
+        visitEveryDialog([&](QWidget *w) { faults += unnamedControls(w); });
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The dialogs keep their fixed sizes, so a caption that grew (or a font
+    // wider than the original's) can be cut off: none is.
+    void everyCaptionIsShownWhole()
+    {
+        QStringList faults;
+        visitEveryDialog([&](QWidget *w) { faults += cutCaptions(w); });
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+private:
+    // Opens every dialog a menu item opens ("...") and hands each window it
+    // shows, and the main window, to `visit`; closed with its close box, a
+    // dialog leaves no window behind and the main window unlocked.
+    void visitEveryDialog(const std::function<void(QWidget *)> &visit)
+    {
         TestEnvironment env;
         MainWindow *main = env.startMainWindow();
         env.writeFile(QStringLiteral("c:\\page.htm"), "<HTML>\r\n<BODY>\r\nText\r\n</BODY>\r\n</HTML>\r\n");
@@ -126,7 +171,7 @@ private Q_SLOTS:
         main->housekeepingTick();
         flushEvents();
 
-        QStringList faults = unnamedControls(main);
+        visit(main);
         const QSet<QWidget *> before = shownWindows();
         int opened = 0;
         const auto &arrays = program().frame.menuItems;
@@ -142,7 +187,7 @@ private Q_SLOTS:
                 const QSet<QWidget *> now = shownWindows();
                 for (QWidget *w : now - before) {
                     ++opened;
-                    faults += unnamedControls(w);
+                    visit(w);
                 }
                 // Close what the item opened, a dialog it chained to first.
                 for (int round = 0; round < 3 && shownWindows() != before; ++round) {
@@ -152,15 +197,14 @@ private Q_SLOTS:
                 }
                 QVERIFY2(shownWindows() == before, qPrintable(a->text() + QStringLiteral(" left a window open")));
                 // However a dialog closes, the main window is not left locked.
-                if (!program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled())
-                    faults.append(a->text() + QStringLiteral(" left the main window locked"));
+                QVERIFY2(program().frame.menus.value(QStringLiteral("MenuFile"))->isEnabled(),
+                         qPrintable(a->text() + QStringLiteral(" left the main window locked")));
             }
         }
         QVERIFY2(opened > 20, qPrintable(QStringLiteral("only %1 dialogs opened").arg(opened)));
-        faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+private Q_SLOTS:
     // The values a screen reader reads besides the names: a page's text box
     // by the page, the macro buttons by their macro, and the value boxes
     // (spins, the colour picker's RGB and hex, the templates' Value box, the
