@@ -644,20 +644,27 @@ QByteArray TextBox::bytesForSave() const
 {
     if (m_pristine && !m_original.isEmpty())
         return m_original;
-    QByteArray out = m_mark;
-    out.reserve(savedLength());
+    // The whole text with each break as its own characters, encoded at
+    // once: a line at a time costs a string and an encoding per line.
     const bool consistent = m_breakKind.size() == document()->blockCount() - 1;
-    QByteArray breaks[FrameEnd + 1];
+    QString breaks[FrameEnd + 1];
     for (int k = CrLf; k <= FrameEnd; ++k)
-        breaks[k] = platform::encodeText(breakText(BreakKind(k)), m_encoding);
-    int index = 0;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++index) {
-        out += platform::encodeText(b.text(), m_encoding);
-        if (!b.next().isValid())
+        breaks[k] = breakText(BreakKind(k));
+    const QString raw = document()->toRawText();
+    QString whole;
+    whole.reserve(raw.size() + m_kindCount[CrLf] + 1);
+    qsizetype from = 0;
+    for (qsizetype index = 0;; ++index) {
+        const qsizetype at = raw.indexOf(kParagraph, from);
+        if (at < 0) {
+            whole += QStringView(raw).mid(from);
             break;
-        out += breaks[consistent ? m_breakKind.at(index) : m_newBreak];
+        }
+        whole += QStringView(raw).mid(from, at - from);
+        whole += breaks[consistent && index < m_breakKind.size() ? m_breakKind.at(index) : m_newBreak];
+        from = at + 1;
     }
-    return out;
+    return m_mark + platform::encodeText(whole, m_encoding);
 }
 
 void TextBox::assign(const QString &programText, bool keepOriginal, const QByteArray &original)
