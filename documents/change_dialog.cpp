@@ -121,8 +121,13 @@ bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLab
     }
     // Names are found without regard to letter case: a destination that only
     // spells the source differently is the source, and replacing it would
-    // delete the file itself.
-    if (platform::fs::sameFile(source, target)) {
+    // delete the file itself. Lifted, names keep their case, so a file name
+    // in other letters in the same directory renames the file to them.
+    const bool sameFile = platform::fs::sameFile(source, target);
+    const bool newLetters =
+        sameFile && NewLetters(platform::dosFileName(source), fileName) &&
+        platform::dosDirectory(target).compare(platform::dosDirectory(source), Qt::CaseInsensitive) == 0;
+    if (sameFile && !newLetters) {
         refuse(QStringLiteral("Your destination file specification is the same as the source.\n\nPlease try again."));
         return false;
     }
@@ -135,7 +140,7 @@ bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLab
     }
     // Asked only once the name is known to be usable, so that a refused name
     // never costs the user the file that is there.
-    if (FileExists(target)) {
+    if (!newLetters && FileExists(target)) {
         if (platform::messageBox(QStringLiteral("The file (") + target +
                                      QStringLiteral(") already exists.\n\nReplace existing file."),
                                  Buttons::YesNo, Icon::Question, MessageTitle) == Answer::No)
@@ -143,7 +148,7 @@ bool MoveOrRename(DocumentWindow *doc, DialogMode mode, const QString &sourceLab
         platform::fs::deleteFile(target);
     }
     platform::fs::renameFile(source, target);
-    doc->setWindowTitle(target);
+    doc->setWindowTitle(newLetters ? JoinPath(platform::dosDirectory(source), fileName) : target);
     // The list takes the current document; another one enters it when it is
     // activated again.
     if (doc == CurrentDocument())

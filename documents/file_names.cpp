@@ -31,6 +31,11 @@ LongName CheckLongName(const QString &name)
     return name.toUtf8().size() > kMaxBytes ? LongName::TooLong : LongName::Fits;
 }
 
+bool NewLetters(const QString &name, const QString &renamed)
+{
+    return LimitsLifted() && !name.isEmpty() && name != renamed && name.compare(renamed, Qt::CaseInsensitive) == 0;
+}
+
 QString JoinPath(const QString &directory, const QString &name)
 {
     const QString joined = directory + QLatin1Char('\\') + name;

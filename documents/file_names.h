@@ -13,6 +13,10 @@ bool HasInvalidNameChars(const QString &name);
 // NUL, an empty name, "." and "..").
 enum class LongName { Fits, TooLong, Unusable };
 LongName CheckLongName(const QString &name);
+// With the limits lifted, `renamed` for a file now named `name` is the same
+// name in other letters ("a.htm" to "A.htm"): a new name on this host, where
+// the original limits had one name in lower case.
+bool NewLetters(const QString &name, const QString &renamed);
 QString JoinPath(const QString &directory, const QString &name);
 // JoinPath(AppDir, name): a file beside the program.
 QString ProgramFile(const QString &name);

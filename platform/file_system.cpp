@@ -351,10 +351,14 @@ void copyToOwnFile(const QString &from, const QString &to)
 void renameFile(const QString &from, const QString &to)
 {
     const QString source = host(from);
-    const QString target = host(to);
+    QString target = host(to);
     if (!QFileInfo::exists(source))
         throw RunError(ErrFileNotFound);
-    if (QFileInfo::exists(target))
+    // `to` found the file itself under other letters: it takes the new ones.
+    const QString written = dosFileName(to);
+    if (QFileInfo(target).fileName() != written && sameFile(from, to))
+        target = QFileInfo(target).path() + QLatin1Char('/') + written;
+    else if (QFileInfo::exists(target))
         throw RunError(ErrFileExists);
     if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
         throw RunError(ErrPathNotFound);

@@ -113,6 +113,9 @@ void copyFile(const QString &from, const QString &to);
 // The same into a file the program makes for itself (writeOwnFile).
 void copyToOwnFile(const QString &from, const QString &to);
 // Throws 58 when `to` exists, 74 when the host cannot move across devices.
+// A `to` that finds `from` itself only because names are looked up without
+// regard to letter case ("A.htm" for a.htm) gives the file the name in the
+// letters written: on this host those are two names.
 void renameFile(const QString &from, const QString &to);
 void deleteFile(const QString &dosPath);
 void makeDirectory(const QString &dosPath);

@@ -34,7 +34,7 @@ bool replaceQuestion(const QString &text)
 // that exists in the project directory is accepted once the user agrees to
 // replace that file: the next Save Project replaces it, so a member that is
 // never saved leaves it as it was.
-QString askMemberName(const QString &firstSentence, const QString &title)
+QString askMemberName(const QString &firstSentence, const QString &title, const QString &renamed = QString())
 {
     for (;;) {
         const Limits limits = program().options.limits;
@@ -44,12 +44,20 @@ QString askMemberName(const QString &firstSentence, const QString &title)
             return QString();
         // The project's own file is taken too: as a member, the next save
         // would write the project file over it.
-        const QString refusal = MemberNameRefusal(name, ProjectMembers() << ProjectFileName(), limits);
+        QStringList taken = ProjectMembers() << ProjectFileName();
+        // The member's own name in other letters is a new name for it, and
+        // its file, found under them too, is no other file to replace.
+        const bool newLetters = NewLetters(renamed, name);
+        if (newLetters)
+            taken.removeOne(renamed);
+        const QString refusal = MemberNameRefusal(name, taken, limits);
         if (!refusal.isEmpty()) {
             Refuse(refusal);
             continue;
         }
-        if (ProjectIsSaved() && FileExists(JoinPath(ProjectDirectory(), name)) &&
+        const QString path = JoinPath(ProjectDirectory(), name);
+        const bool ownFile = newLetters && platform::fs::sameFile(JoinPath(ProjectDirectory(), renamed), path);
+        if (!ownFile && ProjectIsSaved() && FileExists(path) &&
             !replaceQuestion(QStringLiteral("The file name (") + name +
                              QStringLiteral(") already exists in the project directory."))) {
             continue;
@@ -180,9 +188,15 @@ void RenameProjectFile()
         return;
     NewFileMode mode;
     const QString name = askMemberName(QStringLiteral("Enter a new name for the file (") + old + QStringLiteral(")."),
-                                       QStringLiteral("Rename File"));
+                                       QStringLiteral("Rename File"), old);
     if (name.isEmpty())
         return;
+    // Its file takes the new letters at once: a save under them would only
+    // find it under the old ones again.
+    const QString oldPath = JoinPath(ProjectDirectory(), old);
+    const QString newPath = JoinPath(ProjectDirectory(), name);
+    if (NewLetters(old, name) && ProjectIsSaved() && platform::fs::sameFile(oldPath, newPath))
+        platform::fs::renameFile(oldPath, newPath);
     addToList(name, false);
     removeFromList(old);
     if (QComboBox *list = program().frame.projectMembers) {

@@ -7,6 +7,7 @@
 #include "documents/document_window.h"
 #include "documents/file_dialog.h"
 #include "documents/text_box.h"
+#include "platform/dos_path.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/program_start.h"
@@ -222,6 +223,64 @@ private Q_SLOTS:
         QCOMPARE(changeDialog(), d);
         QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\Web\\Index.htm"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\Web\\Index.htm")), QByteArray("keep"));
+    }
+
+    // With the limits lifted names keep their case, and on this host a name
+    // in other letters is another name: Rename and Move to it rename the
+    // file, the page keeping its text and its mark. A file already there
+    // under those letters is another file, offered for replacing; the
+    // folder's letters alone still name the source.
+    void newLettersRenameTheFile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("other"); // a file already named so
+        QTest::addColumn<QString>("renamed");  // the new path; empty: refused
+        QTest::newRow("rename") << "RenameFile"
+                                << "INDEX.htm" << QByteArray() << "c:\\Web\\INDEX.htm";
+        QTest::newRow("move") << "MoveFile"
+                              << "c:\\web\\index.HTM" << QByteArray() << "c:\\Web\\index.HTM";
+        QTest::newRow("over a file in those letters") << "RenameFile"
+                                                      << "INDEX.htm" << QByteArray("other") << "c:\\Web\\INDEX.htm";
+        QTest::newRow("the folder's letters alone") << "MoveFile"
+                                                    << "c:\\WEB\\Index.htm" << QByteArray() << "";
+    }
+    void newLettersRenameTheFile()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, other);
+        QFETCH(QString, renamed);
+        TestEnvironment env;
+        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.writeFile(QStringLiteral("c:\\Web\\Index.htm"), "keep");
+        if (!other.isEmpty())
+            QVERIFY(QFile(env.hostC() + QStringLiteral("/Web/") + platform::dosFileName(renamed))
+                        .open(QIODevice::WriteOnly));
+        env.startMainWindow();
+        OpenDocumentFile(QStringLiteral("c:\\Web\\Index.htm"));
+        CurrentText()->setSelText(QStringLiteral("edit "));
+        ChangeDialog *d = openDialog(mode);
+        if (!other.isEmpty())
+            DialogScript::answer(Answer::Yes);
+        pressOk(d, text);
+        const QStringList files = QDir(env.hostC() + QStringLiteral("/Web")).entryList(QDir::Files);
+        if (renamed.isEmpty()) {
+            QCOMPARE(
+                DialogScript::lastText(),
+                QStringLiteral("Your destination file specification is the same as the source.\n\nPlease try again."));
+            QCOMPARE(changeDialog(), d);
+            QCOMPARE(CurrentDocument()->windowTitle(), QStringLiteral("c:\\Web\\Index.htm"));
+            QCOMPARE(files, QStringList{"Index.htm"});
+            return;
+        }
+        QCOMPARE(DialogScript::shown().size(), other.isEmpty() ? 0 : 1);
+        QVERIFY(!changeDialog());
+        QCOMPARE(CurrentDocument()->windowTitle(), renamed);
+        QVERIFY(CurrentDocument()->isChanged());
+        QCOMPARE(CurrentText()->text(), QStringLiteral("edit keep"));
+        QCOMPARE(files, QStringList{platform::dosFileName(renamed)});
+        QCOMPARE(env.readFile(renamed), QByteArray("keep"));
     }
 
     // The destination is the file of another open window, under any

@@ -2,6 +2,7 @@
 #include "projects/project_model.h"
 #include "tests/projects/project_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -332,6 +333,43 @@ private Q_SLOTS:
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\a.htm")), QByteArray("<P>a"));
         QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\site.tsp")),
                  QByteArray("c:\\web\\b.htm\r\nc:\\web\\home.htm\r\n"));
+    }
+
+    // With the limits lifted a member renamed to its name in other letters
+    // is renamed, its file too; under the original limits that name is
+    // the member's own and refused.
+    void renameToNewLetters_data()
+    {
+        QTest::addColumn<bool>("lifted");
+        QTest::newRow("lifted") << true;
+        QTest::newRow("original limits") << false;
+    }
+    void renameToNewLetters()
+    {
+        QFETCH(bool, lifted);
+        ProjectFixture f;
+        program().options.limits = lifted ? Limits::Lifted : Limits::Original;
+        DocumentWindow *a = f.openMember(QStringLiteral("a.htm"));
+        a->textBox()->setSelText(QStringLiteral("new"));
+        DialogScript::input(QStringLiteral("A.htm"));
+        RunNamedCommand(QStringLiteral("RenameProjectFile"));
+        if (!lifted) {
+            QCOMPARE(shownTexts().at(1),
+                     QStringLiteral(
+                         "The file name (a.htm) already exists in this project.\n\nPlease use another file name."));
+            QCOMPARE(a->windowTitle(), QStringLiteral("a.htm"));
+            return;
+        }
+        QCOMPARE(shownTexts().size(), 1); // the name's question alone
+        QCOMPARE(a->windowTitle(), QStringLiteral("A.htm"));
+        QCOMPARE(ProjectMembers(), (QStringList{"b.htm", "A.htm"}));
+        QCOMPARE(program().frame.projectMembers->currentText(), QStringLiteral("A.htm"));
+        SaveCurrentProject();
+        QCOMPARE(QDir(f.env.hostC() + QStringLiteral("/web")).entryList(QDir::Files),
+                 (QStringList{"A.htm", "b.htm", "site.tsp"}));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\A.htm")), QByteArray("new<P>a\r\n"));
+        QCOMPARE(f.env.readFile(QStringLiteral("c:\\web\\site.tsp")),
+                 QByteArray("c:\\web\\b.htm\r\nc:\\web\\A.htm\r\n"));
     }
 
     void cancelledRenameLeavesTheListWorking()
