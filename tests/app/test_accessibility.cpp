@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -153,7 +154,19 @@ private Q_SLOTS:
     void everyCaptionIsShownWhole()
     {
         QStringList faults;
-        visitEveryDialog([&](QWidget *w) { faults += cutCaptions(w); });
+        visitEveryDialog([&](QWidget *w) {
+            faults += cutCaptions(w);
+            // The pages a dialog shows one at a time, each in turn.
+            for (QStackedWidget *pages : w->findChildren<QStackedWidget *>()) {
+                const int shown = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    pages->setCurrentIndex(i);
+                    flushEvents();
+                    faults += cutCaptions(w);
+                }
+                pages->setCurrentIndex(shown);
+            }
+        });
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
