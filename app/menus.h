@@ -42,5 +42,5 @@ void LoadUserToolItems();
 // ignoring letter case, searching from the last character of the selection
 // that starts at `selStart`; -1 when there is none.
 int FindNextPosition(const QString &text, int selStart, const QString &term);
-// The same in a text box, without a copy of its text.
+// The same in a text box (TextBox::findText).
 int FindNextPosition(const TextBox *text, int selStart, const QString &term);

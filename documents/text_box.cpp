@@ -261,24 +261,16 @@ int TextBox::findText(const QString &term, int from) const
 {
     if (term.isEmpty())
         return -1;
-    // Line breaks, and a no-break space the widget's search would not see.
     const bool lineByLine = !term.contains(QLatin1Char('\r')) && !term.contains(QLatin1Char('\n')) &&
-                            !term.contains(kParagraph) && !term.contains(QChar(QChar::LineSeparator)) &&
-                            !term.contains(QChar(QChar::Nbsp));
+                            !term.contains(kParagraph);
     if (!lineByLine || from < 0)
         return int(text().indexOf(term, std::max(0, from), Qt::CaseInsensitive));
-    // The widget's search reads a no-break space as a blank: each hit is
-    // checked against the line as it is.
-    for (int position = toWidget(from);;) {
-        const QTextCursor found = document()->find(term, position);
-        if (found.isNull())
-            return -1;
-        const QTextBlock b = found.block();
-        const int start = found.selectionStart();
-        if (QStringView(b.text()).mid(start - b.position(), term.size()).compare(term, Qt::CaseInsensitive) == 0)
-            return toProgram(start);
-        position = start + 1;
-    }
+    // A term without a line break lies within a line: it is looked for in
+    // the widget's own characters, whose breaks it cannot match, without
+    // making the text with CR LF breaks.
+    const QString raw = document()->toRawText();
+    const qsizetype at = QStringView(raw).indexOf(term, toWidget(from), Qt::CaseInsensitive);
+    return at < 0 ? -1 : toProgram(int(at));
 }
 
 int TextBox::selStart() const

@@ -101,8 +101,8 @@ public:
 
     // The offset in text() of the first occurrence of `term` at or after
     // `from`, letter case aside; -1 when there is none. A term without line
-    // breaks is looked for line by line from `from` on, not in a copy of the
-    // whole page.
+    // breaks is looked for in the widget's own characters, without making
+    // text().
     int findText(const QString &term, int from) const;
 
     // Offsets of the program's text and positions of the widget's document.
