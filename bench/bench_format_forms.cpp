@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "bench/bench_support.h"
 #include "builders/font_form.h"
+#include "builders/font_tag.h"
 #include "builders/form_builder.h"
 #include "builders/form_builder_form.h"
 #include "builders/insertion.h"
@@ -42,18 +43,20 @@ void BM_OpenFontForm(benchmark::State &state)
 {
     BenchDocument d;
     const QStringList fonts = state.range(0) > 0 ? manyFonts(int(state.range(0))) : platform::screen::fonts();
+    // The screen's list names a family once per foundry; the dialog names it once.
+    const qsizetype faceCount = FontFaceNames(fonts).size();
     for (auto _ : state) {
         auto *form = BuilderDialog::open<FontForm>(fonts);
         QCoreApplication::processEvents();
         state.PauseTiming();
         const auto *faces = form->findChild<QComboBox *>(QStringLiteral("Combo1(1)"));
-        if (!Expect(state, faces && faces->count() >= fonts.size(), "the font lists are not filled"))
+        if (!Expect(state, faces && faceCount > 0 && faces->count() >= faceCount, "the font lists are not filled"))
             break;
         closeAll();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["fonts"] = double(fonts.size());
+    state.counters["fonts"] = double(faceCount);
 }
 BENCHMARK(BM_OpenFontForm)->Arg(500)->Arg(0)->Unit(benchmark::kMillisecond);
 
