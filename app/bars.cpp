@@ -172,8 +172,7 @@ void showDialog(DialogMode mode, QLatin1String command)
 void bulletList()
 {
     const DocumentWindow *doc = CurrentDocument();
-    const QString title = doc ? doc->windowTitle() : QString();
-    if (!title.contains(QLatin1Char('.')) || (ProjectIsOpen() && !ProjectDirectory().contains(QLatin1String(":\\")))) {
+    if (!doc || !IsTitledPage(doc) || (ProjectIsOpen() && !ProjectDirectory().contains(QLatin1String(":\\")))) {
         message(QStringLiteral("You cant use this function with an unsaved file."), platform::Icon::Information);
         return;
     }

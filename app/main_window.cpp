@@ -330,12 +330,10 @@ void MainWindow::autoSaveTick()
     // save comes at the first tick after the box is answered.
     if (QApplication::activeModalWidget())
         return;
-    // The active window is the current document; its title must look like a
-    // file name ("*?.?*").
+    // The active window is the current document; it must name its file. A
+    // long name needs no dot, so the file's name is not what tells.
     const DocumentWindow *doc = CurrentDocument();
-    const QString title = doc ? doc->windowTitle() : QString();
-    const qsizetype dot = title.indexOf(QLatin1Char('.'), 1);
-    if (dot < 1 || dot >= title.size() - 1)
+    if (!doc || !IsTitledPage(doc))
         return;
     m_autoSaveMinutes = 0;
     SetStatusMessage(QStringLiteral("Auto Saving File."));

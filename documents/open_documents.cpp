@@ -376,8 +376,7 @@ void SaveAllDocuments()
     platform::screen::Hourglass busy;
     std::optional<RunError> firstError;
     for (DocumentWindow *doc : DocumentWindows()) {
-        const QString title = doc->windowTitle();
-        if (!title.contains(QLatin1Char('.')))
+        if (!IsTitledPage(doc))
             continue;
         const QString path = documentPath(doc);
         if (!platform::isDrivePath(path))
@@ -395,6 +394,14 @@ void SaveAllDocuments()
     }
     if (firstError)
         throw *firstError;
+}
+
+bool IsTitledPage(const DocumentWindow *doc)
+{
+    const QString title = doc->windowTitle();
+    if (title.isEmpty() || title == QLatin1String("Untitled"))
+        return false;
+    return platform::isDrivePath(title) || ProjectIsOpen();
 }
 
 void ContinuePendingClose()

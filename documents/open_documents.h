@@ -57,6 +57,10 @@ void StartSaveFileAs();
 // be shown.
 void StartSaveDialog(DialogMode mode);
 void SaveAllDocuments();
+// A page that names its file: a full path outside a project, a member's
+// name inside one, with or without a dot ("c:\web\readme"); never a new
+// page ("Untitled", saved only through Save As) nor a window being made.
+bool IsTitledPage(const DocumentWindow *doc);
 void ContinuePendingClose();
 
 // The document windows and the current one.

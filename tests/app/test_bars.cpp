@@ -368,15 +368,18 @@ private Q_SLOTS:
         PressToolButton(ToolButton::Bullets);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("You cant use this function with an unsaved file."));
         QCOMPARE(DialogScript::shown().last().icon, platform::Icon::Information);
-        CurrentDocument()->setWindowTitle(QStringLiteral("c:\\a.htm"));
         box->setSelStart(1);
-        PressToolButton(ToolButton::Bullets);
-        QCOMPARE(DialogScript::lastText(), QStringLiteral("You need to select some text for this function."));
+        // A saved page, whose long name needs no dot.
+        for (const char *title : {"c:\\a.htm", "c:\\readme"}) {
+            CurrentDocument()->setWindowTitle(QLatin1String(title));
+            PressToolButton(ToolButton::Bullets);
+            QCOMPARE(DialogScript::lastText(), QStringLiteral("You need to select some text for this function."));
+        }
         // A project that was never saved refuses too.
         box->setSelLength(1);
         ShowProject({true, QStringLiteral("Untitled"), QStringLiteral(" PROJECT NOT SAVED.")});
         PressToolButton(ToolButton::Bullets);
-        QCOMPARE(DialogScript::shown().size(), 3);
+        QCOMPARE(DialogScript::shown().size(), 4);
         QCOMPARE(DialogScript::lastText(), QStringLiteral("You cant use this function with an unsaved file."));
     }
 

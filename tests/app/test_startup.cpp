@@ -444,18 +444,26 @@ private Q_SLOTS:
         QVERIFY(!menuShown("MenuEdit"));
     }
 
+    // Any page with a file is saved, also one whose long name has no dot.
+    void autoSaveEveryPeriod_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a.htm") << "c:\\a.htm";
+        QTest::newRow("a name without a dot") << "c:\\web\\readme";
+    }
     void autoSaveEveryPeriod()
     {
+        QFETCH(QString, path);
         TestEnvironment env;
-        env.writeFile(QStringLiteral("c:\\a.htm"), "a");
+        env.writeFile(path, "a");
         env.writeFile(QStringLiteral("d:\\tagsm.ini"), "[Options]\r\nAutosave=Yes\r\nAutotime=2\r\n");
         MainWindow *main = env.startMainWindow();
-        OpenDocumentFile(QStringLiteral("c:\\a.htm"));
+        OpenDocumentFile(path);
         CurrentText()->setSelText(QStringLiteral("1"));
         main->autoSaveTick();
-        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("a"));
+        QCOMPARE(env.readFile(path), QByteArray("a"));
         main->autoSaveTick();
-        QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("1a\r\n"));
+        QCOMPARE(env.readFile(path), QByteArray("1a\r\n"));
         QCOMPARE(program().frame.statLabel[0]->text(), QStringLiteral("Auto Saving File."));
         QCOMPARE(main->autoSaveMinutes(), 0);
     }

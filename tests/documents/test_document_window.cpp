@@ -361,15 +361,17 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\b.htm"), "b");
+        env.writeFile(QStringLiteral("c:\\readme"), "r"); // a long name needs no dot
         env.startMainWindow();
         program().options.backup = QStringLiteral("Yes");
-        for (const char *p : {"c:\\a.htm", "c:\\b.htm"})
+        for (const char *p : {"c:\\a.htm", "c:\\b.htm", "c:\\readme"})
             open(QLatin1String(p))->textBox()->setSelText(QStringLiteral("+"));
         NewDocument();
         CurrentDocument()->textBox()->setSelText(QStringLiteral("untitled"));
         SaveAllDocuments();
         QCOMPARE(env.readFile(QStringLiteral("c:\\a.htm")), QByteArray("+a\r\n"));
         QCOMPARE(env.readFile(QStringLiteral("c:\\b.htm")), QByteArray("+b\r\n"));
+        QCOMPARE(env.readFile(QStringLiteral("c:\\readme")), QByteArray("+r\r\n"));
         QVERIFY(!env.fileExists(QStringLiteral("c:\\a.bak")));
         for (DocumentWindow *doc : DocumentWindows())
             QCOMPARE(doc->isChanged(), doc->windowTitle() == QLatin1String("Untitled"));
