@@ -270,6 +270,17 @@ private Q_SLOTS:
         QVERIFY(!visibleFileDialog());
         QCOMPARE(documentTitles(), QStringList{"d.htm"});
         QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "d.htm"}));
+        // A name typed with a folder joins by its own name: a member named
+        // "..\\e.htm" would be saved outside the project directory.
+        f.env.writeFile(QStringLiteral("c:\\other\\e.htm"), "e");
+        f.env.writeFile(QStringLiteral("c:\\other\\sub\\keep.txt"), "x");
+        SetDialogMode(DialogMode::AddProjectFile);
+        ShowDialog(QStringLiteral("FileDialog"));
+        d = visibleFileDialog();
+        QVERIFY(d);
+        pressOk(d, QStringLiteral("c:\\other\\sub"), QStringLiteral("..\\e.htm"));
+        QVERIFY(!visibleFileDialog());
+        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "d.htm", "e.htm"}));
         // A file in letters of its own joins, and is saved, by those letters.
         f.env.writeFile(QStringLiteral("c:\\other\\Contact.HTM"), "contact");
         SetDialogMode(DialogMode::AddProjectFile);
@@ -278,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(d);
         pressOk(d, QStringLiteral("c:\\other"), QStringLiteral("contact.htm"));
         QVERIFY(!visibleFileDialog());
-        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "d.htm", "Contact.HTM"}));
+        QCOMPARE(ProjectMembers(), (QStringList{"a.htm", "b.htm", "d.htm", "e.htm", "Contact.HTM"}));
         SaveCurrentProject();
         QVERIFY(QFileInfo::exists(f.env.hostC() + QStringLiteral("/web/Contact.HTM")));
     }
