@@ -53,29 +53,32 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds)
     Split s;
     s.widgetText.reserve(text.size());
     const qsizetype n = text.size();
+    // The text between breaks goes over in runs, not a character at a time.
+    qsizetype run = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
+        const bool cr = c == QLatin1Char('\r');
+        if (!cr && c != QLatin1Char('\n') && c != kParagraph && c != kFrameStart && c != kFrameEnd)
+            continue;
+        s.widgetText.append(QStringView(text).mid(run, i - run));
+        if (cr) {
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
                 ++i;
                 s.kinds.append(kind(TextBox::CrLf));
             } else {
                 s.kinds.append(kind(TextBox::Cr));
             }
-            s.widgetText.append(QLatin1Char('\n'));
         } else if (c == QLatin1Char('\n')) {
             s.kinds.append(kind(TextBox::Lf));
-            s.widgetText.append(QLatin1Char('\n'));
         } else if (c == kParagraph) {
             s.kinds.append(TextBox::ParagraphSeparator);
-            s.widgetText.append(QLatin1Char('\n'));
-        } else if (c == kFrameStart || c == kFrameEnd) {
-            s.kinds.append(c == kFrameStart ? TextBox::FrameStart : TextBox::FrameEnd);
-            s.widgetText.append(QLatin1Char('\n'));
         } else {
-            s.widgetText.append(c);
+            s.kinds.append(c == kFrameStart ? TextBox::FrameStart : TextBox::FrameEnd);
         }
+        s.widgetText.append(QLatin1Char('\n'));
+        run = i + 1;
     }
+    s.widgetText.append(QStringView(text).mid(run));
     return s;
 }
 
