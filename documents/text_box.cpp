@@ -639,27 +639,34 @@ QByteArray TextBox::bytesForSave() const
 {
     if (m_pristine && !m_original.isEmpty())
         return m_original;
-    // The whole text with each break as its own characters, encoded at
-    // once: a line at a time costs a string and an encoding per line.
+    // The text with each break as its own characters, encoded in pieces of
+    // many lines: a line at a time costs a string and an encoding per line,
+    // the whole page at once a second copy of it.
     const bool consistent = m_breakKind.size() == document()->blockCount() - 1;
     QString breaks[FrameEnd + 1];
     for (int k = CrLf; k <= FrameEnd; ++k)
         breaks[k] = breakText(BreakKind(k));
     const QString raw = document()->toRawText();
-    QString whole;
-    whole.reserve(raw.size() + m_kindCount[CrLf] + 1);
+    QByteArray out = m_mark;
+    out.reserve(savedLength());
+    constexpr qsizetype kPiece = 1 << 16;
+    QString piece;
+    piece.reserve(kPiece + 64);
     qsizetype from = 0;
     for (qsizetype index = 0;; ++index) {
         const qsizetype at = raw.indexOf(kParagraph, from);
-        if (at < 0) {
-            whole += QStringView(raw).mid(from);
+        piece += QStringView(raw).mid(from, at < 0 ? -1 : at - from);
+        if (at < 0)
             break;
-        }
-        whole += QStringView(raw).mid(from, at - from);
-        whole += breaks[consistent && index < m_breakKind.size() ? m_breakKind.at(index) : m_newBreak];
+        piece += breaks[consistent && index < m_breakKind.size() ? m_breakKind.at(index) : m_newBreak];
         from = at + 1;
+        if (piece.size() >= kPiece) {
+            out += platform::encodeText(piece, m_encoding);
+            piece.resize(0);
+        }
     }
-    return m_mark + platform::encodeText(whole, m_encoding);
+    out += platform::encodeText(piece, m_encoding);
+    return out;
 }
 
 void TextBox::assign(const QString &programText, bool keepOriginal, const QByteArray &original)
