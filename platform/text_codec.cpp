@@ -1,6 +1,8 @@
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform {
 
@@ -10,10 +12,9 @@ namespace {
 // undefined map to the C1 control of the same number, so every byte decodes
 // and encodes back to itself.
 constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 int encode1252(char32_t c)
@@ -100,7 +101,10 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding)
     return text;
 }
 
-QString decodeText(const QByteArray &bytes) { return decodeText(bytes, detectEncoding(bytes)); }
+QString decodeText(const QByteArray &bytes)
+{
+    return decodeText(bytes, detectEncoding(bytes));
+}
 
 QByteArray encodeText(const QString &text, TextEncoding encoding)
 {
@@ -108,20 +112,39 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
         return text.toUtf8();
     if (isUtf16(encoding))
         return toUtf16(text, encoding == TextEncoding::Utf16BE);
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(char16_t(c), text.at(i + 1).unicode());
+    // Written straight into the buffer: a call to append for each of a
+    // page's characters costs more than the encoding itself. Every character
+    // takes at least one byte; only a reference for one that has no byte
+    // makes the buffer grow.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    qsizetype used = 0;
+    const auto *src = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = src[i];
+        if (c < 0x80 && used < out.size()) {
+            dst[used++] = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), src[i + 1]);
             ++i;
         }
         const int b = encode1252(c);
-        if (b >= 0)
-            out.append(char(b));
-        else
-            out.append("&#" + QByteArray::number(uint(c)) + ';');
+        if (b >= 0 && used < out.size()) {
+            dst[used++] = char(b);
+            continue;
+        }
+        const QByteArray bytes = b >= 0 ? QByteArray(1, char(b)) : "&#" + QByteArray::number(uint(c)) + ';';
+        if (used + bytes.size() > out.size()) {
+            out.resize(std::max(used + bytes.size() + (n - i), out.size() * 2));
+            dst = out.data();
+        }
+        std::memcpy(dst + used, bytes.constData(), size_t(bytes.size()));
+        used += bytes.size();
     }
+    out.truncate(used);
     return out;
 }
 
