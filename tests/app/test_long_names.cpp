@@ -187,8 +187,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, refusal);
         TestEnvironment env;
-        if (lifted)
-            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits(lifted);
         env.writeFile(QStringLiteral("c:\\web\\keep.txt"), "x");
         env.startMainWindow();
         DialogScript::clear();

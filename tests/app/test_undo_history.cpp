@@ -82,8 +82,7 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QFETCH(QList<int>, texts);
         TestEnvironment env;
-        if (lifted)
-            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits(lifted);
         TextBox *box = threeCommands(env);
         QVERIFY(box);
         QCOMPARE(box->text(), after(3));
@@ -124,7 +123,7 @@ private Q_SLOTS:
     void keepsTheNewestThousandUnits()
     {
         TestEnvironment env;
-        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits();
         TextBox *box = openDocument(env);
         const int commands = TextBox::MaxUndoUnits + 5;
         for (int i = 0; i < commands; ++i) {

@@ -169,8 +169,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, moved);
         TestEnvironment env;
-        if (lifted)
-            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits(lifted);
         env.writeFile(QStringLiteral("c:\\web\\a.htm"), "a");
         env.writeFile(QStringLiteral("c:\\web\\sub\\keep.txt"), "x");
         env.startMainWindow();
@@ -252,7 +251,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, other);
         QFETCH(QString, renamed);
         TestEnvironment env;
-        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits();
         env.writeFile(QStringLiteral("c:\\Web\\Index.htm"), "keep");
         if (!other.isEmpty())
             QVERIFY(QFile(env.hostC() + QStringLiteral("/Web/") + platform::dosFileName(renamed))

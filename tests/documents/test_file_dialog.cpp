@@ -450,8 +450,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, saved);
         TestEnvironment env;
-        if (lifted)
-            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits(lifted);
         env.writeFile(QStringLiteral("c:\\web\\keep.txt"), "x");
         env.startMainWindow();
         NewDocument();
@@ -523,8 +522,7 @@ private Q_SLOTS:
         QFETCH(QString, directory);
         QFETCH(bool, refused);
         TestEnvironment env;
-        if (lifted)
-            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits(lifted);
         env.writeFile(QStringLiteral("c:\\web\\sub\\keep.txt"), "x");
         env.startMainWindow();
         NewDocument();
@@ -1055,8 +1053,7 @@ private Q_SLOTS:
         for (const char *file : {"a.htm", "about-us.html", "B.HTML", "notes.txt", "anim.webp", "icon.svg", "logo.gif",
                                  "old.jpg", "photo.PNG", "pic.jpeg", "pic.bmp"})
             env.writeFile(QStringLiteral("c:\\web\\") + QLatin1String(file), "x");
-        if (lifted)
-            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits(lifted);
         env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\web\\a.htm"));
         FileDialog *d = openDialog(mode, QStringLiteral("c:\\web"));
@@ -1104,8 +1101,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.writeFile(QStringLiteral("c:\\web\\index.htm"), "<p>");
         env.writeFile(QStringLiteral("c:\\pics\\") + file, "<p>listed</p>");
-        if (lifted)
-            WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits(lifted);
         MainWindow *main = env.startMainWindow();
         OpenDocumentFile(QStringLiteral("c:\\web\\index.htm"));
         QStringList answers;

@@ -339,7 +339,7 @@ private Q_SLOTS:
     void aLargePageMatchesTagsNearTheCaret()
     {
         TestEnvironment env;
-        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+        env.liftLimits();
         env.startMainWindow();
         QByteArray bytes = "<!-- old rows\r\n";
         while (bytes.size() < 150000)

@@ -61,8 +61,7 @@ void writeSparse(const TestEnvironment &env, const QString &dosPath, qint64 size
 
 void startWith(TestEnvironment &env, bool lifted)
 {
-    if (lifted)
-        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
+    env.liftLimits(lifted);
     env.startMainWindow();
     QCOMPARE(LimitsLifted(), lifted);
 }

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "core/commands.h"
 #include "core/program.h"
+#include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
 #include "documents/text_box.h"
@@ -103,6 +104,12 @@ QString TestEnvironment::hostBin() const
 QString TestEnvironment::host(const QString &dosPath) const
 {
     return platform::DriveMap::instance().toHost(dosPath);
+}
+
+void TestEnvironment::liftLimits(bool lifted) const
+{
+    if (lifted)
+        WriteIni(ini::Options, ini::Limits, QStringLiteral("Lifted"));
 }
 
 void TestEnvironment::writeFile(const QString &dosPath, const QByteArray &bytes) const

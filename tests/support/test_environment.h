@@ -38,6 +38,9 @@ public:
     bool fileExists(const QString &dosPath) const;
     QString host(const QString &dosPath) const;
 
+    // With `lifted`, the settings lift the original limits ([Options]
+    // Limits=Lifted) for the main window startMainWindow() then starts.
+    void liftLimits(bool lifted = true) const;
     // A main window shown, active and loaded, as after the start window.
     MainWindow *startMainWindow();
     // Writes `bytes` into the file `dosPath` and opens it as File > Open
