@@ -118,7 +118,11 @@ void Send(const QList<printer::Page> &pages, printer::PrintJob &job)
 
 QString PdfFileFor(const QString &path)
 {
-    QString name = platform::dosFileName(path).toLower();
+    // A new file's name is lower-cased under the original limits, as every
+    // name the program makes is; with them lifted it keeps the page's letters.
+    QString name = platform::dosFileName(path);
+    if (!LimitsLifted())
+        name = name.toLower();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         name.truncate(dot);

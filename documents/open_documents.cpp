@@ -165,8 +165,19 @@ DocumentWindow *DocumentForFile(const QString &path, const DocumentWindow *excep
         if (doc == except)
             continue;
         const QString file = documentPath(doc);
-        if (file.compare(path, Qt::CaseInsensitive) == 0 ||
-            (platform::isDrivePath(file) && platform::fs::sameFile(file, path)))
+        if (file == path)
+            return doc;
+        if (!platform::isDrivePath(file)) {
+            if (file.compare(path, Qt::CaseInsensitive) == 0)
+                return doc;
+            continue;
+        }
+        if (platform::fs::sameFile(file, path))
+            return doc;
+        // Names differing in their letters only are one page until the disk
+        // holds both as two files.
+        if (file.compare(path, Qt::CaseInsensitive) == 0 &&
+            !(platform::fs::exists(file) && platform::fs::exists(path)))
             return doc;
     }
     return nullptr;

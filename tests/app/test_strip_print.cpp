@@ -265,21 +265,32 @@ private Q_SLOTS:
     void pdfFileNames_data()
     {
         QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("lifted");
         QTest::addColumn<QString>("pdf");
-        QTest::newRow("page") << "c:\\web\\index.htm"
+        QTest::newRow("page") << "c:\\web\\index.htm" << false
                               << "c:\\web\\index.pdf";
-        QTest::newRow("untitled") << "Untitled"
+        QTest::newRow("capitals lower-cased") << "c:\\web\\About.htm" << false
+                                              << "c:\\web\\about.pdf";
+        QTest::newRow("capitals kept, limits lifted") << "c:\\web\\About Us.html" << true
+                                                      << "c:\\web\\About Us.pdf";
+        QTest::newRow("untitled") << "Untitled" << false
                                   << "c:\\untitled.pdf";
-        QTest::newRow("a page named pdf") << "c:\\web\\notes.pdf"
+        QTest::newRow("a page named pdf") << "c:\\web\\notes.pdf" << false
                                           << "c:\\web\\notes.pdf.pdf";
-        QTest::newRow("in capitals") << "c:\\web\\NOTES.PDF"
+        QTest::newRow("in capitals") << "c:\\web\\NOTES.PDF" << false
                                      << "c:\\web\\NOTES.PDF.pdf";
     }
 
     void pdfFileNames()
     {
         QFETCH(QString, page);
+        QFETCH(bool, lifted);
         QFETCH(QString, pdf);
+        TestEnvironment env;
+        if (lifted) {
+            env.liftLimits();
+            env.startMainWindow();
+        }
         QCOMPARE(printing::PdfFileFor(page), pdf);
     }
 

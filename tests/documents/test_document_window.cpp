@@ -173,6 +173,33 @@ private Q_SLOTS:
         QCOMPARE(ProjectFileName(), QStringLiteral("site.tsp"));
     }
 
+    // On this host two files may differ in their letters only: each opens
+    // in its own window, while a spelling that reaches one file brings its
+    // window back.
+    void filesDifferingInLettersOnlyAreTwoPages()
+    {
+        TestEnvironment env;
+        env.liftLimits();
+        env.writeFile(QStringLiteral("c:\\web\\Page.htm"), "upper");
+        // Written by another program: a DOS name would reach Page.htm.
+        QFile lowerFile(QFileInfo(env.host(QStringLiteral("c:\\web\\Page.htm"))).path() + QStringLiteral("/page.htm"));
+        QVERIFY(lowerFile.open(QIODevice::WriteOnly) && lowerFile.write("lower") == 5);
+        lowerFile.close();
+        env.writeFile(QStringLiteral("c:\\web\\only.htm"), "only");
+        env.startMainWindow();
+        DocumentWindow *upper = open(QStringLiteral("c:\\web\\Page.htm"));
+        DocumentWindow *lower = open(QStringLiteral("c:\\web\\page.htm"));
+        QVERIFY(upper && lower);
+        QVERIFY(upper != lower);
+        QCOMPARE(upper->textBox()->text(), QStringLiteral("upper"));
+        QCOMPARE(lower->textBox()->text(), QStringLiteral("lower"));
+        DocumentWindow *only = open(QStringLiteral("c:\\web\\only.htm"));
+        OpenDocumentFile(QStringLiteral("c:\\web\\ONLY.HTM"));
+        QCOMPARE(CurrentDocument(), only);
+        QCOMPARE(DocumentWindows().size(), 3);
+        QVERIFY(DialogScript::shown().isEmpty());
+    }
+
     void exactlyOneDocumentIsOnTop()
     {
         TestEnvironment env;
