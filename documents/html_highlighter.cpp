@@ -1,5 +1,6 @@
 #include "documents/html_highlighter.h"
 
+#include "documents/text_box.h"
 #include "platform/keystrokes.h"
 
 #include <QEvent>
@@ -107,7 +108,7 @@ SyntaxColours SyntaxColoursFor(const QPalette &palette)
     return c;
 }
 
-HtmlHighlighter::HtmlHighlighter(QPlainTextEdit *view, QObject *parent)
+HtmlHighlighter::HtmlHighlighter(TextBox *view, QObject *parent)
     : QObject(parent), m_view(view), m_document(view->document())
 {
     QTextDocument *document = view->document();
@@ -322,7 +323,7 @@ void HtmlHighlighter::colourInSight()
     // A row a line at least (wrapped lines take more): enough lines from
     // the first in sight, without laying out any to measure them.
     const int rows = m_view->viewport()->height() / std::max(1, m_view->fontMetrics().lineSpacing()) + 2;
-    QTextBlock b = m_view->cursorForPosition(QPoint(0, 0)).block();
+    QTextBlock b = m_view->firstLineInSight();
     int first = INT_MAX;
     int last = -1;
     for (int row = 0; b.isValid() && row < rows; b = b.next(), ++row) {

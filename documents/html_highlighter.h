@@ -12,9 +12,9 @@
 #include <climits>
 
 class QPalette;
-class QPlainTextEdit;
 class QTextBlock;
 class QTextDocument;
+class TextBox;
 
 // The colours of a page's markup, the line numbers and a matched tag pair,
 // made from a palette: the tag colour takes the palette's link hue, and
@@ -58,7 +58,7 @@ public:
     static constexpr int LongestColouredLine = 10000;
 
     // Colours the document of `view`, as its lines come into sight.
-    HtmlHighlighter(QPlainTextEdit *view, QObject *parent);
+    HtmlHighlighter(TextBox *view, QObject *parent);
 
     void setColours(const SyntaxColours &colours);
     // Colours the whole document, or takes every colour away.
@@ -92,7 +92,7 @@ private:
     void deferChange(int position, int removed, int added);
     void onBurstFinished();
 
-    QPointer<QPlainTextEdit> m_view;
+    QPointer<TextBox> m_view;
     QPointer<QTextDocument> m_document;
     std::array<QTextCharFormat, html::PartCount> m_formats;
     QList<html::Span> m_spans;

@@ -124,15 +124,8 @@ bool LineNumberMargin::eventFilter(QObject *watched, QEvent *event)
 QList<LineNumberMargin::Number> LineNumberMargin::visibleNumbers() const
 {
     QList<Number> numbers;
-    const int bottom = m_text->viewport()->height();
-    for (QTextBlock b = m_text->cursorForPosition(QPoint(0, 0)).block(); b.isValid(); b = b.next()) {
-        if (!b.isVisible())
-            continue;
-        const int top = m_text->cursorRect(QTextCursor(b)).top();
-        if (top >= bottom)
-            break;
-        numbers.append({b.blockNumber() + 1, top});
-    }
+    for (const TextBox::LineInSight &line : m_text->linesInSight(m_text->viewport()->height() - 1))
+        numbers.append({line.block.blockNumber() + 1, line.top});
     return numbers;
 }
 

@@ -221,13 +221,9 @@ void SpellingMarks::paintMarks(QPainter &painter, const QRect &area)
     painter.setPen(QPen(waveColour(m_box->palette().color(QPalette::Base)), 1));
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int bottom = std::min(area.bottom(), m_box->viewport()->height());
-    QTextBlock b = m_box->cursorForPosition(QPoint(0, 0)).block();
-    for (; b.isValid(); b = b.next()) {
-        if (!b.isVisible())
-            continue;
+    for (const TextBox::LineInSight &line : m_box->linesInSight(bottom)) {
+        const QTextBlock &b = line.block;
         QTextCursor c(b);
-        if (m_box->cursorRect(c).top() > bottom)
-            break;
         // While a burst runs only the lines it left alone show their marks.
         if (burst && !upToDate(b, *checker))
             continue;

@@ -260,6 +260,26 @@ int TextBox::toWidget(int offset) const
     return b.position() + within;
 }
 
+QList<TextBox::LineInSight> TextBox::linesInSight(int last) const
+{
+    // As the widget places a line: the heights of the lines from the first
+    // in sight summed in order, rounded, less the whole pixels scrolled.
+    const int scrolled = int(-contentOffset().y());
+    const QTextBlock first = firstVisibleBlock();
+    qreal y = blockBoundingGeometry(first).top();
+    QList<LineInSight> lines;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (!b.isVisible())
+            continue;
+        const int top = qRound(y) - scrolled;
+        if (top > last)
+            break;
+        lines.append({b, top});
+        y += blockBoundingRect(b).height();
+    }
+    return lines;
+}
+
 int TextBox::findText(const QString &term, int from) const
 {
     if (term.isEmpty())

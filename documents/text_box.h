@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QVector>
 
 // `Text1`: the multi-line text box of a document window.
@@ -133,6 +134,18 @@ public:
 
     // Keeps `width` pixels at the left of the text (the line numbers).
     void setLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
+
+    // The lines in sight, from the first, whose first row's top (in the
+    // text area, as cursorRect() gives it) is at most `last`. Found from the
+    // lines' heights alone: a caret position would lay out the characters
+    // of its line, and the line's layout would keep them (on a page of long
+    // lines many times the page's own size).
+    struct LineInSight {
+        QTextBlock block;
+        int top = 0;
+    };
+    QList<LineInSight> linesInSight(int last) const;
+    QTextBlock firstLineInSight() const { return firstVisibleBlock(); }
 
 Q_SIGNALS:
     // The text changed (`Text1_Change`), by typing or by the program.

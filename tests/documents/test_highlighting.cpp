@@ -563,12 +563,28 @@ private Q_SLOTS:
         QCOMPARE(t->viewport()->x(), margin->geometry().right() + 1);
         QCOMPARE(margin->visibleNumbers().first().line, 1);
 
+        // Each number stands beside its line's first row, wherever the
+        // text is scrolled to, and the numbers go down to the last row in
+        // sight.
+        const auto besideTheirLines = [t](const QList<LineNumberMargin::Number> &numbers) {
+            for (const LineNumberMargin::Number &n : numbers) {
+                const QTextBlock b = t->document()->findBlockByNumber(n.line - 1);
+                if (n.top != t->cursorRect(QTextCursor(b)).top())
+                    return false;
+            }
+            const QTextBlock next = t->document()->findBlockByNumber(numbers.last().line);
+            return !next.isValid() || t->cursorRect(QTextCursor(next)).top() >= t->viewport()->height();
+        };
+        QVERIFY(besideTheirLines(margin->visibleNumbers()));
         t->verticalScrollBar()->setValue(500);
         QList<LineNumberMargin::Number> shown = margin->visibleNumbers();
         QCOMPARE(shown.first().line, 501);
         QVERIFY(shown.size() > 2);
-        const QTextBlock second = t->document()->findBlockByNumber(shown[1].line - 1);
-        QCOMPARE(shown[1].top, t->cursorRect(QTextCursor(second)).top());
+        QVERIFY(besideTheirLines(shown));
+        t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+        QVERIFY(besideTheirLines(margin->visibleNumbers()));
+        QCOMPARE(margin->visibleNumbers().last().line, 1201);
+        t->verticalScrollBar()->setValue(500);
 
         QFont bigger = t->font();
         bigger.setPointSize(bigger.pointSize() + 8);
@@ -586,6 +602,13 @@ private Q_SLOTS:
         QCOMPARE(shown[0].line, 1);
         QCOMPARE(shown[1].line, 2);
         QVERIFY(shown[1].top - shown[0].top > 2 * QFontMetrics(bigger).height());
+        QVERIFY(besideTheirLines(shown));
+        // Scrolled by a row into the wrapped line.
+        t->verticalScrollBar()->setValue(1);
+        shown = margin->visibleNumbers();
+        QCOMPARE(shown[0].line, 1);
+        QVERIFY(shown[0].top < 0);
+        QVERIFY(besideTheirLines(shown));
 
         const int left = t->viewport()->x();
         doc->setLineNumbers(false);
