@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -56,6 +57,10 @@ QColor readable(QColor c, const QColor &background, double ratio)
 }
 
 constexpr double kTextContrast = 4.5;
+
+// The spans a line's scan may leave room for in the list the next scan
+// fills.
+constexpr qsizetype kKeptSpans = 1024;
 
 // A block's user state: the line state its end leaves for the next line,
 // with this flag when its layout holds its colours (it has been in sight
@@ -207,6 +212,12 @@ bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight)
     const html::LineState start = stateAtStart(block);
     const bool coloured = m_enabled && (inSight || isColoured(block));
     m_spans.clear();
+    // The list keeps its room from line to line, but not the room of a
+    // long line's thousands of spans.
+    const auto release = qScopeGuard([this] {
+        if (m_spans.capacity() > kKeptSpans)
+            m_spans = QList<html::Span>();
+    });
     const QString text = block.text();
     QTextBlock(block).setUserState(html::scanLine(text, start, m_spans) | (coloured ? kColoured : 0));
     // A line out of sight keeps no layout for its colours.
