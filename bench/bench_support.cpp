@@ -1,6 +1,7 @@
 #include "bench/bench_support.h"
 
 #include "app/app_commands.h"
+#include "app/application.h"
 #include "core/commands.h"
 #include "core/program.h"
 #include "documents/document_services.h"
@@ -32,6 +33,9 @@ BenchEnvironment::BenchEnvironment()
     program().iniFile = QStringLiteral("d:\\tagsm.ini");
     platform::DialogScript::enable();
     platform::ProgramStarts::capture(true);
+    // As the program sets it at start: each document window's title bar
+    // shows it rather than a picture of its own.
+    QApplication::setWindowIcon(ProgramIcon());
 }
 
 QString BenchPage(int length)

@@ -21,6 +21,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -35,6 +37,24 @@ namespace {
 const QString kOnTop = QStringLiteral("OnTop");
 const QString kChanged = QStringLiteral("Changed");
 const QString kDefaultFontName = QStringLiteral("MS Sans Serif");
+
+// Each window's menu (Restore, Minimize, Maximize, Close) makes its own
+// pictures of the same icons, some 30 kB a window: every window takes the
+// first one's instead.
+void shareSystemMenuIcons(const QMenu *menu)
+{
+    // Kept to the end, past the application whose pictures they are.
+    static auto *shared = new QHash<QString, QIcon>;
+    for (QAction *a : menu->actions()) {
+        if (a->icon().isNull())
+            continue;
+        const auto known = shared->constFind(a->text());
+        if (known == shared->cend())
+            shared->insert(a->text(), a->icon());
+        else
+            a->setIcon(*known);
+    }
+}
 } // namespace
 
 QFont DocumentFont()
@@ -61,6 +81,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     // The document area's own Ctrl+F4 / Ctrl+W would clash with the program's keys.
     for (QAction *a : systemMenu()->actions())
         a->setShortcuts({});
+    shareSystemMenuIcons(systemMenu());
     // The platform's close-child keystroke asks the document to close, like
     // its close box.
     auto *closeChild = new QAction(this);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QtTest>
 
@@ -216,6 +217,26 @@ private Q_SLOTS:
             marked += platform::tag(w) == QLatin1String("OnTop");
         QCOMPARE(marked, 1);
         QVERIFY(program().frame.toolBar->isEnabled());
+    }
+
+    // The pictures of the windows' menus (Restore, Minimize, Maximize,
+    // Close) are made once, not again for every window.
+    void everyWindowsMenuShowsTheSameIcons()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        NewDocument();
+        const QList<QAction *> first = CurrentDocument()->systemMenu()->actions();
+        NewDocument();
+        const QList<QAction *> second = CurrentDocument()->systemMenu()->actions();
+        QCOMPARE(second.size(), first.size());
+        int icons = 0;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            QCOMPARE(second[i]->text(), first[i]->text());
+            QCOMPARE(second[i]->icon().cacheKey(), first[i]->icon().cacheKey());
+            icons += !first[i]->icon().isNull();
+        }
+        QVERIFY(icons >= 4);
     }
 
     void newWindowsCascadeInsideTheArea()
