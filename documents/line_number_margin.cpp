@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 constexpr int kPadding = 4; // pixels either side of the digits
@@ -133,7 +134,9 @@ void LineNumberMargin::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), m_background);
-    painter.setFont(m_text->font());
+    // The text's font as the text is drawn in it, without shaping: digits
+    // need none, and shaping them would load the font's shaping tables.
+    painter.setFont(m_text->document()->defaultFont());
     const int rowHeight = QFontMetrics(m_text->font()).height();
     const int caretLine = m_text->textCursor().blockNumber() + 1;
     for (const Number &n : visibleNumbers()) {
