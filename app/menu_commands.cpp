@@ -108,16 +108,15 @@ void findNext()
         return;
     const QString term = text->selText();
     const int start = text->selStart();
-    text->setSelStart(start + int(term.size()));
     const int found = FindNextPosition(text, start, term);
     if (found < 0) {
+        text->setSelStart(start + int(term.size()));
         platform::messageBox(QStringLiteral("Cant find (") + term +
                                  QStringLiteral(").\n\nPlease try a different search term."),
                              Buttons::Ok, Icon::Exclamation, MessageTitle);
         return;
     }
-    text->setSelStart(found);
-    text->setSelLength(int(term.size()));
+    text->setSelection(found, int(term.size()));
 }
 
 void toggleBar(QWidget *bar, int item)

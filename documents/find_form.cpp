@@ -70,8 +70,7 @@ void collapse(TextBox *text)
 
 void select(TextBox *text, int start, int length)
 {
-    text->setSelStart(start);
-    text->setSelLength(length);
+    text->setSelection(start, length);
 }
 
 void tooBig(const DocumentWindow *doc)

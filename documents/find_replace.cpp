@@ -34,25 +34,32 @@ bool IsWholeWord(const QString &text, int position, int length)
     return before && after;
 }
 
-int FindOccurrence(const QString &text, const QString &term, int from, bool matchCase)
+int FindOccurrence(const QString &text, const TermFinder &finder, int from)
 {
+    const QString &term = finder.term();
     if (term.isEmpty() || from < 0 || from >= text.size())
         return -1;
     for (;;) {
-        const qsizetype at = text.indexOf(term, from, sensitivity(matchCase));
+        const qsizetype at = finder.find(text, from);
         if (at < 0 || (!splitsLineBreak(text, at) && !splitsLineBreak(text, at + term.size())))
             return int(at);
         from = int(at + 1);
     }
 }
 
+int FindOccurrence(const QString &text, const QString &term, int from, bool matchCase)
+{
+    return FindOccurrence(text, TermFinder(term, sensitivity(matchCase)), from);
+}
+
 int FindFirstAccepted(const QString &text, const SearchOptions &options)
 {
     if (text.size() < 2)
         return -1;
+    const TermFinder finder(options.term, sensitivity(options.matchCase));
     int from = 0;
     for (;;) {
-        const int at = FindOccurrence(text, options.term, from, options.matchCase);
+        const int at = FindOccurrence(text, finder, from);
         if (at < 0)
             return -1;
         if (!options.wholeWord || IsWholeWord(text, at, int(options.term.size())))
@@ -62,7 +69,7 @@ int FindFirstAccepted(const QString &text, const SearchOptions &options)
 }
 
 ReplaceScan::ReplaceScan(const QString &text, const SearchOptions &options, int limit, std::optional<PageSize> page)
-    : m_text(text), m_options(options), m_limit(limit),
+    : m_text(text), m_options(options), m_finder(options.term, sensitivity(options.matchCase)), m_limit(limit),
       m_page(page ? *page : PageSize{int(platform::encodedLength(text, platform::TextEncoding::Utf8))}),
       m_replacementBytes(platform::encodedLength(options.replacement, m_page.encoding))
 {
@@ -86,7 +93,7 @@ bool ReplaceScan::next()
 {
     const int termLength = int(m_options.term.size());
     while (m_from < m_text.size()) {
-        const int at = FindOccurrence(m_text, m_options.term, m_from, m_options.matchCase);
+        const int at = FindOccurrence(m_text, m_finder, m_from);
         if (at < 0)
             break;
         bool accepted = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/text_box.h"
+#include "documents/text_search.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,7 @@ bool IsWholeWord(const QString &text, int position, int length);
 // The next occurrence of the term at or after `from`, or -1. An occurrence
 // that would take half of a CR LF pair is none.
 int FindOccurrence(const QString &text, const QString &term, int from, bool matchCase);
+int FindOccurrence(const QString &text, const TermFinder &finder, int from);
 
 // Find: the first accepted occurrence (a whole word when asked), or -1. A text
 // of fewer than two characters is not searched.
@@ -68,6 +70,7 @@ private:
 
     QString m_text;
     SearchOptions m_options;
+    TermFinder m_finder;
     int m_limit;
     PageSize m_page;
     qint64 m_replacementBytes = 0;

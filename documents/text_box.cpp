@@ -5,6 +5,7 @@
 #include "documents/document_window.h"
 #include "documents/file_drops.h"
 #include "documents/spelling_marks.h"
+#include "documents/text_search.h"
 #include "documents/undo_step.h"
 #include "platform/clipboard.h"
 #include "platform/keystrokes.h"
@@ -286,13 +287,14 @@ int TextBox::findText(const QString &term, int from) const
         return -1;
     const bool lineByLine = !term.contains(QLatin1Char('\r')) && !term.contains(QLatin1Char('\n')) &&
                             !term.contains(kParagraph);
+    const TermFinder finder(term, Qt::CaseInsensitive);
     if (!lineByLine || from < 0)
-        return int(text().indexOf(term, std::max(0, from), Qt::CaseInsensitive));
+        return int(finder.find(text(), std::max(0, from)));
     // A term without a line break lies within a line: it is looked for in
     // the widget's own characters, whose breaks it cannot match, without
     // making the text with CR LF breaks.
     const QString raw = document()->toRawText();
-    const qsizetype at = QStringView(raw).indexOf(term, toWidget(from), Qt::CaseInsensitive);
+    const qsizetype at = finder.find(raw, toWidget(from));
     return at < 0 ? -1 : toProgram(int(at));
 }
 
@@ -327,6 +329,16 @@ void TextBox::setSelLength(int length)
     const int start = c.selectionStart();
     const int end = toWidget(std::clamp(toProgram(start) + std::max(length, 0), 0, this->length()));
     c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void TextBox::setSelection(int start, int length)
+{
+    QTextCursor c = textCursor();
+    const int from = toWidget(std::clamp(start, 0, this->length()));
+    const int end = toWidget(std::clamp(toProgram(from) + std::max(length, 0), 0, this->length()));
+    c.setPosition(from);
     c.setPosition(end, QTextCursor::KeepAnchor);
     setTextCursor(c);
 }

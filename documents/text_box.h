@@ -60,6 +60,9 @@ public:
     void setSelStart(int offset);
     // Selects from selStart() for `length` characters.
     void setSelLength(int length);
+    // setSelStart(start) and then setSelLength(length) as one move of the
+    // caret: on a very long line each move costs the line's width measured.
+    void setSelection(int start, int length);
     // Replaces the selection (an empty selection: inserts at the caret) and
     // leaves the caret after the new text. Text past the limit is
     // dropped. Returns how many characters were inserted.

@@ -289,6 +289,39 @@ private Q_SLOTS:
         QCOMPARE(box.selStart(), 10);
     }
 
+    // setSelection is setSelStart then setSelLength in one move.
+    void aSelectionMadeAtOnceIsTheSameAsInTwoSteps_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::newRow("within a line") << 0 << 2;
+        QTest::newRow("over a line break") << 1 << 4;
+        QTest::newRow("from between CR and LF") << 3 << 2;
+        QTest::newRow("ending between CR and LF") << 4 << 3;
+        QTest::newRow("past the end") << 8 << 50;
+        QTest::newRow("start past the end") << 99 << 1;
+        QTest::newRow("negative start") << -3 << 2;
+        QTest::newRow("negative length") << 4 << -2;
+        QTest::newRow("empty") << 5 << 0;
+    }
+    void aSelectionMadeAtOnceIsTheSameAsInTwoSteps()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        TextBox twoSteps;
+        twoSteps.setText(QStringLiteral("ab\r\ncd\r\nef"));
+        twoSteps.setSelStart(start);
+        twoSteps.setSelLength(length);
+        TextBox once;
+        once.setText(QStringLiteral("ab\r\ncd\r\nef"));
+        once.setSelStart(7);
+        once.setSelection(start, length);
+        QCOMPARE(once.selStart(), twoSteps.selStart());
+        QCOMPARE(once.selLength(), twoSteps.selLength());
+        QCOMPARE(once.textCursor().position(), twoSteps.textCursor().position());
+        QCOMPARE(once.textCursor().anchor(), twoSteps.textCursor().anchor());
+    }
+
     void theProgramSeesEveryCharacterAsItIs()
     {
         TextBox box;
