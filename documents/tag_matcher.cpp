@@ -105,6 +105,21 @@ private:
     Tag m_current;
 };
 
+// Whether "</" and `name` (letter case aside) stand in the text from `from`
+// on: a cheap look before a walk over the tags. The "<" are found a block of
+// characters at a time, far faster than a search that folds the case of
+// every character.
+bool hasEndTagText(QStringView text, qsizetype from, QStringView name)
+{
+    const qsizetype n = text.size();
+    for (qsizetype at = text.indexOf(u'<', from); at >= 0 && at + 2 + name.size() <= n;
+         at = text.indexOf(u'<', at + 1)) {
+        if (text[at + 1] == u'/' && text.mid(at + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool pairs(const Tag &t)
 {
     return !t.selfClosing && !t.name.isEmpty() && !html::isEmptyElement(t.name);
@@ -135,7 +150,9 @@ TagPair MatchTag(QStringView text, int caret, html::LineState start)
     if (tag.isEnd) {
         for (qsizetype i = before.size() - 1; i >= 0; --i) {
             const Tag &t = before.at(i);
-            if (!pairs(t) || !sameName(t.name, tag.name))
+            // The name first: most tags have another, and the list of
+            // empty elements costs more to read.
+            if (!sameName(t.name, tag.name) || !pairs(t))
                 continue;
             depth += t.isEnd ? 1 : -1;
             if (depth == 0) {
@@ -145,9 +162,13 @@ TagPair MatchTag(QStringView text, int caret, html::LineState start)
         }
         return result;
     }
+    // Its partner is an end tag: where no "</" and the name follow it,
+    // there is none to walk to.
+    if (!hasEndTagText(text, tag.range.end, tag.name))
+        return result;
     Tag t;
     while (walker.next(t)) {
-        if (!pairs(t) || !sameName(t.name, tag.name))
+        if (!sameName(t.name, tag.name) || !pairs(t))
             continue;
         depth += t.isEnd ? -1 : 1;
         if (depth == 0) {

@@ -362,6 +362,41 @@ private Q_SLOTS:
         QVERIFY(marksAt(QStringLiteral("</DIV>")).isEmpty());
     }
 
+    // Tags far apart are paired as near ones are, up to the reach (as much
+    // as the original limit) either way from the caret.
+    void aPairFarApartIsFoundWithinTheReach()
+    {
+        TestEnvironment env;
+        env.liftLimits();
+        env.startMainWindow();
+        const auto rows = [](int bytes) {
+            QByteArray text;
+            while (text.size() < bytes)
+                text += "<DIV><P>row</P></DIV>\r\n";
+            return text;
+        };
+        const QByteArray bytes = "<HTML>\r\n<DIV CLASS=far>\r\n" + rows(30000) + "</DIV>\r\n<BODY>\r\n" + rows(70000) +
+                                 "</BODY>\r\n</HTML>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        QVERIFY(doc);
+        TextBox *t = doc->textBox();
+        const QString text = t->text();
+        auto marksAt = [t](int offset) {
+            t->setSelStart(offset + 2);
+            QStringList texts;
+            for (const QTextEdit::ExtraSelection &s : t->extraSelections())
+                texts.append(s.cursor.selectedText());
+            return texts;
+        };
+        const QStringList far{QStringLiteral("<DIV CLASS=far>"), QStringLiteral("</DIV>")};
+        QCOMPARE(marksAt(int(text.indexOf(QLatin1String("<DIV CLASS")))), far);
+        const QStringList back{QStringLiteral("</DIV>"), QStringLiteral("<DIV CLASS=far>")};
+        QCOMPARE(marksAt(int(text.indexOf(QLatin1String("</DIV>\r\n<BODY>")))), back);
+        // Past the reach.
+        QVERIFY(marksAt(int(text.indexOf(QLatin1String("<BODY>")))).isEmpty());
+        QVERIFY(marksAt(int(text.indexOf(QLatin1String("</HTML>")))).isEmpty());
+    }
+
     // A line too long to colour still passes its state on: here the
     // comment it opens.
     void aVeryLongLineKeepsTheTextColour()

@@ -295,6 +295,10 @@ private Q_SLOTS:
                                     << "<li>a<li>b</ul>";
         QTest::newRow("tags in comments do not count") << "<b|>x<!-- </b> --></b>"
                                                        << "[<b>]x<!-- </b> -->[</b>]";
+        QTest::newRow("its end tag only in a comment") << "<b|>x<!-- </b> -->"
+                                                      << "<b>x<!-- </b> -->";
+        QTest::newRow("a longer name") << "<b|>x</bx>"
+                                       << "<b>x</bx>";
         QTest::newRow("caret in a comment") << "<!-- <b|> --></b>"
                                             << "<!-- <b> --></b>";
         QTest::newRow("script content does not count") << "<p|><script>if(a<p)</p></script></p>"
