@@ -3,10 +3,13 @@
 #include "documents/text_box.h"
 #include "platform/keystrokes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -61,6 +64,9 @@ constexpr double kTextContrast = 4.5;
 // The spans a line's scan may leave room for in the list the next scan
 // fills.
 constexpr qsizetype kKeptSpans = 1024;
+
+// The lines an idle slice takes the colours from (and lays out again).
+constexpr qsizetype kForgottenInASlice = 100;
 
 // A block's user state: the line state its end leaves for the next line,
 // with this flag when its layout holds its colours (it has been in sight
@@ -123,6 +129,8 @@ HtmlHighlighter::HtmlHighlighter(TextBox *view, QObject *parent)
     connect(document, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
     connect(&platform::keys::Burst::instance(), &platform::keys::Burst::finished, this,
             &HtmlHighlighter::onBurstFinished);
+    m_forget.setSingleShot(true);
+    connect(&m_forget, &QTimer::timeout, this, &HtmlHighlighter::forgetSlice);
 }
 
 void HtmlHighlighter::setColours(const SyntaxColours &colours)
@@ -211,6 +219,8 @@ bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight)
 {
     const html::LineState start = stateAtStart(block);
     const bool coloured = m_enabled && (inSight || isColoured(block));
+    if (coloured && !isColoured(block))
+        ++m_colouredLines;
     m_spans.clear();
     // The list keeps its room from line to line, but not the room of a
     // long line's thousands of spans.
@@ -280,6 +290,7 @@ void HtmlHighlighter::deferChange(int position, int removed, int added)
     for (QTextBlock b = m_document->findBlock(position); b.isValid(); b = b.next()) {
         if (isColoured(b)) {
             b.setUserState(lineState(b));
+            --m_colouredLines;
             QTextLayout *layout = b.layout();
             if (layout->preeditAreaText().isEmpty())
                 layout->clearFormats();
@@ -350,12 +361,92 @@ void HtmlHighlighter::colourInSight()
     // there to itself as changed: on a large page that is most of it.
     if (first <= last)
         m_document->markContentsDirty(first, last - first);
+    // Too many lines hold colours: those well out of sight give theirs
+    // back, a slice at a time while the program is idle.
+    if (m_colouredLines > MostColouredLines && !m_forget.isActive()) {
+        m_forgetFrom = 0;
+        m_forgetKept = 0;
+        m_forget.start(0);
+    }
+}
+
+void HtmlHighlighter::forgetSlice()
+{
+    if (!m_document || !m_view || !m_enabled)
+        return;
+    if (platform::keys::Burst::running()) {
+        m_forget.start(50);
+        return;
+    }
+    // The lines from a screen above the first in sight to two below it
+    // keep theirs.
+    const int rows = m_view->viewport()->height() / std::max(1, m_view->fontMetrics().lineSpacing()) + 2;
+    const int top = m_view->firstLineInSight().blockNumber();
+    const int firstKept = top - rows;
+    const int lastKept = top + 2 * rows;
+    // The document hears of each run of lines whose colours went, as of an
+    // edit, and each of those lines is laid out again at once: the widest
+    // line laid out sets how far the text scrolls sideways. Nothing in sight
+    // changes, so nothing is painted again for it.
+    QAbstractTextDocumentLayout *lines = m_document->documentLayout();
+    const QSignalBlocker quiet(lines);
+    QList<QTextBlock> cleared;
+    int runFrom = -1;
+    int runTo = -1;
+    const auto endRun = [&] {
+        if (runFrom >= 0)
+            m_document->markContentsDirty(runFrom, runTo - runFrom);
+        runFrom = -1;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    int number = m_forgetFrom;
+    QTextBlock b = m_document->findBlockByNumber(number);
+    for (int passed = 0; b.isValid(); b = b.next(), ++number) {
+        if (++passed % 256 == 0 && clock.hasExpired(SliceMilliseconds))
+            break;
+        if (!isColoured(b))
+            continue;
+        QTextLayout *layout = b.layout();
+        if ((number >= firstKept && number <= lastKept) || !layout->preeditAreaText().isEmpty()) {
+            ++m_forgetKept;
+            endRun();
+            continue;
+        }
+        b.setUserState(lineState(b));
+        layout->clearFormats();
+        cleared.append(b);
+        if (runFrom >= 0 && runTo != b.position())
+            endRun();
+        if (runFrom < 0)
+            runFrom = b.position();
+        runTo = b.position() + b.length();
+        // Laying a line out again takes far longer than the walk.
+        if (cleared.size() == kForgottenInASlice || clock.hasExpired(SliceMilliseconds / 2)) {
+            b = b.next();
+            ++number;
+            break;
+        }
+    }
+    endRun();
+    for (const QTextBlock &line : std::as_const(cleared))
+        lines->blockBoundingRect(line);
+    if (b.isValid()) {
+        m_forgetFrom = number;
+        m_forget.start(0);
+    } else {
+        // Lines coloured meanwhile above the slices are counted again by
+        // the next pass.
+        m_colouredLines = m_forgetKept;
+    }
 }
 
 void HtmlHighlighter::clearAll()
 {
     if (!m_document)
         return;
+    m_colouredLines = 0;
+    m_forget.stop();
     int first = INT_MAX;
     int last = -1;
     for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {

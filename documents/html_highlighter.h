@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTextCharFormat>
+#include <QTimer>
 
 #include <array>
 #include <climits>
@@ -56,6 +57,13 @@ public:
     // colour change, and a line of thousands of tags, laid out again for
     // every key typed into it, would make typing lag.
     static constexpr int LongestColouredLine = 10000;
+    // Once more lines than this hold colours, those well out of sight give
+    // theirs back (they take them again when they come into sight), in
+    // slices of the time below while the program is idle: the colours of
+    // every line a large page was scrolled through would take several times
+    // the page's size.
+    static constexpr int MostColouredLines = 1000;
+    static constexpr int SliceMilliseconds = 2;
 
     // Colours the document of `view`, as its lines come into sight.
     HtmlHighlighter(TextBox *view, QObject *parent);
@@ -88,6 +96,8 @@ private:
     bool restyleBlock(const QTextBlock &block, bool inSight = false);
     void restyleAll();
     void clearAll();
+    // Takes the colours from lines well out of sight, from m_forgetFrom on.
+    void forgetSlice();
     // A burst's edit: the lines it touched wait, uncoloured, for its end.
     void deferChange(int position, int removed, int added);
     void onBurstFinished();
@@ -98,6 +108,13 @@ private:
     QList<html::Span> m_spans;
     bool m_enabled = false;
     bool m_keepStates = false;
+    // Lines holding colours (more, after edits that took lines away), and
+    // the pass that takes them from lines out of sight: the line it goes on
+    // from, and the coloured lines it kept.
+    int m_colouredLines = 0;
+    QTimer m_forget;
+    int m_forgetFrom = 0;
+    int m_forgetKept = 0;
     bool tracking() const { return m_enabled || m_keepStates; }
     // What a running burst touched, in positions of the text as it is now
     // (m_pendingFrom > m_pendingTo: nothing).

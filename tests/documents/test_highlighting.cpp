@@ -264,6 +264,48 @@ private Q_SLOTS:
         doc->setChanged(false);
     }
 
+    // Scrolled through, a long page keeps the colours of the lines near
+    // sight only (a colour list on every line seen would take several times
+    // the page's memory); lines coming back into sight take the same colours
+    // again, and the page, its undo steps and its mark never change.
+    void linesFarOutOfSightGiveTheirColoursBack()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QByteArray bytes = "<!-- opened at the top\r\n--> <B>bold</B>\r\n";
+        for (int i = 0; i < 1800; ++i)
+            bytes += "<P CLASS=\"x\">line " + QByteArray::number(i) + " &amp;</P>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        TextBox *t = doc->textBox();
+        const QString before = state(doc, 0);
+        const auto coloursInSight = [t] {
+            t->viewport()->repaint();
+            QList<QList<QTextLayout::FormatRange>> all;
+            for (const TextBox::LineInSight &line : t->linesInSight(t->viewport()->height()))
+                all.append(line.block.layout()->formats());
+            return all;
+        };
+        const QList<QList<QTextLayout::FormatRange>> atTheTop = coloursInSight();
+        QVERIFY(atTheTop.size() > 5);
+        QVERIFY(!atTheTop[1].isEmpty());
+        QScrollBar *bar = t->verticalScrollBar();
+        for (int top = 0; top <= bar->maximum(); top += bar->pageStep()) {
+            bar->setValue(top);
+            colouredLines(t);
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(colouredLines(t) <= HtmlHighlighter::MostColouredLines);
+        bar->setValue(bar->maximum());
+        const QList<QList<QTextLayout::FormatRange>> atTheEnd = coloursInSight();
+        QVERIFY(!atTheEnd.first().isEmpty());
+        bar->setValue(0);
+        QCOMPARE(coloursInSight(), atTheTop);
+        bar->setValue(bar->maximum());
+        QCOMPARE(coloursInSight(), atTheEnd);
+        QCOMPARE(state(doc, 0), before);
+        doc->setChanged(false);
+    }
+
     // Colouring the lines that come into sight changes no text: the next
     // key reports its own line as changed, not every line from the first
     // coloured one to it (on a large page, most of the page).
