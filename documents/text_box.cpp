@@ -21,10 +21,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -96,6 +98,30 @@ QString breakText(TextBox::BreakKind kind)
     }
     return QStringLiteral("\r\n");
 }
+
+// A typed character lays its line out again, and the widget then shapes the
+// line a second time to place the caret, having dropped the glyphs of the
+// layout it had just made. Kept through the key, they serve both; afterwards
+// the line keeps them only as long as it would have anyway.
+class ShapingKept {
+public:
+    explicit ShapingKept(const QPlainTextEdit *box) : m_box(box), m_line(box->textCursor().block().layout())
+    {
+        m_line->setCacheEnabled(true);
+    }
+    ~ShapingKept()
+    {
+        // A line the key took away (or left the caret off) is not touched.
+        if (m_box->textCursor().block().layout() == m_line)
+            m_line->setCacheEnabled(false);
+    }
+    ShapingKept(const ShapingKept &) = delete;
+    ShapingKept &operator=(const ShapingKept &) = delete;
+
+private:
+    const QPlainTextEdit *m_box;
+    QTextLayout *m_line;
+};
 
 } // namespace
 
@@ -180,6 +206,8 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
     connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoStepAdded);
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::change);
+    // Before anything else that follows the burst looks at the caret.
+    connect(&platform::keys::Burst::instance(), &platform::keys::Burst::finished, this, &TextBox::catchUpTypedAhead);
     setEncoding(m_encoding);
     useUnshapedFont();
 }
@@ -1004,8 +1032,50 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     menu->exec(event->globalPos());
 }
 
+bool TextBox::event(QEvent *event)
+{
+    // The keys of a burst come as a shortcut's override, the press and the
+    // release, and the input method asks where the caret is; anything else
+    // sees the widget's caret as the keys left it.
+    if (m_typedAhead) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ShortcutOverride
+                ? !typesAhead(static_cast<QKeyEvent *>(event))
+                : type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethodQuery)
+            catchUpTypedAhead();
+    }
+    return QPlainTextEdit::event(event);
+}
+
+bool TextBox::typesAhead(const QKeyEvent *event) const
+{
+    // One printable character on a character key, Shift at most: no key
+    // binding of the widget takes such a key, which it would only insert.
+    if (!platform::keys::Burst::running() || (event->modifiers() & ~Qt::ShiftModifier) ||
+        event->key() >= Qt::Key_Escape || event->text().size() != 1)
+        return false;
+    const QChar c = event->text().at(0);
+    // Line and paragraph separators would end the line.
+    if (!c.isPrint() || c.isSurrogate() || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        return false;
+    return !overwriteMode() && (textInteractionFlags() & Qt::TextEditable) && hasFocus() &&
+           !textCursor().hasSelection();
+}
+
+void TextBox::catchUpTypedAhead()
+{
+    if (!std::exchange(m_typedAhead, false))
+        return;
+    // The caret set as it is: the widget's own bookkeeping of it, as a key
+    // it handled would have left it.
+    setTextCursor(textCursor());
+}
+
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
+    const bool ahead = typesAhead(event);
+    if (!ahead)
+        catchUpTypedAhead();
     // Ctrl+Z toggles like Edit > Undo/Redo rather than walking back step by
     // step; with the limits lifted (as they are when the key is pressed) it
     // walks back through the history, and Ctrl+Shift+Z or Ctrl+Y forward.
@@ -1045,6 +1115,20 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     if (adds || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
         event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
         joinCommand();
+    if (ahead) {
+        // The widget would try the key against some forty key bindings and
+        // mark for repainting what does not paint while the burst runs. It
+        // goes into the text as the widget puts it there, and the caret is
+        // kept in sight as the widget keeps it.
+        {
+            const ShapingKept shaping(this);
+            insertPlainText(typed);
+        }
+        ensureCursorVisible();
+        m_typedAhead = true;
+        event->accept();
+        return;
+    }
     if (replaceOwnBreaksByKey(event, enter ? QStringLiteral("\r\n") : (printable || event->key() == Qt::Key_Tab ? typed : QString())))
         return;
     if (enter && (event->modifiers() & Qt::ShiftModifier)) {
@@ -1056,6 +1140,9 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         event->setAccepted(plain.isAccepted());
         return;
     }
+    std::optional<ShapingKept> shaping;
+    if (adds && !enter && !textCursor().hasSelection())
+        shaping.emplace(this);
     QPlainTextEdit::keyPressEvent(event);
 }
 

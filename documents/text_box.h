@@ -157,6 +157,7 @@ Q_SIGNALS:
     void textComing(int lines);
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool replaceOwnBreaksByKey(QKeyEvent *event, const QString &typed);
@@ -179,6 +180,12 @@ private:
     void setEncoding(platform::TextEncoding encoding);
     int lineBytes(QStringView line) const;
     void useUnshapedFont();
+    // While a burst of keys runs, a typed character goes straight into the
+    // text at the caret (typesAhead()); what the widget keeps of its caret
+    // besides (its selection's bookkeeping, the caret's blink) catches up
+    // before any other key or event and at the burst's end.
+    bool typesAhead(const QKeyEvent *event) const;
+    void catchUpTypedAhead();
     void onContentsChange(int position, int removed, int added);
     // Whether a file line break ends just before the widget position.
     bool lineBreakEndsAt(int position) const;
@@ -243,6 +250,7 @@ private:
     QByteArray m_original;
     bool m_pristine = false;
     bool m_assigning = false;
+    bool m_typedAhead = false;
     bool m_lastWasUndo = false;
     // Units of the undo history, oldest first: how many steps of the
     // widget's stack each takes, and whether any of them changed the text

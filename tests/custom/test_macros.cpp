@@ -14,6 +14,7 @@
 #include "documents/text_box.h"
 #include "platform/file_system.h"
 #include "platform/forms.h"
+#include "platform/keystrokes.h"
 #include "platform/message_box.h"
 #include "tests/support/test_environment.h"
 
@@ -27,6 +28,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QtTest>
 
@@ -66,6 +71,80 @@ void type(QLineEdit *field, const QString &text)
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
+}
+
+// What a page shows and keeps after keys: its text, caret and selection, the
+// column Up and Down aim for, how far it is scrolled, its undo history and
+// changed mark, and what the text box told of it on the way.
+struct PageState {
+    QString text;
+    int selStart = 0;
+    int selLength = 0;
+    int column = 0;
+    int across = 0;
+    int down = 0;
+    int undoSteps = 0;
+    QString undoneOnce;
+    bool changed = false;
+    QList<qsizetype> signalCounts;
+    bool operator==(const PageState &other) const = default;
+};
+
+char *toString(const PageState &s)
+{
+    return QTest::toString(QStringLiteral("caret %1+%2 column %3 scrolled %4,%5 undo %6 changed %7 signals %8 text %9")
+                               .arg(s.selStart)
+                               .arg(s.selLength)
+                               .arg(s.column)
+                               .arg(s.across)
+                               .arg(s.down)
+                               .arg(s.undoSteps)
+                               .arg(s.changed)
+                               .arg(QString::number(s.signalCounts.value(0)) + QLatin1Char('/') +
+                                    QString::number(s.signalCounts.value(1)) + QLatin1Char('/') +
+                                    QString::number(s.signalCounts.value(2)) + QLatin1Char('/') +
+                                    QString::number(s.signalCounts.value(3)))
+                               .arg(s.text.right(80)));
+}
+
+// The keys typed into the page from `caret` (after scrolling it `across`
+// pixels), by the macro `M` or as single key presses of no burst.
+PageState typeInto(TextBox *box, const QString &page, int caret, int across, const QString &keys, bool asMacro)
+{
+    auto *doc = qobject_cast<DocumentWindow *>(box->parentWidget());
+    box->setText(page);
+    box->setSelStart(caret);
+    box->verticalScrollBar()->setValue(0);
+    box->horizontalScrollBar()->setValue(across);
+    doc->setChanged(false);
+    QSignalSpy moves(box, &QPlainTextEdit::cursorPositionChanged);
+    QSignalSpy changes(box, &TextBox::change);
+    QSignalSpy selections(box, &QPlainTextEdit::selectionChanged);
+    QSignalSpy copies(box, &QPlainTextEdit::copyAvailable);
+    if (asMacro) {
+        PlayMacro(QStringLiteral("M"));
+    } else {
+        for (const platform::keys::KeyStroke &k : platform::keys::parse(keys).strokes) {
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+            QCoreApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+            QCoreApplication::sendEvent(box, &release);
+        }
+        QCoreApplication::processEvents();
+    }
+    PageState s;
+    s.text = box->text();
+    s.selStart = box->selStart();
+    s.selLength = box->selLength();
+    s.column = box->textCursor().verticalMovementX();
+    s.across = box->horizontalScrollBar()->value();
+    s.down = box->verticalScrollBar()->value();
+    s.undoSteps = box->document()->availableUndoSteps();
+    s.changed = doc->isChanged();
+    s.signalCounts = {moves.count(), changes.count(), selections.count(), copies.count()};
+    box->undoUnit();
+    s.undoneOnce = box->text();
+    return s;
 }
 
 } // namespace
@@ -225,6 +304,50 @@ private Q_SLOTS:
         QCOMPARE(box->selStart(), caret);
         QVERIFY(DialogScript::shown().isEmpty());
         QVERIFY(box->updatesEnabled());
+    }
+
+    // A macro is its keys typed: the page shows and keeps after it what the
+    // same keys pressed one by one would leave, however the text box takes
+    // them while the macro runs.
+    void aMacroLeavesThePageAsItsKeysTypedOneByOne_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("across");
+        QTest::addColumn<QString>("keys");
+        QString lines;
+        for (int i = 0; i < 120; ++i)
+            lines += QStringLiteral("<P>Line %1 of the page.</P>\r\n").arg(i);
+        const QString wide = QString(2000, QLatin1Char('w')) + QStringLiteral("\r\n") + lines;
+        QTest::newRow("a line typed past the right edge")
+            << lines << 40 << 0
+            << QString(QStringLiteral("<TD>cell</TD>").repeated(30) +
+                       QStringLiteral("{Down}x{Up 2}y{Down}{End}<B>more</B>"));
+        QTest::newRow("lines typed past the bottom")
+            << lines << 0 << 0 << QString(QStringLiteral("<LI>item~").repeated(60) + QStringLiteral("{Up 3}z+{End}Q"));
+        QTest::newRow("shifted, accented and wide characters")
+            << lines << 10 << 0 << QStringLiteral("+a+(bc)\u00e9\u00df\u4e2d{Left 2}!{End}?");
+        QTest::newRow("typing over a selection") << lines << 30 << 0 << QStringLiteral("abc+{Home}XY{Right}Z");
+        QTest::newRow("the caret out of sight to the right") << wide << 1000 << 0 << QStringLiteral("typed");
+        QTest::newRow("the caret out of sight to the left") << wide << 1000 << 1000000 << QStringLiteral("typed");
+    }
+    void aMacroLeavesThePageAsItsKeysTypedOneByOne()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, caret);
+        QFETCH(int, across);
+        QFETCH(QString, keys);
+        TestEnvironment env;
+        TextBox *box = openDocument(env);
+        env.writeFile(kMacros, (QStringLiteral("M|") + keys + QStringLiteral("\r\n")).toUtf8());
+        const PageState typed = typeInto(box, page, caret, across, keys, false);
+        const PageState played = typeInto(box, page, caret, across, keys, true);
+        QCOMPARE(played, typed);
+        QVERIFY(typed.text != page);
+        // The line typed into keeps no more of its layout than typing leaves.
+        QVERIFY(!box->textCursor().block().layout()->cacheEnabled());
+        QVERIFY(DialogScript::shown().isEmpty());
+        CurrentDocument()->setChanged(false);
     }
 
     void theFirstOfTwoEqualNamesPlays()
