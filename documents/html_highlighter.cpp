@@ -64,6 +64,8 @@ constexpr double kTextContrast = 4.5;
 // The spans a line's scan may leave room for in the list the next scan
 // fills.
 constexpr qsizetype kKeptSpans = 1024;
+// Below this many characters a restyle reads each line on its own.
+constexpr int kCharactersForOneCopy = 1 << 16;
 
 // The lines an idle slice takes the colours from (and lays out again).
 constexpr qsizetype kForgottenInASlice = 100;
@@ -204,18 +206,29 @@ std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPos
     int first = INT_MAX;
     int last = -1;
     bool stateChanged = false;
-    for (QTextBlock b = from; b.isValid() && (b.position() <= lastPosition || stateChanged); b = b.next()) {
+    // Over a good part of the page (a Replace All), the lines come from one
+    // copy of its text rather than a string each; the positions are added
+    // up, a block's position() being a search of its own.
+    QString raw;
+    if (from.isValid() && qint64(lastPosition - from.position()) * 4 > m_document->characterCount() &&
+        lastPosition - from.position() > kCharactersForOneCopy)
+        raw = m_document->toRawText();
+    int position = from.isValid() ? from.position() : 0;
+    for (QTextBlock b = from; b.isValid() && (position <= lastPosition || stateChanged);
+         position += b.length(), b = b.next()) {
         const int before = b.userState() < 0 ? -1 : lineState(b);
-        if (restyleBlock(b)) {
-            first = std::min(first, b.position());
-            last = b.position() + b.length();
+        const std::optional<QStringView> text =
+            raw.isNull() ? std::nullopt : std::optional(QStringView(raw).mid(position, b.length() - 1));
+        if (restyleBlock(b, false, text)) {
+            first = std::min(first, position);
+            last = position + b.length();
         }
         stateChanged = lineState(b) != before;
     }
     return {first, last};
 }
 
-bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight)
+bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight, std::optional<QStringView> given)
 {
     const html::LineState start = stateAtStart(block);
     const bool coloured = m_enabled && (inSight || isColoured(block));
@@ -228,7 +241,8 @@ bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight)
         if (m_spans.capacity() > kKeptSpans)
             m_spans = QList<html::Span>();
     });
-    const QString text = block.text();
+    const QString own = given ? QString() : block.text();
+    const QStringView text = given ? *given : QStringView(own);
     QTextBlock(block).setUserState(html::scanLine(text, start, m_spans) | (coloured ? kColoured : 0));
     // A line out of sight keeps no layout for its colours.
     if (!coloured)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <climits>
+#include <optional>
 
 class QPalette;
 class QTextBlock;
@@ -91,9 +92,10 @@ private:
     // while a block ends in another state than it did. Returns the first and
     // last positions whose colours changed (first > last: none).
     std::pair<int, int> restyle(const QTextBlock &from, int lastPosition);
-    // Scans the block; its layout takes the colours when it already had
-    // them or `inSight`. True when its colours changed.
-    bool restyleBlock(const QTextBlock &block, bool inSight = false);
+    // Scans the block (its text given, or read from it); its layout takes
+    // the colours when it already had them or `inSight`. True when its
+    // colours changed.
+    bool restyleBlock(const QTextBlock &block, bool inSight = false, std::optional<QStringView> text = std::nullopt);
     void restyleAll();
     void clearAll();
     // Takes the colours from lines well out of sight, from m_forgetFrom on.

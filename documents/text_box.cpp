@@ -601,16 +601,20 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
         Split split;
     };
     // Widget positions in one walk over the blocks (the pieces are in order):
-    // block n's text starts at program offset position() + n.
+    // block n's text starts at program offset position() + n. The walk adds
+    // up the blocks' lengths: a block's position() is a search of its own.
     QTextBlock block = document()->begin();
     int number = 0;
+    int position = 0;
     auto widgetOf = [&](int offset) {
-        for (QTextBlock n = block.next(); n.isValid() && n.position() + number + 1 <= offset; n = block.next()) {
+        for (QTextBlock n = block.next(); n.isValid() && position + block.length() + number + 1 <= offset;
+             n = block.next()) {
+            position += block.length();
             block = n;
             ++number;
         }
         // Between the CR and the LF: the break itself.
-        return block.position() + std::clamp(offset - (block.position() + number), 0, block.length() - 1);
+        return position + std::clamp(offset - (position + number), 0, block.length() - 1);
     };
     QVector<Span> spans;
     spans.reserve(pieces.size());
@@ -641,13 +645,14 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
     QTextCursor whole(document());
     whole.setPosition(spans.first().from);
     whole.setPosition(spans.last().to, QTextCursor::KeepAnchor);
-    const QString raw = whole.selectedText();
-    const int base = spans.first().from;
+    // The document's text in one piece costs one copy; the selection's own
+    // text grows a piece at a time.
+    const QString raw = document()->toRawText();
     QString middle;
-    middle.reserve(raw.size() + 64);
-    int at = base;
+    middle.reserve(spans.last().to - spans.first().from + 64);
+    int at = spans.first().from;
     for (const Span &s : spans) {
-        middle += QStringView(raw).mid(at - base, s.from - at);
+        middle += QStringView(raw).mid(at, s.from - at);
         middle += s.split.widgetText;
         at = s.to;
     }
@@ -813,6 +818,10 @@ size_t digestOf(QStringView line)
 {
     return qHash(line, size_t(0x9e3779b97f4a7c15ULL));
 }
+
+// A line's own string costs about as much as copying this many characters
+// of the page's text in one piece.
+constexpr qint64 kCharactersPerLineCopy = 500;
 } // namespace
 
 void TextBox::recountLines()
@@ -875,10 +884,22 @@ void TextBox::updateLines(int position, int removed, int added)
     bytes.reserve(newBreaks + 1);
     digests.reserve(newBreaks + 1);
     QTextBlock b = document()->findBlockByNumber(int(first));
-    for (qsizetype i = 0; i <= newBreaks && b.isValid(); ++i, b = b.next()) {
-        const QString line = b.text();
+    const auto countLine = [&](QStringView line) {
         bytes.append(lineBytes(line));
         digests.append(digestOf(line));
+    };
+    if (qint64(newBreaks) * kCharactersPerLineCopy > count) {
+        // A change over a good part of the page (a Replace All): its lines
+        // from one copy of the text, not a string per line.
+        const QString raw = document()->toRawText();
+        for (qsizetype from = b.position(); bytes.size() <= newBreaks && from <= raw.size();) {
+            const qsizetype end = raw.indexOf(kParagraph, from);
+            countLine(QStringView(raw).mid(from, (end < 0 ? raw.size() : end) - from));
+            from = end < 0 ? raw.size() + 1 : end + 1;
+        }
+    } else {
+        for (qsizetype i = 0; i <= newBreaks && b.isValid(); ++i, b = b.next())
+            countLine(b.text());
     }
     if (bytes.size() != newBreaks + 1) {
         recountLines();

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/find_replace.h"
 #include "documents/html_highlighter.h"
 #include "documents/line_number_margin.h"
 #include "documents/text_box.h"
@@ -437,6 +438,39 @@ private Q_SLOTS:
         // Past the reach.
         QVERIFY(marksAt(int(text.indexOf(QLatin1String("<BODY>")))).isEmpty());
         QVERIFY(marksAt(int(text.indexOf(QLatin1String("</HTML>")))).isEmpty());
+    }
+
+    // A replacement over most of a large page (Replace All) scans its lines
+    // from one copy of the text: each line still starts in the state the
+    // lines above it leave, here comments opened and closed on other lines.
+    void aReplacementOverALargePageKeepsTheLineStates()
+    {
+        TestEnvironment env;
+        env.liftLimits();
+        env.startMainWindow();
+        QByteArray bytes;
+        for (int i = 0; i < 5000; ++i) {
+            if (i % 7 == 0)
+                bytes += "<!-- item " + QByteArray::number(i) + "\r\n";
+            else if (i % 7 == 3)
+                bytes += "item --> <B>item</B>\r\n";
+            else
+                bytes += "<P>item " + QByteArray::number(i) + "</P>\r\n";
+        }
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        TextBox *t = doc->textBox();
+        QVERIFY(t->length() > 80000);
+        const SearchOptions options{QStringLiteral("item"), QStringLiteral("<I>"), false, false};
+        t->replacePieces(PlanReplaceAll(t->text(), options, TextBox::limit()).pieces);
+        QVERIFY(!t->text().contains(QLatin1String("item")));
+        html::LineState expected = html::TextState;
+        QList<html::Span> spans;
+        int line = 0;
+        for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++line) {
+            QVERIFY2(HtmlHighlighter::stateAtStart(b) == expected, qPrintable(QString::number(line)));
+            expected = html::scanLine(b.text(), expected, spans);
+        }
+        doc->setChanged(false);
     }
 
     // A line too long to colour still passes its state on: here the
