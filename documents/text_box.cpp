@@ -47,14 +47,16 @@ constexpr int kOwnKinds = -1;
 
 // Program text (or decoded file text) to the widget's text with '\n' between
 // lines, and the kind of each line break: its own, or for the program's text
-// going into a page `lineBreak` for every CR LF, CR and LF.
-Split splitLines(const QString &text, int lineBreak = kOwnKinds)
+// going into a page `lineBreak` for every CR LF, CR and LF. Without
+// `withText`, the kinds alone.
+Split splitLines(const QString &text, int lineBreak = kOwnKinds, bool withText = true)
 {
     const auto kind = [lineBreak](TextBox::BreakKind own) {
         return quint8(lineBreak == kOwnKinds ? own : lineBreak);
     };
     Split s;
-    s.widgetText.reserve(text.size());
+    if (withText)
+        s.widgetText.reserve(text.size());
     const qsizetype n = text.size();
     // The text between breaks goes over in runs, not a character at a time.
     qsizetype run = 0;
@@ -63,7 +65,8 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds)
         const bool cr = c == QLatin1Char('\r');
         if (!cr && c != QLatin1Char('\n') && c != kParagraph && c != kFrameStart && c != kFrameEnd)
             continue;
-        s.widgetText.append(QStringView(text).mid(run, i - run));
+        if (withText)
+            s.widgetText.append(QStringView(text).mid(run, i - run));
         if (cr) {
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
                 ++i;
@@ -78,10 +81,12 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds)
         } else {
             s.kinds.append(c == kFrameStart ? TextBox::FrameStart : TextBox::FrameEnd);
         }
-        s.widgetText.append(QLatin1Char('\n'));
+        if (withText)
+            s.widgetText.append(QLatin1Char('\n'));
         run = i + 1;
     }
-    s.widgetText.append(QStringView(text).mid(run));
+    if (withText)
+        s.widgetText.append(QStringView(text).mid(run));
     return s;
 }
 
@@ -736,12 +741,14 @@ QByteArray TextBox::bytesForSave() const
 
 void TextBox::assign(const QString &programText, bool keepOriginal, const QByteArray &original)
 {
-    Split s = splitLines(programText);
+    // The widget breaks its lines where splitLines() does (at a CR LF, a
+    // lone CR or LF and the characters it takes for breaks): the text goes
+    // in as it is, without a copy of the page with '\n' breaks.
+    const Split s = splitLines(programText, kOwnKinds, false);
     Q_EMIT textComing(int(s.kinds.size()) + 1);
     m_assigning = true;
-    setPlainText(s.widgetText);
+    setPlainText(programText);
     m_assigning = false;
-    s.widgetText = QString();
     // The page's kind: that of its first line break.
     m_newBreak = CrLf;
     for (const quint8 k : s.kinds) {
