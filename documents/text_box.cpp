@@ -38,6 +38,10 @@ constexpr QChar kFrameStart(0xFDD0);
 constexpr QChar kFrameEnd(0xFDD1);
 constexpr QChar kByteOrderMark(0xFEFF);
 
+// A line's own string costs about as much as copying this many characters
+// of the page's text in one piece.
+constexpr qint64 kCharactersPerLineCopy = 500;
+
 struct Split {
     QString widgetText;
     QVector<quint8> kinds;
@@ -326,8 +330,19 @@ int TextBox::findText(const QString &term, int from) const
     // A term without a line break lies within a line: it is looked for in
     // the widget's own characters, whose breaks it cannot match, without
     // making the text with CR LF breaks.
+    const int start = toWidget(from);
+    if (qint64(document()->blockCount()) * kCharactersPerLineCopy < document()->characterCount()) {
+        // A page of a few long lines: line by line, each line's string far
+        // smaller than the page's.
+        for (QTextBlock b = document()->findBlock(start); b.isValid(); b = b.next()) {
+            const qsizetype at = finder.find(b.text(), std::max(0, start - b.position()));
+            if (at >= 0)
+                return toProgram(b.position() + int(at));
+        }
+        return -1;
+    }
     const QString raw = document()->toRawText();
-    const qsizetype at = finder.find(raw, toWidget(from));
+    const qsizetype at = finder.find(raw, start);
     return at < 0 ? -1 : toProgram(int(at));
 }
 
@@ -826,9 +841,6 @@ size_t digestOf(QStringView line)
     return qHash(line, size_t(0x9e3779b97f4a7c15ULL));
 }
 
-// A line's own string costs about as much as copying this many characters
-// of the page's text in one piece.
-constexpr qint64 kCharactersPerLineCopy = 500;
 } // namespace
 
 void TextBox::recountLines()

@@ -364,6 +364,13 @@ private Q_SLOTS:
         QTest::newRow("a blank is no no-break space") << "ab x\u00a0y x y" << 0 << "x y" << 7;
         QTest::newRow("a no-break space") << "ab x y x\u00a0y" << 0 << "x\u00a0y" << 7;
         QTest::newRow("past the end") << "abc" << 5 << "c" << -1;
+        // A page of a few long lines is searched line by line.
+        const QString x(600, u'x');
+        QTest::newRow("long line") << x + "ab" << 0 << "AB" << 600;
+        QTest::newRow("a later long line") << x + "\r\n" + x + "ab\r\n" << 0 << "ab" << 1202;
+        QTest::newRow("later in the same long line") << "ab" + x + "ab\r\n" + x << 0 << "ab" << 602;
+        QTest::newRow("from the middle of a long line") << x + "\r\nab" + x + "ab" << 700 << "ab" << 1204;
+        QTest::newRow("none in long lines") << x + "\r\n" + x << 0 << "ab" << -1;
     }
 
     void findNextPosition()
