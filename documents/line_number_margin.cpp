@@ -3,12 +3,16 @@
 #include "documents/text_box.h"
 #include "platform/keystrokes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kPadding = 4; // pixels either side of the digits
@@ -74,12 +78,38 @@ void LineNumberMargin::onBurstFinished()
     m_pending = false;
     updateWidth();
     update();
+    m_caretLine = m_text->textCursor().blockNumber();
 }
 
 void LineNumberMargin::onCaretMove()
 {
-    if (!waitForBurst())
-        update();
+    if (waitForBurst())
+        return;
+    // Only the number that stood out and the one that now does change; a
+    // move within the line changes none. Lines that moved are repainted
+    // with the text they stand beside.
+    const int line = m_text->textCursor().blockNumber();
+    if (line == m_caretLine)
+        return;
+    updateLine(m_caretLine);
+    updateLine(line);
+    m_caretLine = line;
+}
+
+void LineNumberMargin::updateLine(int blockNumber)
+{
+    if (blockNumber < 0)
+        return;
+    const int bottom = m_text->viewport()->height() - 1;
+    for (const TextBox::LineInSight &line : m_text->linesInSight(bottom)) {
+        if (line.block.blockNumber() == blockNumber) {
+            const int height =
+                std::max(QFontMetrics(m_text->font()).height(),
+                         int(std::ceil(m_text->document()->documentLayout()->blockBoundingRect(line.block).height())));
+            update(0, line.top, width(), height);
+            return;
+        }
+    }
 }
 
 void LineNumberMargin::updateWidthFor(int lines)

@@ -45,6 +45,8 @@ private:
     void place();
     void onUpdateRequest(const QRect &rect, int dy);
     void onCaretMove();
+    // Repaints the number of the line (0 for the first) where it is in sight.
+    void updateLine(int blockNumber);
     // True (and the margin marked to catch up) while a burst runs.
     bool waitForBurst();
     void onBurstFinished();
@@ -56,4 +58,5 @@ private:
     bool m_shown = false;
     int m_width = 0;
     bool m_pending = false;
+    int m_caretLine = -1; // the line whose number stands out, 0 for the first
 };

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -132,6 +133,24 @@ private:
     QTextLayout *m_line;
 };
 
+// The plain layout lays out again the lines over as many characters from an
+// edit's start as the edit removed and added together, and repaints the
+// whole text area when that reaches past one line. A key whose line takes
+// new colours is reported as the whole line changed, and from the first half
+// of the line that reaches into the next: every key would repaint every line
+// in sight. The lines the new text spans are the ones that changed.
+class EditedLinesLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        Q_UNUSED(removed);
+        QPlainTextDocumentLayout::documentChanged(from, 0, std::max(added, 1));
+    }
+};
+
 } // namespace
 
 // The line-break kinds of one edit, in the same undo step as its text.
@@ -206,6 +225,11 @@ bool CommandUndoStep::active()
 
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *page = new QTextDocument(this);
+    auto *layout = new EditedLinesLayout(page);
+    layout->setPaintDevice(viewport());
+    page->setDocumentLayout(layout);
+    setDocument(page);
     setObjectName(QStringLiteral("Text1"));
     setAccessibleName(QStringLiteral("Text1"));
     setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -336,6 +338,141 @@ private Q_SLOTS:
         for (const QList<int> &change : std::as_const(changes))
             QVERIFY2(change.at(0) >= line - 20, qPrintable(QString::number(change.at(0))));
         QVERIFY(t->bytesForSave() == bytes + "x");
+        doc->setChanged(false);
+    }
+
+    // A key repaints its own line and the number beside it, not every line
+    // in sight, wherever it goes into the line: also where the colours of
+    // the rest of the line move along with it. The colours it leaves are
+    // those the line gets coloured afresh.
+    void aKeyRepaintsItsLineAlone()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        program().options.highlight = true;
+        program().options.lineNumbers = true;
+        QByteArray bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes += "<P CLASS=\"x\">line <B>" + QByteArray::number(i) + "</B> of the page &amp; more</P>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        TextBox *t = doc->textBox();
+        LineNumberMargin *margin = doc->lineNumbers();
+        t->setFocus();
+        const struct {
+            const char *where;
+            int line;
+            int column; // -1: the end of the line
+        } cases[] = {
+            {"at the start of a line", 4, 0}, {"before a tag, in the first half", 6, 3},
+            {"inside a tag", 8, 12},          {"in the second half", 10, 40},
+            {"at the end", 12, -1},
+        };
+        QList<QList<QTextLayout::FormatRange>> typed;
+        for (const auto &c : cases) {
+            const QTextBlock b = t->document()->findBlockByNumber(c.line);
+            QTextCursor caret(b);
+            caret.setPosition(b.position() + (c.column < 0 ? b.length() - 1 : c.column));
+            t->setTextCursor(caret);
+            flushEvents();
+            t->viewport()->repaint();
+            margin->repaint();
+            Paints text;
+            Paints numbers;
+            t->viewport()->installEventFilter(&text);
+            margin->installEventFilter(&numbers);
+            type(t, QStringLiteral("x"));
+            flushEvents();
+            t->viewport()->removeEventFilter(&text);
+            margin->removeEventFilter(&numbers);
+            const QRect row = t->cursorRect().adjusted(0, -2, 0, 2);
+            for (const auto &[p, what] : {std::pair(&text, "the text"), std::pair(&numbers, "the margin")}) {
+                const QRect painted = p->painted.boundingRect();
+                QVERIFY2(!painted.isEmpty(), c.where);
+                QVERIFY2(painted.top() >= row.top() && painted.bottom() <= row.bottom(),
+                         qPrintable(QStringLiteral("%1, %2: rows %3 to %4 repainted, the line is at %5 to %6")
+                                        .arg(QLatin1String(what), QLatin1String(c.where))
+                                        .arg(painted.top())
+                                        .arg(painted.bottom())
+                                        .arg(row.top())
+                                        .arg(row.bottom())));
+            }
+            typed.append(b.layout()->formats());
+        }
+        doc->setHighlighting(false);
+        doc->setHighlighting(true);
+        t->viewport()->repaint();
+        for (qsizetype i = 0; i < typed.size(); ++i)
+            QVERIFY2(t->document()->findBlockByNumber(cases[i].line).layout()->formats() == typed.at(i),
+                     cases[i].where);
+        doc->setChanged(false);
+    }
+
+    // What each key leaves on the screen, the parts it repainted beside
+    // those it left alone, is what a whole repaint shows: the colours, the
+    // matched tags, the numbers and the caret's number, the scroll bars.
+    void aKeyLeavesTheScreenAsAWholeRepaintWould()
+    {
+        TestEnvironment env;
+        MainWindow *main = env.startMainWindow();
+        program().options.highlight = true;
+        program().options.lineNumbers = true;
+        QByteArray bytes = "<TABLE BORDER=1>\r\nplain words\r\nmore words\r\n";
+        for (int i = 0; i < 120; ++i)
+            bytes += "<TR><TD CLASS=\"c\">cell " + QByteArray::number(i) + " &copy;</TD></TR>\r\n";
+        bytes += "</TABLE>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        doc->showMaximized();
+        TextBox *t = doc->textBox();
+        t->setFocus();
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0); // the caret stays shown
+        const auto onScreen = [main, t] {
+            const QRect area(t->mapTo(main, QPoint(0, 0)), t->size());
+            return main->windowHandle()
+                ->screen()
+                ->grabWindow(main->winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage();
+        };
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const struct {
+            const char *what;
+            QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+            const char *typed;
+        } steps[] = {
+            {"down a line", {{Qt::Key_Down, none}}, ""},
+            {"along the line", {{Qt::Key_Right, none}}, ""},
+            {"down another line", {{Qt::Key_Down, none}}, ""},
+            {"down into a tag", {{Qt::Key_Down, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}}, ""},
+            {"along the tag", {{Qt::Key_Right, none}, {Qt::Key_Right, none}}, ""},
+            {"a letter in the tag", {}, "x"},
+            {"a quote that opens a value", {}, "\""},
+            {"the value closed", {}, "v\""},
+            {"down a line", {{Qt::Key_Down, none}}, ""},
+            {"letters at the start of the line", {{Qt::Key_Home, none}}, "abc"},
+            {"a long run that widens the page",
+             {{Qt::Key_End, none}},
+             "wider and wider and wider than any other line of the page"},
+            {"a new line", {{Qt::Key_Return, none}}, ""},
+            {"the line break taken back", {{Qt::Key_Backspace, none}}, ""},
+            {"a comment opened", {{Qt::Key_Home, none}}, "<!--"},
+            {"a page down", {{Qt::Key_PageDown, none}}, ""},
+            {"undone", {{Qt::Key_Z, Qt::ControlModifier}}, ""},
+            {"to the end", {{Qt::Key_End, Qt::ControlModifier}}, ""},
+            {"up into the last end tag", {{Qt::Key_Up, none}, {Qt::Key_Home, none}, {Qt::Key_Right, none}}, ""},
+        };
+        flushEvents();
+        for (const auto &step : steps) {
+            keys(t, step.keys);
+            type(t, QString::fromUtf8(step.typed));
+            flushEvents();
+            const QImage left = onScreen();
+            t->repaint();
+            for (QWidget *w : t->findChildren<QWidget *>())
+                w->repaint();
+            flushEvents();
+            QVERIFY2(left == onScreen(), step.what);
+        }
+        QApplication::setCursorFlashTime(flashTime);
         doc->setChanged(false);
     }
 

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QList>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -98,16 +100,19 @@ void flushEvents();
 void runDialogCommand(const QString &command);
 
 // Counts the paints of the widgets it is installed on as an event filter
-// (a blinking caret repaints its box).
+// (a blinking caret repaints its box), and gathers what they painted.
 class Paints : public QObject {
 public:
     int count = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
