@@ -330,54 +330,45 @@ void DocumentWindow::showMatchingTag()
         // A page within the original limit is always in reach whole.
         constexpr int kReach = MaxDocumentLength;
         // Most pairs lie close together: a short stretch around the caret
-        // is read first, and the whole reach only when the stretch leaves
-        // the match open.
+        // is read first, four times as much while the answer needs more.
         constexpr int kNear = 4000;
         QTextDocument *d = m_textBox->document();
         const int caret = m_textBox->textCursor().position();
-        const auto lineAt = [d](int position) { return d->findBlock(std::clamp(position, 0, d->characterCount() - 1)); };
-        struct Found {
-            TagPair pair;
-            QTextBlock from;
-            QTextBlock to;
-            bool settled = false;
-        };
-        // The pair found from the line `back` characters before the caret
-        // to the end of the one `ahead` after it.
-        const auto matchWithin = [d, caret, &lineAt](int back, int ahead) {
-            Found found;
-            found.from = lineAt(caret - back);
-            found.to = lineAt(caret + ahead);
+        const QTextBlock farthestBack = d->findBlock(std::max(0, caret - kReach));
+        const int farthestOn = std::min(caret + kReach, d->characterCount() - 1);
+        MatchReach needs;
+        // The pair found from the start of line `from` to the end of the
+        // one at `on`.
+        const auto matchFrom = [d, caret, &needs](const QTextBlock &from, int on) {
+            const QTextBlock to = d->findBlock(on);
             QTextCursor reach(d);
-            reach.setPosition(found.from.position());
-            reach.setPosition(found.to.position() + found.to.length() - 1, QTextCursor::KeepAnchor);
-            const QString text = reach.selectedText();
-            found.pair = MatchTag(text, caret - found.from.position(), HtmlHighlighter::stateAtStart(found.from));
-            // No tag at the caret, or a pair whose tags both end inside the
-            // stretch: a longer one gives the same.
-            const int length = int(text.size());
-            found.settled = !found.pair.tag.isValid() ||
-                            (found.pair.match.isValid() && found.pair.tag.end < length && found.pair.match.end < length);
-            return found;
-        };
-        const auto match = [&](int back) {
-            Found found = matchWithin(std::min(back, kNear), kNear);
-            const bool whole = found.from == lineAt(caret - back) && found.to == lineAt(caret + kReach);
-            return found.settled || whole ? found : matchWithin(back, kReach);
+            reach.setPosition(from.position());
+            reach.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
+            return MatchTag(reach.selectedText(), caret - from.position(), HtmlHighlighter::stateAtStart(from), &needs);
         };
         // A start tag on a line that starts outside markup needs nothing
         // before that line; an end tag looks back.
-        Found found;
+        QTextBlock from = d->findBlock(caret);
+        TagPair pair;
         bool done = false;
-        if (HtmlHighlighter::stateAtStart(d->findBlock(caret)) == html::TextState) {
-            found = match(0);
-            done = !found.pair.tag.isValid() ||
-                   d->characterAt(found.from.position() + found.pair.tag.start + 1) != QLatin1Char('/');
+        if (HtmlHighlighter::stateAtStart(from) == html::TextState) {
+            for (int near = kNear;; near *= 4) {
+                const int on = std::min(caret + near, farthestOn);
+                pair = matchFrom(from, on);
+                if (!needs.pastEnd || on == farthestOn)
+                    break;
+            }
+            done = !pair.tag.isValid() || d->characterAt(from.position() + pair.tag.start + 1) != QLatin1Char('/');
         }
-        if (!done)
-            found = match(kReach);
-        const TagPair pair = found.pair;
-        const QTextBlock from = found.from;
+        for (int near = kNear; !done; near *= 4) {
+            // From a line that starts outside markup, or from the farthest.
+            from = near >= kReach ? farthestBack : d->findBlock(std::max(0, caret - near));
+            while (from != farthestBack && HtmlHighlighter::stateAtStart(from) != html::TextState)
+                from = from.previous();
+            const int on = std::min(caret + near, farthestOn);
+            pair = matchFrom(from, on);
+            done = (from == farthestBack || !needs.pastStart) && (on == farthestOn || !needs.pastEnd);
+        }
         const int base = from.position();
         if (pair.match.isValid()) {
             QTextCharFormat format;

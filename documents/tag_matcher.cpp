@@ -78,12 +78,17 @@ public:
         }
     }
 
+    // Whether the walk has run into the end of the text.
+    bool reachedEnd() const { return m_atEnd; }
+
 private:
     bool nextLine()
     {
         const int n = int(m_text.size());
-        if (m_lineEnd >= n)
+        if (m_lineEnd >= n) {
+            m_atEnd = true;
             return false;
+        }
         m_lineStart = m_lineEnd < 0 ? 0 : m_lineEnd + 1;
         int end = m_lineStart;
         while (end < n && !isLineBreak(m_text[end]))
@@ -102,6 +107,7 @@ private:
     int m_lineEnd = -1;
     html::LineState m_state = html::TextState;
     bool m_open = false;
+    bool m_atEnd = false;
     Tag m_current;
 };
 
@@ -127,24 +133,34 @@ bool pairs(const Tag &t)
 
 } // namespace
 
-TagPair MatchTag(QStringView text, int caret, html::LineState start)
+TagPair MatchTag(QStringView text, int caret, html::LineState start, MatchReach *reach)
 {
     TagPair result;
     TagWalker walker(text, start);
+    MatchReach ignored;
+    MatchReach &needs = reach ? *reach : ignored;
+    needs = MatchReach();
+    // The answer as it stands, and whether it rests on the text the walk
+    // has not seen.
+    const auto answer = [&](bool partnerBefore) {
+        needs.pastEnd = walker.reachedEnd();
+        needs.pastStart = !result.tag.isValid() || (partnerBefore && !result.match.isValid());
+        return result;
+    };
     QList<Tag> before; // the tags before the caret's, for an end tag
     Tag tag;
     while (walker.next(tag)) {
         if (tag.range.start >= caret)
-            return result;
+            return answer(false);
         if (caret <= tag.range.end)
             break;
         before.append(tag);
     }
     if (!tag.range.isValid() || tag.range.start >= caret || caret > tag.range.end)
-        return result;
+        return answer(false);
     result.tag = tag.range;
     if (!pairs(tag))
-        return result;
+        return answer(false);
 
     int depth = 1;
     if (tag.isEnd) {
@@ -160,12 +176,14 @@ TagPair MatchTag(QStringView text, int caret, html::LineState start)
                 break;
             }
         }
-        return result;
+        return answer(true);
     }
     // Its partner is an end tag: where no "</" and the name follow it,
-    // there is none to walk to.
-    if (!hasEndTagText(text, tag.range.end, tag.name))
+    // there is none to walk to (and more text could bring one).
+    if (!hasEndTagText(text, tag.range.end, tag.name)) {
+        needs.pastEnd = true;
         return result;
+    }
     Tag t;
     while (walker.next(t)) {
         if (!sameName(t.name, tag.name) || !pairs(t))
@@ -176,5 +194,5 @@ TagPair MatchTag(QStringView text, int caret, html::LineState start)
             break;
         }
     }
-    return result;
+    return answer(false);
 }

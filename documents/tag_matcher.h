@@ -21,10 +21,22 @@ struct TagPair {
     TagRange match; // its partner; invalid when it has none
 };
 
+// Whether the answer for a piece of a page holds for more of the page: more
+// text after the piece's end could change it (the work ran into the end),
+// or more text before its start could (an end tag found no partner in it,
+// or the caret is in no tag: one opened before the piece, and left open,
+// may still hold it). A piece that starts outside markup and has neither
+// gives the answer the whole page gives.
+struct MatchReach {
+    bool pastEnd = false;
+    bool pastStart = false;
+};
+
 // `caret` is inside a tag from just after its "<" to just after its ">".
 // Line breaks in `text` may be any of CR, LF or the paragraph separator.
 // An empty element (<br>), a tag written <x/> and a tag without a partner
 // give no match. The work stops at the partner, so a nearby pair is cheap.
 // `start` is the scan's state where the text begins (a piece of a page that
-// starts inside a comment or a script, say).
-TagPair MatchTag(QStringView text, int caret, html::LineState start = html::TextState);
+// starts inside a comment or a script, say); `reach`, when given, says
+// whether the answer needs more of the page.
+TagPair MatchTag(QStringView text, int caret, html::LineState start = html::TextState, MatchReach *reach = nullptr);

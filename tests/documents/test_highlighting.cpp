@@ -610,6 +610,39 @@ private Q_SLOTS:
         doc->setChanged(false);
     }
 
+    // Pairs far apart on a page within the original limit are found as
+    // near ones are, from either end, over comments and a script between
+    // them; a tag inside the script still has none.
+    void farPartnersAreFound()
+    {
+        TestEnvironment env;
+        env.startMainWindow();
+        QByteArray bytes = "<TABLE>\r\n<!-- rows\r\n</TABLE> -->\r\n";
+        for (int i = 0; bytes.size() < 30000; ++i)
+            bytes += "<TR><TD>cell " + QByteArray::number(i) + "</TD></TR>\r\n";
+        bytes += "<SCRIPT>\r\n";
+        while (bytes.size() < 50000)
+            bytes += "if (a<b) s = '</TABLE><TABLE>';\r\n";
+        bytes += "</SCRIPT>\r\n</TABLE>\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        TextBox *t = doc->textBox();
+        const auto marksAt = [t](int offset) {
+            t->setSelStart(offset);
+            QList<int> starts;
+            for (const QTextEdit::ExtraSelection &s : t->extraSelections())
+                starts.append(t->toProgram(s.cursor.selectionStart()));
+            return starts;
+        };
+        const QString text = t->text();
+        const int start = 0;
+        const int end = int(text.lastIndexOf(QStringLiteral("</TABLE>")));
+        const int inScript = int(text.indexOf(QStringLiteral("<TABLE>'"), 30000));
+        QCOMPARE(marksAt(start + 2), (QList<int>{start, end}));
+        QCOMPARE(marksAt(end + 3), (QList<int>{end, start}));
+        QVERIFY(marksAt(inScript + 2).isEmpty());
+        QVERIFY(marksAt(inScript - 3).isEmpty());
+    }
+
     // A line too long to colour still passes its state on: here the
     // comment it opens.
     void aVeryLongLineKeepsTheTextColour()

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <algorithm>
+
 using html::Part;
 
 namespace {
@@ -322,6 +324,82 @@ private Q_SLOTS:
         QString widgetExpected = expected;
         widgetExpected.replace(u'\n', QChar(0x2029));
         QCOMPARE(bracketed(widget, MatchTag(widget, caret)), widgetExpected);
+    }
+
+    // A piece of a page, from a line that starts outside markup (or the
+    // page's first) to the end of a line, gives the answer the whole page
+    // gives unless it says that it needs more of the page: for every caret
+    // and every such piece around it. The pages hold what reaches across
+    // lines: tags, comments, a script, a value left open, a tag left open.
+    void aPieceOfThePageSaysWhenItNeedsMore_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("settlesEarly"); // some piece short of the whole page settles some caret
+        QTest::newRow("a table") << "<table>\n<tr><td>a</td>\n<td>b</td></tr>\n</table>" << true;
+        QTest::newRow("nested over lines") << "<div>\n<div>\nx\n</div>\n</div>\n" << true;
+        QTest::newRow("a tag over lines") << "<table\n border=1\n>\n<tr></tr>\n</table>" << true;
+        QTest::newRow("a comment over lines") << "<b>\n<!-- </b>\n-->\n</b>" << true;
+        QTest::newRow("a script") << "<p>\n<script>\nif (a<p) x = '</p>';\n</script>\n</p>" << true;
+        QTest::newRow("end tags alone") << "</b>\n<b>\n</b>\n</b>" << true;
+        QTest::newRow("a value left open") << "<a href=\"x\n</a>\n<b>y</b>" << false;
+        QTest::newRow("a tag left open over lines") << "<a href=x <\nwords <b>\nbold</b>\n</a>" << true;
+        QTest::newRow("empty elements") << "<br>\n<p/>\n<img src=x>\n<b>\n</b>" << true;
+        QTest::newRow("an end tag lines on") << "<li>a\n<li>b\n</ul>\n</li>" << true;
+    }
+    void aPieceOfThePageSaysWhenItNeedsMore()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, settlesEarly);
+        const QStringList lines = page.split(u'\n');
+        QList<int> starts;
+        QList<html::LineState> states;
+        html::LineState state = html::TextState;
+        for (qsizetype i = 0, at = 0; i < lines.size(); at += lines[i].size() + 1, ++i) {
+            starts.append(int(at));
+            states.append(state);
+            QList<html::Span> spans;
+            state = html::scanLine(lines[i], state, spans);
+        }
+        const auto lineOf = [&starts](int caret) {
+            return int(std::upper_bound(starts.begin(), starts.end(), caret) - starts.begin()) - 1;
+        };
+        const auto shifted = [](TagPair p, int by) {
+            for (TagRange *r : {&p.tag, &p.match}) {
+                if (r->isValid())
+                    *r = TagRange{r->start + by, r->end + by};
+            }
+            return p;
+        };
+        int settled = 0;
+        for (int caret = 0; caret <= page.size(); ++caret) {
+            const TagPair whole = MatchTag(page, caret);
+            const int caretLine = lineOf(caret);
+            for (int first = 0; first <= caretLine; ++first) {
+                for (int last = caretLine; last < lines.size(); ++last) {
+                    const int base = starts[first];
+                    const QStringView piece = QStringView(page).mid(base, starts[last] + lines[last].size() - base);
+                    MatchReach needs;
+                    const TagPair answer = shifted(MatchTag(piece, caret - base, states[first], &needs), base);
+                    const bool toTheEnd = last == lines.size() - 1;
+                    const QString where = QStringLiteral("caret %1, lines %2 to %3").arg(caret).arg(first).arg(last);
+                    // To the end of the page from here: what the piece says
+                    // holds unless it needs what follows.
+                    if (!needs.pastEnd && !toTheEnd) {
+                        const TagPair rest =
+                            shifted(MatchTag(QStringView(page).mid(base), caret - base, states[first]), base);
+                        QVERIFY2(answer.tag == rest.tag && answer.match == rest.match, qPrintable(where));
+                    }
+                    if ((!needs.pastEnd || toTheEnd) && (!needs.pastStart || first == 0) &&
+                        (first == 0 || states[first] == html::TextState)) {
+                        QVERIFY2(answer.tag == whole.tag && answer.match == whole.match, qPrintable(where));
+                        settled += first > 0 || !toTheEnd;
+                    }
+                }
+            }
+        }
+        // Pieces short of the whole page settle the answer, except where a
+        // value left open runs on to the page's end.
+        QCOMPARE(settled > 0, settlesEarly);
     }
 
     void theTagAroundTheCaretIsReportedAlone()
