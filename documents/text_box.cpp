@@ -860,9 +860,12 @@ void TextBox::onContentsChange(int position, int removed, int added)
 }
 
 namespace {
-size_t digestOf(QStringView line)
+// Four bytes a line: with the line's byte count it tells a line that
+// changed from one that did not, and a large page has many lines.
+quint32 digestOf(QStringView line)
 {
-    return qHash(line, size_t(0x9e3779b97f4a7c15ULL));
+    const size_t hash = qHash(line, size_t(0x9e3779b97f4a7c15ULL));
+    return quint32(hash ^ (quint64(hash) >> 32));
 }
 
 } // namespace
@@ -923,7 +926,7 @@ void TextBox::updateLines(int position, int removed, int added)
     }
     // The lines of the change as they are now.
     QVector<int> bytes;
-    QVector<size_t> digests;
+    QVector<quint32> digests;
     bytes.reserve(newBreaks + 1);
     digests.reserve(newBreaks + 1);
     QTextBlock b = document()->findBlockByNumber(int(first));

@@ -236,7 +236,7 @@ private:
     qint64 m_textBytes = 0;
     // A digest of each line's text, to tell the lines a reported change
     // really replaced.
-    QVector<size_t> m_lineDigest;
+    QVector<quint32> m_lineDigest;
     // Kinds an undo or redo gives back, put in place by the change it makes.
     qsizetype m_undoneFirst = -1;
     QVector<BreakKind> m_undoneKinds;
