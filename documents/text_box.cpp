@@ -60,8 +60,6 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds, bool withText =
         return quint8(lineBreak == kOwnKinds ? own : lineBreak);
     };
     Split s;
-    if (withText)
-        s.widgetText.reserve(text.size());
     const qsizetype n = text.size();
     // The text between breaks goes over in runs, not a character at a time.
     qsizetype run = 0;
@@ -70,8 +68,11 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds, bool withText =
         const bool cr = c == QLatin1Char('\r');
         if (!cr && c != QLatin1Char('\n') && c != kParagraph && c != kFrameStart && c != kFrameEnd)
             continue;
-        if (withText)
+        if (withText) {
+            if (s.widgetText.isNull())
+                s.widgetText.reserve(text.size());
             s.widgetText.append(QStringView(text).mid(run, i - run));
+        }
         if (cr) {
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
                 ++i;
@@ -90,7 +91,11 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds, bool withText =
             s.widgetText.append(QLatin1Char('\n'));
         run = i + 1;
     }
-    if (withText)
+    // A text without breaks is shared, not copied: Replace All splits the
+    // same replacement for every hit.
+    if (withText && run == 0)
+        s.widgetText = text;
+    else if (withText)
         s.widgetText.append(QStringView(text).mid(run));
     return s;
 }
