@@ -1,6 +1,7 @@
 #include "documents/document_window.h"
 
 #include "core/messages.h"
+#include "core/palette_pictures.h"
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/file_dialog.h"
@@ -18,6 +19,7 @@
 #include "platform/screen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -27,6 +29,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -38,21 +41,50 @@ const QString kOnTop = QStringLiteral("OnTop");
 const QString kChanged = QStringLiteral("Changed");
 const QString kDefaultFontName = QStringLiteral("MS Sans Serif");
 
+// One of the style's pictures, made when it is first shown.
+class StylePictureEngine : public DeferredPictureEngine {
+public:
+    explicit StylePictureEngine(QStyle::StandardPixmap which) : m_which(which) {}
+    QIconEngine *clone() const override { return new StylePictureEngine(m_which); }
+
+protected:
+    const QIcon &picture() override
+    {
+        if (m_picture.isNull())
+            m_picture = QApplication::style()->standardIcon(m_which);
+        return m_picture;
+    }
+
+private:
+    QStyle::StandardPixmap m_which;
+    QIcon m_picture;
+};
+
 // Each window's menu (Restore, Minimize, Maximize, Close) makes its own
-// pictures of the same icons, some 30 kB a window: every window takes the
-// first one's instead.
+// pictures of the same icons, some 30 kB a window: every window takes one
+// set instead, made when the menu is first shown.
 void shareSystemMenuIcons(const QMenu *menu)
 {
+    static const std::pair<QLatin1String, QStyle::StandardPixmap> kStyles[] = {
+        {QLatin1String("&Restore"), QStyle::SP_TitleBarNormalButton},
+        {QLatin1String("Mi&nimize"), QStyle::SP_TitleBarMinButton},
+        {QLatin1String("Ma&ximize"), QStyle::SP_TitleBarMaxButton},
+        {QLatin1String("&Close"), QStyle::SP_TitleBarCloseButton}};
     // Kept to the end, past the application whose pictures they are.
     static auto *shared = new QHash<QString, QIcon>;
     for (QAction *a : menu->actions()) {
         if (a->icon().isNull())
             continue;
-        const auto known = shared->constFind(a->text());
-        if (known == shared->cend())
-            shared->insert(a->text(), a->icon());
-        else
-            a->setIcon(*known);
+        auto known = shared->constFind(a->text());
+        if (known == shared->cend()) {
+            QIcon icon = a->icon();
+            for (const auto &[text, which] : kStyles) {
+                if (a->text() == text)
+                    icon = QIcon(new StylePictureEngine(which));
+            }
+            known = shared->insert(a->text(), icon);
+        }
+        a->setIcon(*known);
     }
 }
 } // namespace

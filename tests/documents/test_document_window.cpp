@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QMdiArea>
 #include <QtTest>
 
@@ -237,6 +238,12 @@ private Q_SLOTS:
             icons += !first[i]->icon().isNull();
         }
         QVERIFY(icons >= 4);
+        // The same pictures as the style's own.
+        const QAction *close = first.last();
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+        const QIcon style = CurrentDocument()->style()->standardIcon(QStyle::SP_TitleBarCloseButton);
+        for (const int size : {16, 32})
+            QCOMPARE(close->icon().pixmap(size).toImage(), style.pixmap(size).toImage());
     }
 
     void newWindowsCascadeInsideTheArea()
