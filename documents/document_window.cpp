@@ -371,19 +371,19 @@ void DocumentWindow::showMatchingTag()
         MatchReach needs;
         // The pair found from the start of line `from` to the end of the
         // one at `on`.
-        const auto matchFrom = [d, caret, &needs](const QTextBlock &from, int on) {
+        const auto matchFrom = [this, d, caret, &needs](const QTextBlock &from, int on) {
             const QTextBlock to = d->findBlock(on);
             QTextCursor reach(d);
             reach.setPosition(from.position());
             reach.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
-            return MatchTag(reach.selectedText(), caret - from.position(), HtmlHighlighter::stateAtStart(from), &needs);
+            return MatchTag(reach.selectedText(), caret - from.position(), m_highlighter->stateAtStart(from), &needs);
         };
         // A start tag on a line that starts outside markup needs nothing
         // before that line; an end tag looks back.
         QTextBlock from = d->findBlock(caret);
         TagPair pair;
         bool done = false;
-        if (HtmlHighlighter::stateAtStart(from) == html::TextState) {
+        if (m_highlighter->stateAtStart(from) == html::TextState) {
             for (int near = kNear;; near *= 4) {
                 const int on = std::min(caret + near, farthestOn);
                 pair = matchFrom(from, on);
@@ -395,7 +395,7 @@ void DocumentWindow::showMatchingTag()
         for (int near = kNear; !done; near *= 4) {
             // From a line that starts outside markup, or from the farthest.
             from = near >= kReach ? farthestBack : d->findBlock(std::max(0, caret - near));
-            while (from != farthestBack && HtmlHighlighter::stateAtStart(from) != html::TextState)
+            while (from != farthestBack && m_highlighter->stateAtStart(from) != html::TextState)
                 from = from.previous();
             const int on = std::min(caret + near, farthestOn);
             pair = matchFrom(from, on);

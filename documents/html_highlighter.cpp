@@ -129,6 +129,7 @@ HtmlHighlighter::HtmlHighlighter(TextBox *view, QObject *parent)
     // Connected after the text box's own tracking of the document, which so
     // sees each edit before the colours follow it.
     connect(document, &QTextDocument::contentsChange, this, &HtmlHighlighter::onContentsChange);
+    m_blocks = document->blockCount();
     connect(&platform::keys::Burst::instance(), &platform::keys::Burst::finished, this,
             &HtmlHighlighter::onBurstFinished);
     m_forget.setSingleShot(true);
@@ -173,27 +174,89 @@ void HtmlHighlighter::keepLineStates(bool keep)
     if (m_enabled || !m_document)
         return;
     if (keep) {
-        restyle(m_document->begin(), m_document->characterCount());
+        scanUpTo(m_document->blockCount());
     } else {
         for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next())
             b.setUserState(-1);
+        m_scanned = 0;
     }
 }
 
 html::LineState HtmlHighlighter::stateAtStart(const QTextBlock &block)
 {
+    scanUpTo(block.blockNumber());
+    return startState(block);
+}
+
+html::LineState HtmlHighlighter::startState(const QTextBlock &block)
+{
     const QTextBlock previous = block.previous();
     return previous.isValid() ? lineState(previous) : html::TextState;
 }
 
+void HtmlHighlighter::scanUpTo(int blocks)
+{
+    if (!tracking() || !m_document || m_scanned >= blocks)
+        return;
+    // Lines past the known states have no colours: a scan gives them their
+    // states alone, and the layouts stay as they are.
+    for (QTextBlock b = m_document->findBlockByNumber(m_scanned); b.isValid() && m_scanned < blocks;
+         b = b.next(), ++m_scanned)
+        restyleBlock(b);
+}
+
+bool HtmlHighlighter::followChange(int position, int added)
+{
+    // Block numbers: the change took away lines [first, oldLast] and put
+    // [first, newLast] in their place.
+    const int blocks = m_document->blockCount();
+    const int delta = blocks - m_blocks;
+    m_blocks = blocks;
+    const QTextBlock from = m_document->findBlock(position);
+    const int first = from.blockNumber();
+    const int newLast =
+        m_document->findBlock(std::clamp(position + added, 0, m_document->characterCount() - 1)).blockNumber();
+    const int oldLast = newLast - delta;
+    if (!tracking() || first >= m_scanned)
+        return false;
+    if (oldLast >= m_scanned) {
+        // Into the lines of unknown states: the changed ones join them.
+        m_scanned = first;
+        dropColours(from, newLast);
+        return false;
+    }
+    m_scanned += delta;
+    return true;
+}
+
+void HtmlHighlighter::dropColours(const QTextBlock &from, int lastBlock)
+{
+    int number = from.blockNumber();
+    for (QTextBlock b = from; b.isValid() && number <= lastBlock; b = b.next(), ++number) {
+        if (isColoured(b)) {
+            b.setUserState(lineState(b));
+            --m_colouredLines;
+            QTextLayout *layout = b.layout();
+            if (layout->preeditAreaText().isEmpty())
+                layout->clearFormats();
+        }
+    }
+}
+
 void HtmlHighlighter::onContentsChange(int position, int removed, int added)
 {
-    if (!tracking() || !m_document)
+    if (!m_document)
+        return;
+    // The states go on being known as far as they were, whatever changed.
+    const bool inKnownStates = followChange(position, added);
+    if (!tracking())
         return;
     if (platform::keys::Burst::running()) {
         deferChange(position, removed, added);
         return;
     }
+    if (!inKnownStates)
+        return;
     // Inside the document's own change: the layout takes the new colours
     // with the edit, and nothing is reported.
     const auto [first, last] = restyle(m_document->findBlock(position), position + added);
@@ -214,8 +277,10 @@ std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPos
         lastPosition - from.position() > kCharactersForOneCopy)
         raw = m_document->toRawText();
     int position = from.isValid() ? from.position() : 0;
-    for (QTextBlock b = from; b.isValid() && (position <= lastPosition || stateChanged);
-         position += b.length(), b = b.next()) {
+    // Past the known states there is nothing to carry a change on to.
+    int number = from.blockNumber();
+    for (QTextBlock b = from; b.isValid() && number < m_scanned && (position <= lastPosition || stateChanged);
+         position += b.length(), b = b.next(), ++number) {
         const int before = b.userState() < 0 ? -1 : lineState(b);
         const std::optional<QStringView> text =
             raw.isNull() ? std::nullopt : std::optional(QStringView(raw).mid(position, b.length() - 1));
@@ -230,7 +295,7 @@ std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPos
 
 bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight, std::optional<QStringView> given)
 {
-    const html::LineState start = stateAtStart(block);
+    const html::LineState start = startState(block);
     const bool coloured = m_enabled && (inSight || isColoured(block));
     if (coloured && !isColoured(block))
         ++m_colouredLines;
@@ -301,17 +366,7 @@ void HtmlHighlighter::deferChange(int position, int removed, int added)
     // Colours the layout still holds would sit on the wrong characters
     // until the end of the burst: the edited lines show none meanwhile.
     const QTextBlock last = m_document->findBlock(std::min(position + added, m_document->characterCount() - 1));
-    for (QTextBlock b = m_document->findBlock(position); b.isValid(); b = b.next()) {
-        if (isColoured(b)) {
-            b.setUserState(lineState(b));
-            --m_colouredLines;
-            QTextLayout *layout = b.layout();
-            if (layout->preeditAreaText().isEmpty())
-                layout->clearFormats();
-        }
-        if (b == last)
-            break;
-    }
+    dropColours(m_document->findBlock(position), last.blockNumber());
 }
 
 void HtmlHighlighter::onBurstFinished()
@@ -360,6 +415,7 @@ void HtmlHighlighter::colourInSight()
     // the first in sight, without laying out any to measure them.
     const int rows = m_view->viewport()->height() / std::max(1, m_view->fontMetrics().lineSpacing()) + 2;
     QTextBlock b = m_view->firstLineInSight();
+    scanUpTo(b.blockNumber() + rows);
     int first = INT_MAX;
     int last = -1;
     for (int row = 0; b.isValid() && row < rows; b = b.next(), ++row) {
@@ -486,4 +542,6 @@ void HtmlHighlighter::clearAll()
     }
     if (first <= last)
         m_document->markContentsDirty(first, last - first);
+    if (!m_keepStates)
+        m_scanned = 0;
 }

@@ -45,7 +45,8 @@ double ContrastRatio(const QColor &a, const QColor &b);
 // modified state never change, and the document reports no change of its
 // own (a text box that tracks every change sees only the user's edits).
 // Every line keeps the state its end leaves for the next (in the block's
-// user state, at no cost), but only lines that have come into sight get
+// user state, at no cost), found when it is first needed (for the lines in
+// sight or a reader of the states), but only lines that have come into sight get
 // their colours: a layout with colours for each of a page's thousand lines
 // would take more memory than the page itself. While keys are typed as a
 // burst (a macro), the lines they touch lose their colours and are scanned
@@ -77,14 +78,24 @@ public:
     // read the page line by line (the spelling).
     void keepLineStates(bool keep);
     // The state the line starts in: what the lines before it leave open.
-    // Right while the colours are on or the states are kept.
-    static html::LineState stateAtStart(const QTextBlock &block);
+    // Right while the colours are on or the states are kept; the lines
+    // before it are scanned first when their states are not known yet.
+    html::LineState stateAtStart(const QTextBlock &block);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onContentsChange(int position, int removed, int added);
+    // The lines' states are known from the first line up to (not
+    // including) line m_scanned, and found as far as they are asked for: a
+    // page opened is not scanned past what is shown of it. Lines past them
+    // have no colours. Each change moves the bound: true when the change
+    // lies within it, so that the lines it touched are scanned again.
+    bool followChange(int position, int added);
+    void scanUpTo(int blocks);
+    static html::LineState startState(const QTextBlock &block);
+    void dropColours(const QTextBlock &from, int lastBlock);
     // Gives the lines in sight that have none their colours, before they
     // are painted.
     void colourInSight();
@@ -118,6 +129,8 @@ private:
     int m_forgetFrom = 0;
     int m_forgetKept = 0;
     bool tracking() const { return m_enabled || m_keepStates; }
+    int m_scanned = 0;
+    int m_blocks = 1; // the document's blocks as of the last change
     // What a running burst touched, in positions of the text as it is now
     // (m_pendingFrom > m_pendingTo: nothing).
     int m_pendingFrom = INT_MAX;

@@ -34,10 +34,10 @@ LineMarks *marksOf(const QTextBlock &block)
     return static_cast<LineMarks *>(block.userData());
 }
 
-bool upToDate(const QTextBlock &block, const SpellChecker &checker)
+bool upToDate(const QTextBlock &block, const SpellChecker &checker, html::LineState start)
 {
     const LineMarks *m = marksOf(block);
-    return m && !m->changed && m->revision == checker.revision() && m->start == HtmlHighlighter::stateAtStart(block);
+    return m && !m->changed && m->revision == checker.revision() && m->start == start;
 }
 
 QList<QPointer<SpellingMarks>> &everyWindowsMarks()
@@ -82,6 +82,11 @@ SpellingMarks::SpellingMarks(TextBox *box, HtmlHighlighter *states) : QObject(bo
     connect(box->document(), &QTextDocument::contentsChange, this, &SpellingMarks::onContentsChange);
     box->viewport()->installEventFilter(this);
     everyWindowsMarks().append(this);
+}
+
+html::LineState SpellingMarks::startOf(const QTextBlock &block)
+{
+    return m_states ? m_states->stateAtStart(block) : html::TextState;
 }
 
 SpellingMarks::~SpellingMarks()
@@ -133,7 +138,7 @@ QList<WordRange> SpellingMarks::wordsOf(const QTextBlock &block)
     const SpellChecker *checker = LoadedSpellChecker();
     if (!m_shown || !checker || !block.isValid())
         return {};
-    if (upToDate(block, *checker))
+    if (upToDate(block, *checker, startOf(block)))
         return marksOf(block)->words;
     LineMarks *m = marksOf(block);
     if (!m) {
@@ -141,7 +146,7 @@ QList<WordRange> SpellingMarks::wordsOf(const QTextBlock &block)
         QTextBlock(block).setUserData(m);
     }
     m->changed = false;
-    m->start = HtmlHighlighter::stateAtStart(block);
+    m->start = startOf(block);
     m->revision = checker->revision();
     const QString text = block.text();
     m->words =
@@ -184,7 +189,7 @@ void SpellingMarks::checkSlice()
     // The clock is read after each line checked, and now and then while
     // lines already checked are passed over (a large page has many).
     for (int passed = 0; b.isValid(); b = b.next()) {
-        const bool check = !upToDate(b, *checker);
+        const bool check = !upToDate(b, *checker, startOf(b));
         if (check)
             wordsOf(b);
         if ((check || ++passed % 512 == 0) && clock.hasExpired(SliceMilliseconds)) {
@@ -225,7 +230,7 @@ void SpellingMarks::paintMarks(QPainter &painter, const QRect &area)
         const QTextBlock &b = line.block;
         QTextCursor c(b);
         // While a burst runs only the lines it left alone show their marks.
-        if (burst && !upToDate(b, *checker))
+        if (burst && !upToDate(b, *checker, startOf(b)))
             continue;
         for (const WordRange &w : wordsOf(b)) {
             c.setPosition(b.position() + w.start);

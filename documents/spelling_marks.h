@@ -53,6 +53,7 @@ protected:
 
 private:
     void onContentsChange(int position, int removed, int added);
+    html::LineState startOf(const QTextBlock &block);
     void checkSlice();
     void paintMarks(QPainter &painter, const QRect &area);
     // Run as a command: one undo step.

@@ -176,6 +176,49 @@ QStringList edit(bool on)
     return trace;
 }
 
+// Where a line starts in the text box's offsets.
+int lineStart(TextBox *t, int line)
+{
+    return t->toProgram(t->document()->findBlockByNumber(line).position());
+}
+
+// What is wrong with the states and colours the highlighter keeps against
+// those of the same page opened afresh and scrolled to each coloured line,
+// and a scan of the whole page from its start (empty: nothing).
+QString statesAgainstAFreshPage(const TestEnvironment &env, DocumentWindow *doc)
+{
+    TextBox *t = doc->textBox();
+    t->viewport()->repaint();
+    DocumentWindow *fresh = env.openFile(QStringLiteral("c:\\fresh.htm"), t->bytesForSave());
+    TextBox *f = fresh->textBox();
+    f->viewport()->repaint();
+    int line = 0;
+    for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++line) {
+        const QList<QTextLayout::FormatRange> shown = b.layout()->formats();
+        if (shown.isEmpty())
+            continue;
+        const QTextBlock other = f->document()->findBlockByNumber(line);
+        if (other.layout()->formats().isEmpty()) {
+            f->verticalScrollBar()->setValue(line);
+            f->viewport()->repaint();
+        }
+        if (other.layout()->formats() != shown)
+            return QStringLiteral("the colours of line %1").arg(line);
+    }
+    fresh->close();
+    auto *highlighter = doc->findChild<HtmlHighlighter *>();
+    html::LineState state = html::TextState;
+    QList<html::Span> spans;
+    line = 0;
+    for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++line) {
+        if (highlighter->stateAtStart(b) != state)
+            return QStringLiteral("the state at the start of line %1").arg(line);
+        spans.clear();
+        state = html::scanLine(b.text(), state, spans);
+    }
+    return QString();
+}
+
 QPalette darkPalette()
 {
     QPalette p;
@@ -604,7 +647,8 @@ private Q_SLOTS:
         QList<html::Span> spans;
         int line = 0;
         for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++line) {
-            QVERIFY2(HtmlHighlighter::stateAtStart(b) == expected, qPrintable(QString::number(line)));
+            QVERIFY2(doc->findChild<HtmlHighlighter *>()->stateAtStart(b) == expected,
+                     qPrintable(QString::number(line)));
             expected = html::scanLine(b.text(), expected, spans);
         }
         doc->setChanged(false);
@@ -641,6 +685,83 @@ private Q_SLOTS:
         QCOMPARE(marksAt(end + 3), (QList<int>{end, start}));
         QVERIFY(marksAt(inScript + 2).isEmpty());
         QVERIFY(marksAt(inScript - 3).isEmpty());
+    }
+
+    // A page opened is scanned only as far as it is shown or its states
+    // are asked for: edits among the lines shown, far below them and across
+    // them, with lines added and taken away, leave every line the state and
+    // the colours a scan of the whole page gives.
+    void statesFollowEditsAnywhereOnALargePage()
+    {
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const QList<std::pair<const char *, Step>> cases = {
+            {"a comment opened among the lines shown",
+             [](TextBox *t) {
+                 t->setSelStart(lineStart(t, 5));
+                 type(t, QStringLiteral("<!--"));
+             }},
+            {"a comment opened near the top and closed far below",
+             [](TextBox *t) {
+                 t->setSelStart(lineStart(t, 10));
+                 type(t, QStringLiteral("<!--"));
+                 t->setSelStart(lineStart(t, 2000));
+                 t->setSelText(QStringLiteral("-->"));
+                 t->verticalScrollBar()->setValue(1990);
+                 t->viewport()->repaint();
+             }},
+            {"lines added and taken away",
+             [&](TextBox *t) {
+                 t->setSelStart(lineStart(t, 3));
+                 keys(t, {{Qt::Key_Return, none}, {Qt::Key_Return, none}, {Qt::Key_Return, none}});
+                 t->setSelStart(lineStart(t, 10));
+                 t->setSelLength(lineStart(t, 20) - lineStart(t, 10));
+                 t->setSelText(QString());
+                 t->setSelStart(lineStart(t, 30));
+                 type(t, QStringLiteral("<SCRIPT>"));
+             }},
+            {"a change from a line shown to far below",
+             [](TextBox *t) {
+                 t->setSelStart(lineStart(t, 20));
+                 t->setSelLength(lineStart(t, 2500) - lineStart(t, 20));
+                 t->setSelText(QStringLiteral("<!-- x\r\ny"));
+             }},
+            {"scrolled halfway, then a comment opened at the top",
+             [](TextBox *t) {
+                 t->verticalScrollBar()->setValue(1500);
+                 t->viewport()->repaint();
+                 t->setSelStart(lineStart(t, 2));
+                 type(t, QStringLiteral("<!--"));
+             }},
+            {"a burst",
+             [](TextBox *t) {
+                 t->setSelStart(lineStart(t, 3));
+                 platform::keys::send(QStringLiteral("<!--~x{Up}{End}~<P CLASS=\"a"), t);
+             }},
+            {"undone",
+             [&](TextBox *t) {
+                 t->setSelStart(lineStart(t, 4));
+                 type(t, QStringLiteral("<!--"));
+                 keys(t, {{Qt::Key_Z, Qt::ControlModifier}});
+             }},
+        };
+        for (const auto &[name, step] : cases) {
+            TestEnvironment env;
+            env.liftLimits();
+            env.startMainWindow();
+            QByteArray bytes;
+            for (int i = 0; i < 3000; ++i)
+                bytes += "<TR><TD>cell " + QByteArray::number(i) + "</TD></TR>\r\n";
+            DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+            QVERIFY(doc);
+            TextBox *t = doc->textBox();
+            t->setFocus();
+            t->viewport()->repaint();
+            step(t);
+            QCOMPARE(QString::fromLatin1(name) + QLatin1Char(' ') + statesAgainstAFreshPage(env, doc),
+                     QString::fromLatin1(name) + QLatin1Char(' '));
+            QVERIFY(t->document()->blockCount() > 500);
+            doc->setChanged(false);
+        }
     }
 
     // A line too long to colour still passes its state on: here the
