@@ -120,7 +120,8 @@ QString breakText(TextBox::BreakKind kind)
 // the line keeps them only as long as it would have anyway.
 class ShapingKept {
 public:
-    explicit ShapingKept(const QPlainTextEdit *box) : m_box(box), m_line(box->textCursor().block().layout())
+    explicit ShapingKept(const QPlainTextEdit *box)
+        : m_box(box), m_line(box->textCursor().block().layout()), m_kept(m_line->cacheEnabled())
     {
         m_line->setCacheEnabled(true);
     }
@@ -128,7 +129,7 @@ public:
     {
         // A line the key took away (or left the caret off) is not touched.
         if (m_box->textCursor().block().layout() == m_line)
-            m_line->setCacheEnabled(false);
+            m_line->setCacheEnabled(m_kept);
     }
     ShapingKept(const ShapingKept &) = delete;
     ShapingKept &operator=(const ShapingKept &) = delete;
@@ -136,6 +137,7 @@ public:
 private:
     const QPlainTextEdit *m_box;
     QTextLayout *m_line;
+    bool m_kept;
 };
 
 // The plain layout lays out again the lines over as many characters from an
