@@ -33,12 +33,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
-using platform::setTag;
-using platform::tag;
 
 namespace {
-const QString kOnTop = QStringLiteral("OnTop");
-const QString kChanged = QStringLiteral("Changed");
 const QString kDefaultFontName = QStringLiteral("MS Sans Serif");
 
 // One of the style's pictures, made when it is first shown.
@@ -142,7 +138,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     // The load handler.
     program().marks.recentFilesOpen = true;
     platform::screen::Hourglass busy;
-    setTag(this, kOnTop);
+    setOnTop(true);
     ShowFileInfo();
     SelectInProjectList();
     AddToRecentFiles();
@@ -154,16 +150,6 @@ DocumentWindow::DocumentWindow(QWidget *parent)
 DocumentWindow::~DocumentWindow()
 {
     platform::Forms::forget(this);
-}
-
-bool DocumentWindow::isChanged() const
-{
-    return tag(m_textBox) == kChanged;
-}
-
-void DocumentWindow::setChanged(bool changed)
-{
-    setTag(m_textBox, changed ? kChanged : QString());
 }
 
 void DocumentWindow::setDocument(const QString &title, const QByteArray &bytes, const QString &readFrom)
@@ -256,7 +242,7 @@ void DocumentWindow::onTextChange()
 void DocumentWindow::activated()
 {
     ClearOnTop();
-    setTag(this, kOnTop);
+    setOnTop(true);
     FitTextToWindow();
     ShowFileInfo();
     SelectInProjectList();
@@ -270,7 +256,7 @@ void DocumentWindow::deactivated()
 {
     if (QWidget *merge = platform::Forms::findByCaption(QStringLiteral("Merge Files")))
         platform::Forms::unload(merge);
-    setTag(this, QString());
+    setOnTop(false);
     SetToolBarEnabled(false);
 }
 
@@ -282,7 +268,7 @@ void DocumentWindow::FitTextToWindow()
 
 void DocumentWindow::ShowFileInfo()
 {
-    if (tag(this) != kOnTop)
+    if (!m_onTop)
         return;
     SetStatusMessage(QString());
     IgnoreErrors([this] {
@@ -483,7 +469,7 @@ bool DocumentWindow::closeRequest()
     if (frame.mdi)
         frame.mdi->setActiveSubWindow(this);
     ClearOnTop();
-    setTag(this, kOnTop);
+    setOnTop(true);
     if (frame.mainForm && frame.mainForm->isMinimized())
         frame.mainForm->showNormal();
     if (isMinimized())

@@ -15,8 +15,8 @@ class TextBox;
 
 // `DocumentWindow`: the window of one open document, a child of the main window's
 // document area. Its title is the document's identity (a full path, a bare
-// project file name or "Untitled"); its tag "OnTop" marks the current
-// document; the tag of Text1 is the changed mark "Changed".
+// project file name or "Untitled"). One window at a time is on top: the
+// current document. Each carries the changed mark of its text.
 // The font of every document's text: the desktop's fixed-pitch font, in the
 // options' size when one is set and in the options' font when one is set
 // ("MS Sans Serif", the stored default, only when the desktop has it).
@@ -31,8 +31,11 @@ public:
 
     TextBox *textBox() const { return m_textBox; }
 
-    bool isChanged() const;
-    void setChanged(bool changed);
+    bool isChanged() const { return m_changed; }
+    void setChanged(bool changed) { m_changed = changed; }
+    // The current-document mark; ClearOnTop takes it from every window.
+    bool isOnTop() const { return m_onTop; }
+    void setOnTop(bool onTop) { m_onTop = onTop; }
     // Sets the loading flag: the next text change does not count as an edit.
     void setLoading() { m_loading = true; }
     // Gives the window its title and the file's bytes as an unchanged text;
@@ -89,6 +92,8 @@ private:
     void reloadFromDisk();
 
     bool m_loading = false;
+    bool m_onTop = false;
+    bool m_changed = false;
     bool m_unloaded = false;
     QString m_diskPath;
     platform::fs::FileStamp m_diskStamp;

@@ -50,7 +50,7 @@ void makeCurrent(DocumentWindow *doc)
         mdi->setActiveSubWindow(doc);
     } else {
         ClearOnTop();
-        platform::setTag(doc, QStringLiteral("OnTop"));
+        doc->setOnTop(true);
     }
     doc->raise();
 }

@@ -29,12 +29,9 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 using platform::RunError;
-using platform::setTag;
-using platform::tag;
 
 namespace {
 
-const QString kOnTop = QStringLiteral("OnTop");
 
 // Cut before the second dot when there are two or more, else before the only
 // one; -1 without a dot.
@@ -197,7 +194,7 @@ QString PageDirectory()
 DocumentWindow *CurrentDocument()
 {
     for (DocumentWindow *doc : DocumentWindows()) {
-        if (tag(doc) == kOnTop)
+        if (doc->isOnTop())
             return doc;
     }
     return nullptr;
@@ -216,10 +213,8 @@ bool DocumentIsOpen()
 
 void ClearOnTop()
 {
-    for (QWidget *w : platform::Forms::loaded()) {
-        if (tag(w) == kOnTop)
-            setTag(w, QString());
-    }
+    for (DocumentWindow *doc : DocumentWindows())
+        doc->setOnTop(false);
 }
 
 DocumentWindow *CreateDocumentWindow()
@@ -426,7 +421,7 @@ void ContinuePendingClose()
     } else if (action == PendingClose::UnloadForm) {
         SetPendingCloseAction(PendingClose::None);
         for (DocumentWindow *doc : DocumentWindows()) {
-            if (tag(doc) == kOnTop)
+            if (doc->isOnTop())
                 IgnoreErrors([doc] { doc->close(); });
         }
     }

@@ -79,15 +79,4 @@ QWidget *Forms::findByCaption(const QString &caption)
     return nullptr;
 }
 
-QString tag(const QObject *object)
-{
-    return object ? object->property("tag").toString() : QString();
-}
-
-void setTag(QObject *object, const QString &value)
-{
-    if (object)
-        object->setProperty("tag", value);
-}
-
 } // namespace platform

@@ -31,9 +31,4 @@ public:
     static QWidget *active();
 };
 
-// The small string tags that windows and controls carry ("OnTop", "Changed",
-// the dialog mode...). They are the protocol between windows.
-QString tag(const QObject *object);
-void setTag(QObject *object, const QString &value);
-
 } // namespace platform

@@ -214,8 +214,8 @@ private Q_SLOTS:
         main->mdiArea()->setActiveSubWindow(a);
         QCOMPARE(CurrentDocument(), a);
         int marked = 0;
-        for (QWidget *w : platform::Forms::loaded())
-            marked += platform::tag(w) == QLatin1String("OnTop");
+        for (DocumentWindow *doc : DocumentWindows())
+            marked += doc->isOnTop();
         QCOMPARE(marked, 1);
         QVERIFY(program().frame.toolBar->isEnabled());
     }

@@ -293,7 +293,8 @@ void TestEnvironment::closeAllWindows()
         windows.append(w);
     for (QWidget *w : windows) {
         if (w && w != m_main) {
-            w->setProperty("tag", QString());
+            if (auto *doc = qobject_cast<DocumentWindow *>(w))
+                doc->setOnTop(false);
             platform::Forms::forget(w);
             delete w;
         }
