@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QPaintEvent>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -105,11 +107,10 @@ BENCHMARK(BM_OpenOneLinePage)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::
 // the press to the end of the paint it brings. The figures are the median
 // and the worst of the 200. Each round adds `added` characters: 200 where
 // the page has room, none where it is full.
-void type(benchmark::State &state, const QByteArray &bytes, int added)
+// The page open in a maximized document window of the main window, shown,
+// with the caret in the middle of the page and in sight, all painted.
+DocumentWindow *openToType(MainWindow &main, const QByteArray &bytes)
 {
-    BenchEnvironment env;
-    setView(state.range(0) != 0);
-    MainWindow main;
     main.resize(1024, 768);
     main.show();
     main.activateWindow();
@@ -122,6 +123,16 @@ void type(benchmark::State &state, const QByteArray &bytes, int added)
     text->setSelStart(text->length() / 2);
     text->centerCursor();
     paint(doc);
+    return doc;
+}
+
+void type(benchmark::State &state, const QByteArray &bytes, int added)
+{
+    BenchEnvironment env;
+    setView(state.range(0) != 0);
+    MainWindow main;
+    DocumentWindow *doc = openToType(main, bytes);
+    TextBox *text = doc->textBox();
     const QString typed = QStringLiteral("<b class=\"x\">caf&eacute;</b> ");
     std::vector<double> ms;
     for (auto _ : state) {
@@ -159,6 +170,64 @@ void BM_TypeIntoFullPageRefused(benchmark::State &state)
     type(state, page(), 0);
 }
 BENCHMARK(BM_TypeIntoFullPageRefused)->ArgName("view")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 200 keys typed at the start of lines of the page as key events, each
+// timed from the press to the end of the repaint it brings by itself (not a
+// repaint of the whole text area forced after it): what a key costs as the
+// user sees it. Besides the median and the worst key, the rows of text the
+// text area repainted for a key (about one: its own line).
+void BM_TypeAndRepaintWhatChanged(benchmark::State &state)
+{
+    struct Painted : QObject {
+        int paints = 0;
+        qint64 pixelRows = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++paints;
+                pixelRows += static_cast<QPaintEvent *>(event)->region().boundingRect().height();
+            }
+            return false;
+        }
+    };
+    BenchEnvironment env;
+    setView(state.range(0) != 0);
+    MainWindow main;
+    DocumentWindow *doc = openToType(main, page(kRoomyPage));
+    TextBox *text = doc->textBox();
+    Painted painted;
+    text->viewport()->installEventFilter(&painted);
+    const QString typed = QStringLiteral("<b class=\"x\">caf&eacute;</b> ");
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const int before = text->length();
+        painted.paints = 0;
+        painted.pixelRows = 0;
+        // Each key at the start of the next line: its colours move.
+        ms = TimeKeys(doc, typed, 200, KeyPaint::AsAsked, [text](int i) {
+            if (i % 10 == 0) {
+                QTextCursor c = text->textCursor();
+                c.movePosition(QTextCursor::NextBlock);
+                text->setTextCursor(c);
+                QCoreApplication::processEvents();
+            }
+        });
+        state.PauseTiming();
+        if (!ExpectAdded(state, text, before, 200) ||
+            !Expect(state, painted.paints >= 200, "the keys brought no repaint"))
+            break;
+        text->setSelStart(text->length() / 2 - 200);
+        text->centerCursor();
+        paint(doc);
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    state.counters["rows_per_key"] = double(painted.pixelRows) / 200 / std::max(1, text->fontMetrics().lineSpacing());
+    text->viewport()->removeEventFilter(&painted);
+    doc->setChanged(false);
+}
+BENCHMARK(BM_TypeAndRepaintWhatChanged)->ArgName("view")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The heap ten open pages take, each shown and painted once: the figure is
 // per page.

@@ -85,11 +85,14 @@ bool BenchFailed()
     return g_failed;
 }
 
-std::vector<double> TimeKeys(DocumentWindow *document, const QString &keys, int count)
+std::vector<double> TimeKeys(DocumentWindow *document, const QString &keys, int count, KeyPaint paint,
+                             const std::function<void(int)> &beforeKey)
 {
     TextBox *text = document->textBox();
     std::vector<double> ms;
     for (int i = 0; i < count; ++i) {
+        if (beforeKey)
+            beforeKey(i);
         const QString key = keys.mid(i % keys.size(), 1);
         QElapsedTimer clock;
         clock.start();
@@ -97,7 +100,8 @@ std::vector<double> TimeKeys(DocumentWindow *document, const QString &keys, int 
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(text, &press);
         QApplication::sendEvent(text, &release);
-        text->viewport()->repaint();
+        if (paint == KeyPaint::WholeArea)
+            text->viewport()->repaint();
         QCoreApplication::processEvents();
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <vector>
 
 class DocumentWindow;
@@ -37,10 +38,16 @@ struct BenchDocument {
     TextBox *box = nullptr;
 };
 
+// How a timed key is painted: the whole text area repainted after it, or
+// only what the key itself asks to be repainted.
+enum class KeyPaint { WholeArea, AsAsked };
+
 // Milliseconds for each of `count` keys typed into the document's text box
 // as key presses (the characters of `keys` over and over), each from the
 // press to the end of the paint it brings; sorted, the fastest first.
-std::vector<double> TimeKeys(DocumentWindow *document, const QString &keys, int count);
+// `beforeKey`, when given, runs untimed before key i.
+std::vector<double> TimeKeys(DocumentWindow *document, const QString &keys, int count,
+                             KeyPaint paint = KeyPaint::WholeArea, const std::function<void(int)> &beforeKey = {});
 
 // A benchmark checks that its work had its effect (characters added, hits
 // replaced, bytes written): a figure for work that did nothing would time
