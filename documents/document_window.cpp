@@ -348,8 +348,10 @@ void DocumentWindow::showMatchingTag()
         // A page within the original limit is always in reach whole.
         constexpr int kReach = MaxDocumentLength;
         // Most pairs lie close together: a short stretch around the caret
-        // is read first, four times as much while the answer needs more.
-        constexpr int kNear = 4000;
+        // is read first, sixteen times as much while the answer needs more
+        // (a start tag typed before its end tag has no partner yet, and
+        // needs the whole reach to show it).
+        constexpr int kNear = 500;
         QTextDocument *d = m_textBox->document();
         const int caret = m_textBox->textCursor().position();
         const QTextBlock farthestBack = d->findBlock(std::max(0, caret - kReach));
@@ -370,7 +372,7 @@ void DocumentWindow::showMatchingTag()
         TagPair pair;
         bool done = false;
         if (m_highlighter->stateAtStart(from) == html::TextState) {
-            for (int near = kNear;; near *= 4) {
+            for (int near = kNear;; near *= 16) {
                 const int on = std::min(caret + near, farthestOn);
                 pair = matchFrom(from, on);
                 if (!needs.pastEnd || on == farthestOn)
@@ -378,7 +380,7 @@ void DocumentWindow::showMatchingTag()
             }
             done = !pair.tag.isValid() || d->characterAt(from.position() + pair.tag.start + 1) != QLatin1Char('/');
         }
-        for (int near = kNear; !done; near *= 4) {
+        for (int near = kNear; !done; near *= 16) {
             // From a line that starts outside markup, or from the farthest.
             from = near >= kReach ? farthestBack : d->findBlock(std::max(0, caret - near));
             while (from != farthestBack && m_highlighter->stateAtStart(from) != html::TextState)
