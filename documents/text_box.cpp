@@ -63,7 +63,14 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds, bool withText =
     const qsizetype n = text.size();
     // The text between breaks goes over in runs, not a character at a time.
     qsizetype run = 0;
+    const QChar *chars = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
+        // Most characters lie between the CR and the paragraph separator,
+        // where no break is: one comparison each passes them over.
+        while (i < n && char16_t(chars[i].unicode() - u'\r' - 1) < char16_t(kParagraph.unicode() - u'\r' - 1))
+            ++i;
+        if (i == n)
+            break;
         const QChar c = text.at(i);
         const bool cr = c == QLatin1Char('\r');
         if (!cr && c != QLatin1Char('\n') && c != kParagraph && c != kFrameStart && c != kFrameEnd)
