@@ -456,10 +456,12 @@ void HtmlHighlighter::forgetSlice()
     const int lastKept = top + 2 * rows;
     // The document hears of each run of lines whose colours went, as of an
     // edit, and each of those lines is laid out again at once: the widest
-    // line laid out sets how far the text scrolls sideways. Nothing in sight
-    // changes, so nothing is painted again for it.
+    // line laid out sets how far the text scrolls sideways. A line not laid
+    // out keeps its colours, as laying it out could widen that. Nothing in
+    // sight changes, so nothing is painted again for it.
     QAbstractTextDocumentLayout *lines = m_document->documentLayout();
-    const QSignalBlocker quiet(lines);
+    const QSizeF size = lines->documentSize();
+    QSignalBlocker quiet(lines);
     QList<QTextBlock> cleared;
     int runFrom = -1;
     int runTo = -1;
@@ -483,6 +485,10 @@ void HtmlHighlighter::forgetSlice()
             endRun();
             continue;
         }
+        if (layout->lineCount() == 0) {
+            endRun();
+            continue;
+        }
         b.setUserState(lineState(b));
         layout->clearFormats();
         cleared.append(b);
@@ -501,6 +507,9 @@ void HtmlHighlighter::forgetSlice()
     endRun();
     for (const QTextBlock &line : std::as_const(cleared))
         lines->blockBoundingRect(line);
+    quiet.unblock();
+    if (lines->documentSize() != size)
+        Q_EMIT lines->documentSizeChanged(lines->documentSize());
     if (b.isValid()) {
         m_forgetFrom = number;
         m_forget.start(0);

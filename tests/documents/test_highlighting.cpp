@@ -318,7 +318,10 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.startMainWindow();
-        QByteArray bytes = "<!-- opened at the top\r\n--> <B>bold</B>\r\n";
+        // The widest line sets how far the text scrolls sideways, however
+        // far it is scrolled out of sight.
+        QByteArray bytes = "<!-- opened at the top\r\n--> <B>bold</B>\r\n<P>" + QByteArray(500, 'w') + "</P>\r\n<P>" +
+                           QByteArray(400, 'v') + "</P>\r\n";
         for (int i = 0; i < 1800; ++i)
             bytes += "<P CLASS=\"x\">line " + QByteArray::number(i) + " &amp;</P>\r\n";
         DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
@@ -334,13 +337,19 @@ private Q_SLOTS:
         const QList<QList<QTextLayout::FormatRange>> atTheTop = coloursInSight();
         QVERIFY(atTheTop.size() > 5);
         QVERIFY(!atTheTop[1].isEmpty());
+        const int sideways = t->horizontalScrollBar()->maximum();
+        QVERIFY(sideways > 0);
         QScrollBar *bar = t->verticalScrollBar();
-        for (int top = 0; top <= bar->maximum(); top += bar->pageStep()) {
-            bar->setValue(top);
-            colouredLines(t);
-            QCoreApplication::processEvents();
-        }
+        const auto scrollThrough = [t, bar] {
+            for (int top = 0; top <= bar->maximum(); top += bar->pageStep()) {
+                bar->setValue(top);
+                colouredLines(t);
+                QCoreApplication::processEvents();
+            }
+        };
+        scrollThrough();
         QTRY_VERIFY(colouredLines(t) <= HtmlHighlighter::MostColouredLines);
+        QCOMPARE(t->horizontalScrollBar()->maximum(), sideways);
         bar->setValue(bar->maximum());
         const QList<QList<QTextLayout::FormatRange>> atTheEnd = coloursInSight();
         QVERIFY(!atTheEnd.first().isEmpty());
@@ -348,7 +357,22 @@ private Q_SLOTS:
         QCOMPARE(coloursInSight(), atTheTop);
         bar->setValue(bar->maximum());
         QCOMPARE(coloursInSight(), atTheEnd);
+        QCOMPARE(t->horizontalScrollBar()->maximum(), sideways);
         QCOMPARE(state(doc, 0), before);
+        // The widest line made short: the next widest sets it, though far
+        // out of sight.
+        scrollThrough();
+        QTRY_VERIFY(colouredLines(t) <= HtmlHighlighter::MostColouredLines);
+        // (An edit that leaves the view where it is.)
+        const int at = bar->value();
+        const QTextBlock widest = t->document()->findBlockByNumber(2);
+        QTextCursor edit(widest);
+        edit.setPosition(widest.position() + int(widest.text().indexOf(QLatin1Char('w'))));
+        edit.setPosition(edit.position() + 500, QTextCursor::KeepAnchor);
+        edit.insertText(QStringLiteral("w"));
+        QCOMPARE(bar->value(), at);
+        QVERIFY(t->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(t->horizontalScrollBar()->maximum() < sideways);
         doc->setChanged(false);
     }
 
