@@ -1,7 +1,8 @@
 // Pages of 1 MB and 10 MB with the original limits lifted, colours, line
 // numbers and matched tags on: opening and first paint, a typed key, Find
-// Next, Replace All, saving, and the memory a page takes. Each on a page of
-// many short lines (long:0) and on one of a few very long lines (long:1).
+// Next, Replace All, saving, and the memory a page takes (opened, and once
+// scrolled through). Each on a page of many short lines (long:0) and on one
+// of a few very long lines (long:1).
 
 #include "app/main_window.h"
 #include "app/menus.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -242,8 +244,9 @@ void BM_LargeSave(benchmark::State &state)
 
 // The heap an open, painted page takes above the editor with an empty
 // page shown (its window and what the screen holds of it), as a multiple of
-// the page's size.
-void BM_LargeMemory(benchmark::State &state)
+// the page's size; `scrolled`: once it has been read through from the top
+// to the bottom a screen at a time.
+void measureMemory(benchmark::State &state, bool scrolled)
 {
     LargeFixture f(state);
     double ratio = 0;
@@ -254,16 +257,42 @@ void BM_LargeMemory(benchmark::State &state)
         const size_t before = heapInUse();
         DocumentWindow *doc = f.open();
         QCoreApplication::processEvents();
+        bool throughToTheEnd = true;
+        if (doc && scrolled) {
+            QScrollBar *bar = doc->textBox()->verticalScrollBar();
+            for (int top = 0; top < bar->maximum(); top += bar->pageStep()) {
+                bar->setValue(top);
+                paint(doc);
+            }
+            bar->setValue(bar->maximum());
+            paint(doc);
+            throughToTheEnd = bar->value() == bar->maximum() && bar->maximum() > 1000;
+            // Lines far out of sight give their colours back while the
+            // program is idle.
+            for (int i = 0; i < 200; ++i)
+                QCoreApplication::processEvents();
+        }
         malloc_trim(0);
         const size_t after = heapInUse();
         ratio = double(after) / double(f.bytes.size()) - double(before) / double(f.bytes.size());
         state.PauseTiming();
-        if (!Expect(state, f.holdsThePage(doc), "the page did not open"))
+        if (!Expect(state, f.holdsThePage(doc), "the page did not open") ||
+            !Expect(state, throughToTheEnd, "the page was not scrolled through"))
             break;
         closeAll();
         state.ResumeTiming();
     }
     state.counters["times_page"] = ratio;
+}
+
+void BM_LargeMemory(benchmark::State &state)
+{
+    measureMemory(state, false);
+}
+
+void BM_LargeMemoryScrolled(benchmark::State &state)
+{
+    measureMemory(state, true);
 }
 
 void sizes(benchmark::internal::Benchmark *b)
@@ -286,6 +315,7 @@ BENCHMARK(BM_LargeFindNext)->Apply(tenMegabytes)->Iterations(5);
 BENCHMARK(BM_LargeReplaceAll)->Apply(tenMegabytes)->Iterations(2);
 BENCHMARK(BM_LargeSave)->Apply(tenMegabytes)->Iterations(3);
 BENCHMARK(BM_LargeMemory)->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_LargeMemoryScrolled)->ArgNames({"MB", "long"})->Args({1, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,8 +4,8 @@
 #include "platform/keystrokes.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QEvent>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScopeGuard>

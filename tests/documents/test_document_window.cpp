@@ -13,9 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QStyle>
-#include <QMdiArea>
 #include <QtTest>
 
 #include <sys/stat.h>
