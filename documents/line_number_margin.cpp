@@ -169,11 +169,15 @@ void LineNumberMargin::paintEvent(QPaintEvent *event)
     painter.setFont(m_text->document()->defaultFont());
     const int rowHeight = QFontMetrics(m_text->font()).height();
     const int caretLine = m_text->textCursor().blockNumber() + 1;
-    for (const Number &n : visibleNumbers()) {
-        if (n.top + rowHeight < event->rect().top() || n.top > event->rect().bottom())
+    // The lines down to the bottom of what is repainted, not all in sight:
+    // a key repaints the number of its own line.
+    const int last = std::min(event->rect().bottom(), m_text->viewport()->height() - 1);
+    for (const TextBox::LineInSight &n : m_text->linesInSight(last)) {
+        if (n.top + rowHeight < event->rect().top())
             continue;
-        painter.setPen(n.line == caretLine ? m_current : m_number);
+        const int line = n.block.blockNumber() + 1;
+        painter.setPen(line == caretLine ? m_current : m_number);
         painter.drawText(QRect(0, n.top, width() - kPadding, rowHeight), Qt::AlignRight | Qt::AlignTop,
-                         QString::number(n.line));
+                         QString::number(line));
     }
 }
