@@ -33,7 +33,6 @@
 #include <QTextBlock>
 #include <QTimer>
 
-
 namespace {
 const QString kDefaultFontName = QStringLiteral("MS Sans Serif");
 
