@@ -308,10 +308,12 @@ bool HtmlHighlighter::restyleBlock(const QTextBlock &block, bool inSight, std::o
     });
     const QString own = given ? QString() : block.text();
     const QStringView text = given ? *given : QStringView(own);
-    QTextBlock(block).setUserState(html::scanLine(text, start, m_spans) | (coloured ? kColoured : 0));
-    // A line out of sight keeps no layout for its colours.
-    if (!coloured)
+    // A line out of sight keeps no layout for its colours: its state alone.
+    if (!coloured) {
+        QTextBlock(block).setUserState(html::scanLine(text, start));
         return false;
+    }
+    QTextBlock(block).setUserState(html::scanLine(text, start, m_spans) | kColoured);
 
     QTextLayout *layout = block.layout();
     QList<QTextLayout::FormatRange> ranges;

@@ -65,10 +65,17 @@ bool endsName(char16_t c)
 
 const std::array<QStringView, 5> kRawNames = {QStringView(), u"script", u"style", u"textarea", u"title"};
 
+// Names of another length never compare equal: most names are not looked
+// at letter by letter (a page of many tags has a name for each).
+bool isName(QStringView name, QStringView known)
+{
+    return name.size() == known.size() && name.compare(known, Qt::CaseInsensitive) == 0;
+}
+
 Raw rawElement(QStringView name)
 {
     for (int r = Script; r <= Title; ++r) {
-        if (name.compare(kRawNames[r], Qt::CaseInsensitive) == 0)
+        if (isName(name, kRawNames[r]))
             return Raw(r);
     }
     return NoRaw;
@@ -76,7 +83,8 @@ Raw rawElement(QStringView name)
 
 class Scanner {
 public:
-    Scanner(QStringView s, LineState state, QList<Span> &out, QList<Span> *words)
+    // Without `out` the spans are not kept: the state alone is wanted.
+    Scanner(QStringView s, LineState state, QList<Span> *out, QList<Span> *words)
         : m_s(s), m_n(int(s.size())), m_out(out), m_words(words), m_mode(state & kModeMask),
           m_raw((state >> kModeBits) & kRawMask), m_readValue((state & kReadValue) != 0)
     {
@@ -125,16 +133,16 @@ private:
 
     void emit(int from, int to, Part part)
     {
-        if (to <= from)
+        if (to <= from || !m_out)
             return;
-        if (!m_out.isEmpty()) {
-            Span &last = m_out.last();
+        if (!m_out->isEmpty()) {
+            Span &last = m_out->last();
             if (last.part == part && last.start + last.length == from) {
                 last.length += to - from;
                 return;
             }
         }
-        m_out.append({from, to - from, part});
+        m_out->append({from, to - from, part});
     }
 
     // A stretch of words (for the spelling).
@@ -301,8 +309,7 @@ private:
                 while (j < m_n && !endsName(m_s[j].unicode()) && m_s[j] != u'=')
                     ++j;
                 const QStringView name = m_s.mid(m_i, j - m_i);
-                m_readValue =
-                    name.compare(u"alt", Qt::CaseInsensitive) == 0 || name.compare(u"title", Qt::CaseInsensitive) == 0;
+                m_readValue = isName(name, u"alt") || isName(name, u"title");
                 emit(m_i, j, Part::AttributeName);
                 m_i = j;
             }
@@ -427,7 +434,7 @@ private:
 
     QStringView m_s;
     int m_n;
-    QList<Span> &m_out;
+    QList<Span> *m_out;
     QList<Span> *m_words;
     int m_mode;
     int m_raw;
@@ -439,12 +446,17 @@ private:
 
 LineState scanLine(QStringView line, LineState state, QList<Span> &spans)
 {
-    return Scanner(line, state, spans, nullptr).run();
+    return Scanner(line, state, &spans, nullptr).run();
+}
+
+LineState scanLine(QStringView line, LineState state)
+{
+    return Scanner(line, state, nullptr, nullptr).run();
 }
 
 LineState scanLine(QStringView line, LineState state, QList<Span> &spans, QList<Span> &words)
 {
-    return Scanner(line, state, spans, &words).run();
+    return Scanner(line, state, &spans, &words).run();
 }
 
 bool isEmptyElement(QStringView name)

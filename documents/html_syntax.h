@@ -42,6 +42,8 @@ inline constexpr LineState TextState = 0;
 // the line counts as a blank, so scanning a text line by line gives the spans
 // scanning it in one piece gives (line breaks are blanks too).
 LineState scanLine(QStringView line, LineState state, QList<Span> &spans);
+// The state alone, as the above returns it.
+LineState scanLine(QStringView line, LineState state);
 // The same, and appends to `words` (their part says nothing) the stretches of the line a
 // reader of the page reads as its words: the text outside markup (that of
 // TITLE and TEXTAREA included, script and style not) and the values of ALT

@@ -76,7 +76,11 @@ QString lineMask(const QString &text)
     int offset = 0;
     for (const QString &line : text.split(u'\n')) {
         QList<html::Span> spans;
-        state = html::scanLine(line, state, spans);
+        const html::LineState next = html::scanLine(line, state, spans);
+        // The scan for the state alone (of lines out of sight) ends alike.
+        if (html::scanLine(line, state) != next)
+            return QStringLiteral("another state");
+        state = next;
         if (!paint(mask, spans, offset, offset + int(line.size())))
             return QStringLiteral("bad spans");
         offset += int(line.size()) + 1;
