@@ -359,11 +359,19 @@ void DocumentWindow::showMatchingTag()
         // The pair found from the start of line `from` to the end of the
         // one at `on`.
         const auto matchFrom = [this, d, caret, &needs](const QTextBlock &from, int on) {
+            // The lines' own texts between paragraph separators, as a
+            // selection's text would give them: a cursor placed in a line
+            // lays out its characters to find its place, which on a line
+            // of a megabyte costs more than the rest of the key.
             const QTextBlock to = d->findBlock(on);
-            QTextCursor reach(d);
-            reach.setPosition(from.position());
-            reach.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
-            return MatchTag(reach.selectedText(), caret - from.position(), m_highlighter->stateAtStart(from), &needs);
+            QString text;
+            for (QTextBlock b = from; b.isValid(); b = b.next()) {
+                text += b.text();
+                if (b == to)
+                    break;
+                text += QChar::ParagraphSeparator;
+            }
+            return MatchTag(text, caret - from.position(), m_highlighter->stateAtStart(from), &needs);
         };
         // A start tag on a line that starts outside markup needs nothing
         // before that line; an end tag looks back.
