@@ -132,15 +132,24 @@ bool ReplaceInDocuments(const SearchOptions &options, bool allDocuments, bool ve
         if (allDocuments)
             makeCurrent(doc);
         TextBox *box = doc->textBox();
-        const QString text = box->text();
         if (!verify) {
-            const ReplacePlan plan = PlanReplaceAll(text, options, TextBox::limit(), pageSize(box));
+            // Without line breaks to look for or put in, the widget's own
+            // characters are searched and changed: no copy of the page with
+            // CR LF breaks.
+            const bool inLines = ReplacesWithinLines(options);
+            QString text = inLines ? box->widgetText() : box->text();
+            const ReplacePlan plan = PlanReplaceAll(text, options, TextBox::limit(), pageSize(box),
+                                                    inLines ? LineBreaks::Separators : LineBreaks::CrLf);
             found = found || plan.found;
-            box->replacePieces(plan.pieces);
+            if (inLines)
+                box->replaceWidgetPieces(std::move(text), plan.pieces);
+            else
+                box->replacePieces(plan.pieces);
             if (plan.stoppedAtLimit)
                 tooBig(doc);
             continue;
         }
+        const QString text = box->text();
         ReplaceScan scan(text, options, TextBox::limit(), pageSize(box));
         while (scan.next()) {
             found = true;

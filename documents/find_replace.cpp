@@ -1,5 +1,7 @@
 #include "documents/find_replace.h"
 
+#include <algorithm>
+
 namespace {
 
 bool delimitsBefore(QChar c)
@@ -68,10 +70,11 @@ int FindFirstAccepted(const QString &text, const SearchOptions &options)
     }
 }
 
-ReplaceScan::ReplaceScan(const QString &text, const SearchOptions &options, int limit, std::optional<PageSize> page)
+ReplaceScan::ReplaceScan(const QString &text, const SearchOptions &options, int limit, std::optional<PageSize> page,
+                         LineBreaks breaks)
     : m_text(text), m_options(options), m_finder(options.term, sensitivity(options.matchCase)), m_limit(limit),
       m_page(page ? *page : PageSize{int(platform::encodedLength(text, platform::TextEncoding::Utf8))}),
-      m_replacementBytes(platform::encodedLength(options.replacement, m_page.encoding))
+      m_breaks(breaks), m_replacementBytes(platform::encodedLength(options.replacement, m_page.encoding))
 {
 }
 
@@ -100,8 +103,8 @@ bool ReplaceScan::next()
         if (m_options.wholeWord) {
             const QChar before = charBefore(at);
             const int end = at + termLength;
-            accepted =
-                (before.isNull() || delimitsBefore(before)) && (end >= m_text.size() || delimitsAfter(m_text.at(end)));
+            accepted = (before.isNull() || delimitsBefore(before) || isLineBreak(before)) &&
+                       (end >= m_text.size() || delimitsAfter(m_text.at(end)) || isLineBreak(m_text.at(end)));
         }
         if (accepted) {
             m_occurrence = at;
@@ -158,10 +161,11 @@ QString ReplaceScan::changedText() const
     return out;
 }
 
-ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit, std::optional<PageSize> page)
+ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit, std::optional<PageSize> page,
+                           LineBreaks breaks)
 {
     ReplacePlan plan;
-    ReplaceScan scan(text, options, limit, page);
+    ReplaceScan scan(text, options, limit, page, breaks);
     while (scan.next()) {
         if (!scan.fits()) {
             plan.stoppedAtLimit = true;
@@ -172,6 +176,17 @@ ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, in
     plan.found = scan.found();
     plan.pieces = scan.pieces();
     return plan;
+}
+
+bool ReplacesWithinLines(const SearchOptions &options)
+{
+    const auto breaks = [](const QString &s) {
+        return std::any_of(s.cbegin(), s.cend(), [](QChar c) {
+            return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator ||
+                   c == QChar(0xFDD0) || c == QChar(0xFDD1);
+        });
+    };
+    return !breaks(options.term) && !breaks(options.replacement);
 }
 
 QString VerifyQuestion(const QString &text, int position, int length)

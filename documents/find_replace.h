@@ -40,6 +40,13 @@ struct PageSize {
     platform::TextEncoding encoding = platform::TextEncoding::Utf8;
 };
 
+// How a text searched holds its line breaks: as CR LF pairs (the program's
+// text), or each as one paragraph separator (the text box's own
+// characters, TextBox::widgetText(), searched for a term and a replacement
+// without line breaks). A separator counts as the line break would for a
+// whole word.
+enum class LineBreaks { CrLf, Separators };
+
 // The replace loop over one text. next() moves to the following accepted
 // occurrence; the caller then replaces it or leaves it, and the search goes
 // on after the replacement or after the occurrence. The text itself is not
@@ -49,7 +56,7 @@ struct PageSize {
 class ReplaceScan {
 public:
     ReplaceScan(const QString &text, const SearchOptions &options, int limit = TextBox::limit(),
-                std::optional<PageSize> page = std::nullopt);
+                std::optional<PageSize> page = std::nullopt, LineBreaks breaks = LineBreaks::CrLf);
 
     bool next();
     // The occurrence in the original text and in the text as changed so far.
@@ -67,12 +74,14 @@ public:
 
 private:
     QChar charBefore(int position) const;
+    bool isLineBreak(QChar c) const { return m_breaks == LineBreaks::Separators && c == QChar::ParagraphSeparator; }
 
     QString m_text;
     SearchOptions m_options;
     TermFinder m_finder;
     int m_limit;
     PageSize m_page;
+    LineBreaks m_breaks;
     qint64 m_replacementBytes = 0;
     qint64 m_growth = 0; // bytes the replacements so far add to the page
     int m_from = 0;
@@ -91,7 +100,11 @@ struct ReplacePlan {
     bool stoppedAtLimit = false;
 };
 ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, int limit = TextBox::limit(),
-                           std::optional<PageSize> page = std::nullopt);
+                           std::optional<PageSize> page = std::nullopt, LineBreaks breaks = LineBreaks::CrLf);
+// Whether the term and the replacement can be looked for and put in the
+// text box's own characters (LineBreaks::Separators): neither holds a line
+// break or a character the box takes for one.
+bool ReplacesWithinLines(const SearchOptions &options);
 
 // The question of a verified replace: the line around the occurrence, the
 // occurrence itself in brackets.

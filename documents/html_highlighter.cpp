@@ -75,6 +75,14 @@ constexpr qsizetype kForgottenInASlice = 100;
 // since it was last scanned); -1 before the first scan.
 constexpr int kColoured = 1 << 24;
 
+// The line at the position, when the text put in holds all of it.
+std::optional<QStringView> lineOf(const TextBox::TextPutIn &putIn, int position, int length)
+{
+    if (putIn.position < 0 || position < putIn.position || position + length > putIn.position + putIn.text.size())
+        return std::nullopt;
+    return putIn.text.mid(position - putIn.position, length);
+}
+
 html::LineState lineState(const QTextBlock &b)
 {
     const int state = b.userState();
@@ -200,9 +208,11 @@ void HtmlHighlighter::scanUpTo(int blocks)
         return;
     // Lines past the known states have no colours: a scan gives them their
     // states alone, and the layouts stay as they are.
-    for (QTextBlock b = m_document->findBlockByNumber(m_scanned); b.isValid() && m_scanned < blocks;
-         b = b.next(), ++m_scanned)
-        restyleBlock(b);
+    const TextBox::TextPutIn putIn = m_view ? m_view->textPutIn() : TextBox::TextPutIn{};
+    QTextBlock b = m_document->findBlockByNumber(m_scanned);
+    for (int position = b.isValid() ? b.position() : 0; b.isValid() && m_scanned < blocks;
+         position += b.length(), b = b.next(), ++m_scanned)
+        restyleBlock(b, false, lineOf(putIn, position, b.length() - 1));
 }
 
 bool HtmlHighlighter::followChange(int position, int added)
@@ -272,9 +282,12 @@ std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPos
     // Over a good part of the page (a Replace All), the lines come from one
     // copy of its text rather than a string each; the positions are added
     // up, a block's position() being a search of its own.
+    // The text a replacement puts in holds the lines it brings: no copy.
+    const TextBox::TextPutIn putIn = m_view ? m_view->textPutIn() : TextBox::TextPutIn{};
     QString raw;
     if (from.isValid() && qint64(lastPosition - from.position()) * 4 > m_document->characterCount() &&
-        lastPosition - from.position() > kCharactersForOneCopy)
+        lastPosition - from.position() > kCharactersForOneCopy &&
+        !(putIn.position >= 0 && putIn.text.size() * 2 > lastPosition - from.position()))
         raw = m_document->toRawText();
     int position = from.isValid() ? from.position() : 0;
     // Past the known states there is nothing to carry a change on to.
@@ -283,7 +296,8 @@ std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPos
          position += b.length(), b = b.next(), ++number) {
         const int before = b.userState() < 0 ? -1 : lineState(b);
         const std::optional<QStringView> text =
-            raw.isNull() ? std::nullopt : std::optional(QStringView(raw).mid(position, b.length() - 1));
+            raw.isNull() ? lineOf(putIn, position, b.length() - 1)
+                         : std::optional(QStringView(raw).mid(position, b.length() - 1));
         if (restyleBlock(b, false, text)) {
             first = std::min(first, position);
             last = position + b.length();

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -646,18 +647,20 @@ int TextBox::setSelText(const QString &text)
     return int(insert.size());
 }
 
+// A piece in widget positions, with the breaks it takes away:
+// [firstBreak, lastBreak).
+struct TextBox::Span {
+    int from;
+    int to;
+    qsizetype firstBreak;
+    qsizetype lastBreak;
+    QString text;
+};
+
 void TextBox::replacePieces(const QList<Piece> &pieces)
 {
     if (pieces.isEmpty())
         return;
-    joinCommand();
-    struct Span {
-        int from;
-        int to;
-        qsizetype firstBreak; // the breaks the piece takes away: [firstBreak, lastBreak)
-        qsizetype lastBreak;
-        Split split;
-    };
     // Widget positions in one walk over the blocks (the pieces are in order):
     // block n's text starts at program offset position() + n. The walk adds
     // up the blocks' lengths: a block's position() is a search of its own.
@@ -680,18 +683,56 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
         const int from = widgetOf(p.start);
         const qsizetype firstBreak = number;
         const int to = widgetOf(p.start + p.length);
-        spans.append({from, to, firstBreak, number, splitLines(p.text, m_newBreak)});
+        spans.append({from, to, firstBreak, number, p.text});
+    }
+    replaceSpans(document()->toRawText(), spans);
+}
+
+void TextBox::replaceWidgetPieces(QString text, const QList<Piece> &pieces)
+{
+    if (pieces.isEmpty())
+        return;
+    // The breaks of the pieces' ends in one walk over the blocks.
+    QTextBlock block = document()->begin();
+    int number = 0;
+    int position = 0;
+    auto breakAt = [&](int at) {
+        for (QTextBlock n = block.next(); n.isValid() && position + block.length() <= at; n = block.next()) {
+            position += block.length();
+            block = n;
+            ++number;
+        }
+        return qsizetype(number);
+    };
+    QVector<Span> spans;
+    spans.reserve(pieces.size());
+    for (const Piece &p : pieces) {
+        const qsizetype firstBreak = breakAt(p.start);
+        spans.append({p.start, p.start + p.length, firstBreak, breakAt(p.start + p.length), p.text});
+    }
+    replaceSpans(std::move(text), spans);
+}
+
+void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
+{
+    joinCommand();
+    QVector<Split> splits;
+    splits.reserve(spans.size());
+    qsizetype size = 0;
+    for (const Span &s : spans) {
+        splits.append(splitLines(s.text, m_newBreak));
+        size += splits.last().widgetText.size() - (s.to - s.from);
     }
     // The kinds of the breaks after the change: the old ones outside the
     // pieces, and each piece's own.
     const bool tracked = m_breakKind.size() == document()->blockCount() - 1;
     QVector<BreakKind> kinds;
     qsizetype next = spans.first().firstBreak;
-    for (const Span &s : spans) {
-        for (; next < s.firstBreak && next < m_breakKind.size(); ++next)
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        for (; next < spans.at(i).firstBreak && next < m_breakKind.size(); ++next)
             kinds.append(m_breakKind.at(next));
-        next = s.lastBreak;
-        for (const quint8 k : s.split.kinds)
+        next = spans.at(i).lastBreak;
+        for (const quint8 k : splits.at(i).kinds)
             kinds.append(BreakKind(k));
     }
     const qsizetype first = spans.first().firstBreak;
@@ -703,24 +744,28 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
     QTextCursor whole(document());
     whole.setPosition(spans.first().from);
     whole.setPosition(spans.last().to, QTextCursor::KeepAnchor);
-    // The document's text in one piece costs one copy; the selection's own
-    // text grows a piece at a time.
-    const QString raw = document()->toRawText();
+    // The new text in one piece, of its size from the start: a string that
+    // grows would be copied as it goes. Its line breaks are the widget's own
+    // separators, as in the document's text.
     QString middle;
-    middle.reserve(spans.last().to - spans.first().from + 64);
+    middle.reserve(spans.last().to - spans.first().from + size);
     int at = spans.first().from;
-    for (const Span &s : spans) {
-        middle += QStringView(raw).mid(at, s.from - at);
-        middle += s.split.widgetText;
-        at = s.to;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        middle += QStringView(text).mid(at, spans.at(i).from - at);
+        const qsizetype put = middle.size();
+        middle += splits.at(i).widgetText;
+        if (!splits.at(i).kinds.isEmpty())
+            std::replace(middle.begin() + put, middle.end(), QChar(QLatin1Char('\n')), kParagraph);
+        at = spans.at(i).to;
     }
-    // The widget's own line breaks read back as paragraph separators.
-    for (QChar &ch : middle) {
-        if (ch == kParagraph)
-            ch = QLatin1Char('\n');
-    }
+    // The page's old text goes before the document takes in the new one.
+    text = QString();
     const qsizetype before = m_breakKind.size();
     const QVector<BreakKind> removed = tracked ? m_breakKind.mid(first, last - first) : QVector<BreakKind>();
+    // The lines the edit brings are read from the new text while it runs,
+    // the caret's move after it included.
+    m_putIn = {spans.first().from, middle, false};
+    const auto done = qScopeGuard([this] { m_putIn = {}; });
     whole.beginEditBlock();
     whole.insertText(middle);
     keepKindsForUndo(first, removed, kinds);
@@ -729,6 +774,11 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
     if (tracked && m_breakKind.size() == before - (last - first) + kinds.size())
         setKinds(first, kinds.size(), kinds);
     setTextCursor(whole);
+}
+
+TextBox::TextPutIn TextBox::textPutIn() const
+{
+    return m_putIn.reported ? TextPutIn{m_putIn.position, m_putIn.text} : TextPutIn{};
 }
 
 void TextBox::loadBytes(const QByteArray &bytes)
@@ -867,6 +917,14 @@ void TextBox::applyUndoneKinds()
 
 void TextBox::onContentsChange(int position, int removed, int added)
 {
+    // The text a replacement puts in serves the change it makes, as the
+    // document reports it, and no other.
+    if (m_putIn.position >= 0) {
+        if (!m_putIn.reported && position == m_putIn.position && added == m_putIn.text.size())
+            m_putIn.reported = true;
+        else
+            m_putIn = {};
+    }
     if (m_assigning)
         return;
     updateLines(position, removed, added);
@@ -948,7 +1006,20 @@ void TextBox::updateLines(int position, int removed, int added)
         bytes.append(lineBytes(line));
         digests.append(digestOf(line));
     };
-    if (qint64(newBreaks) * kCharactersPerLineCopy > count) {
+    if (m_putIn.reported && newBreaks > 0) {
+        // The lines between the first and the last of the change are those
+        // of the text put in; the first and last from their blocks.
+        countLine(b.text());
+        const QStringView in = m_putIn.text;
+        for (qsizetype from = in.indexOf(kParagraph) + 1; bytes.size() < newBreaks;) {
+            const qsizetype end = in.indexOf(kParagraph, from);
+            if (from <= 0 || end < 0)
+                break;
+            countLine(in.mid(from, end - from));
+            from = end + 1;
+        }
+        countLine(document()->findBlockByNumber(int(first + newBreaks)).text());
+    } else if (qint64(newBreaks) * kCharactersPerLineCopy > count) {
         // A change over a good part of the page (a Replace All): its lines
         // from one copy of the text, not a string per line.
         const QString raw = document()->toRawText();

@@ -238,6 +238,69 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
     }
 
+    // Replace All in the box's own characters (each line break one
+    // separator) makes what it makes in the text with CR LF breaks: the
+    // same text and bytes, the same stop at the limit, the caret in the same
+    // place, and undo gives the page back.
+    void replaceAllInTheBoxMatchesTheText_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<int>("limit");
+        const QByteArray mixed = "cat\r\ncat cat.\ncat,cat\rcats\r\n\r\ncat";
+        QTest::newRow("whole words at the lines' ends") << mixed << "cat"
+                                                        << "dog" << true << false << 64000;
+        QTest::newRow("every one") << mixed << "cat"
+                                   << "a" << false << false << 64000;
+        QTest::newRow("case kept") << QByteArray("Cat cat\nCAT\r\ncat") << "cat"
+                                   << "dog" << false << true << 64000;
+        QTest::newRow("case ignored") << QByteArray("Cat cat\nCAT\r\ncat") << "cat"
+                                      << "dog" << true << false << 64000;
+        QTest::newRow("after a replaced one") << QByteArray(" a a\n a a") << " a"
+                                              << "b " << true << false << 64000;
+        QTest::newRow("to nothing") << QByteArray("<b>x</b>\r\n<b>\r\n</b>") << "<b>"
+                                    << "" << false << false << 64000;
+        QTest::newRow("stops at the limit") << QByteArray("a\na\na\na\n") << "a"
+                                            << "bbb" << false << false << 12;
+        QTest::newRow("a separator of the file") << QByteArray("cat\xe2\x80\xa9" "cat x\ncat") << "cat"
+                                                 << "dog" << true << false << 64000;
+        QTest::newRow("none") << mixed << "cow"
+                              << "dog" << false << false << 64000;
+    }
+    void replaceAllInTheBoxMatchesTheText()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, term);
+        QFETCH(QString, replacement);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        QFETCH(int, limit);
+        const SearchOptions o{term, replacement, wholeWord, matchCase};
+        QVERIFY(ReplacesWithinLines(o));
+        TextBox text;
+        TextBox own;
+        text.loadBytes(page);
+        own.loadBytes(page);
+        const PageSize size{text.savedLength(), text.encoding()};
+        const ReplacePlan simple = PlanReplaceAll(text.text(), o, limit, size);
+        text.replacePieces(simple.pieces);
+        const ReplacePlan inBox = PlanReplaceAll(own.widgetText(), o, limit, size, LineBreaks::Separators);
+        own.replaceWidgetPieces(own.widgetText(), inBox.pieces);
+        QCOMPARE(inBox.found, simple.found);
+        QCOMPARE(inBox.stoppedAtLimit, simple.stoppedAtLimit);
+        QCOMPARE(inBox.pieces.size(), simple.pieces.size());
+        QCOMPARE(own.text(), text.text());
+        QCOMPARE(own.bytesForSave(), text.bytesForSave());
+        QCOMPARE(own.selStart(), text.selStart());
+        if (!inBox.pieces.isEmpty()) {
+            own.undoOrRedo();
+            QCOMPARE(own.bytesForSave(), page);
+        }
+    }
+
     // The dialog ------------------------------------------------------------
 
     void findModeSelectsTheOccurrence()
