@@ -27,20 +27,13 @@ constexpr int kRawMask = 0xF;
 // Set while the value of an ALT or TITLE attribute is open: its words count.
 constexpr int kReadValue = 1 << 8;
 
-bool isBlank(char16_t c)
+// Most characters of a page are above the blank and below the separators:
+// one comparison tells them.
+inline bool isBlank(char16_t c)
 {
-    switch (c) {
-    case u' ':
-    case u'\t':
-    case u'\n':
-    case u'\f':
-    case u'\r':
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
+    if (c > u' ')
+        return c == 0x2028 || c == 0x2029;
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
 }
 
 bool isLetter(char16_t c)
@@ -58,7 +51,7 @@ bool isHexDigit(char16_t c)
 
 // A tag or attribute name runs to a blank, "/", ">" or "<" (and an attribute
 // name also to "=").
-bool endsName(char16_t c)
+inline bool endsName(char16_t c)
 {
     return isBlank(c) || c == u'/' || c == u'>' || c == u'<';
 }

@@ -154,7 +154,15 @@ qsizetype encodedLength(QStringView text, TextEncoding encoding)
         return text.size() * 2;
     qsizetype bytes = 0;
     const qsizetype n = text.size();
+    const char16_t *s = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
+        // Runs of ASCII, most of a page, four characters at a time.
+        while (i + 4 <= n && ((s[i] | s[i + 1] | s[i + 2] | s[i + 3]) & 0xFF80) == 0) {
+            bytes += 4;
+            i += 4;
+        }
+        if (i == n)
+            break;
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
             ++bytes;

@@ -397,6 +397,9 @@ private Q_SLOTS:
             QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xe2\x80\x94 \xef\xbb\xbf \xc2\x81"),
             QString(QChar(0xD800)) + QLatin1Char('a') + QChar(0xDC00) + QChar(0xD83D),
             QString(QChar(0xFFFF)) + QChar(0x2029) + QChar(0xFDD0) + QChar(0x9) + QChar(0),
+            // Runs of ASCII of every length round the characters that are not.
+            QString::fromUtf8("abc\xf0\x9f\x98\x80" "defgh\xc3\xa9" "ijkl\xe2\x82\xac" "mnopqrs\xc2\x81" "tu"),
+            QStringLiteral("abcd") + QChar(0xDC00) + QStringLiteral("efg") + QChar(0xD800),
         };
         for (const QString &text : texts) {
             for (const TextEncoding e :
