@@ -431,13 +431,23 @@ void HtmlHighlighter::colourInSight()
     // the first in sight, without laying out any to measure them.
     const int rows = m_view->viewport()->height() / std::max(1, m_view->fontMetrics().lineSpacing()) + 2;
     QTextBlock b = m_view->firstLineInSight();
-    scanUpTo(b.blockNumber() + rows);
+    // A line too long to colour shows none: the states are found only as
+    // far as the last line in sight that takes colours, and a page of long
+    // lines is not scanned to be shown.
+    const auto colourable = [](const QTextBlock &line) { return line.length() - 1 <= LongestColouredLine; };
+    int scanTo = 0;
+    int number = b.blockNumber();
+    for (QTextBlock c = b; c.isValid() && number < b.blockNumber() + rows; c = c.next(), ++number) {
+        if (colourable(c))
+            scanTo = number + 1;
+    }
+    scanUpTo(scanTo);
     int first = INT_MAX;
     int last = -1;
     for (int row = 0; b.isValid() && row < rows; b = b.next(), ++row) {
         // Only the layout changes, in time for this paint: the document
         // hears of nothing, so no further repaint follows.
-        if (!isColoured(b) && restyleBlock(b, true)) {
+        if (!isColoured(b) && colourable(b) && restyleBlock(b, true)) {
             first = std::min(first, b.position());
             last = b.position() + b.length();
         }

@@ -788,6 +788,64 @@ private Q_SLOTS:
         }
     }
 
+    // Lines too long to colour, shown, and the short lines after them: an
+    // edit in a long line that opens a comment, and one that closes it
+    // again, leave every line the state and the colours of a fresh page.
+    void longLinesInSightPassTheirStatesOn()
+    {
+        TestEnvironment env;
+        env.liftLimits();
+        env.startMainWindow();
+        QByteArray row;
+        while (row.size() <= HtmlHighlighter::LongestColouredLine)
+            row += "<TD CLASS=\"c\">caf&eacute;</TD>";
+        QByteArray shortLines;
+        for (int i = 0; i < 30; ++i)
+            shortLines += "<P>short " + QByteArray::number(i) + "</P>\r\n";
+        QByteArray bytes;
+        for (int i = 0; i < 60; ++i)
+            bytes += row + "\r\n";
+        bytes += shortLines;
+        // Each time on the page as opened, so that the states are found
+        // only as the page is shown and edited.
+        for (int edits = 0; edits <= 2; ++edits) {
+            DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page%1.htm").arg(edits), bytes);
+            QVERIFY(doc);
+            TextBox *t = doc->textBox();
+            t->setFocus();
+            t->viewport()->repaint();
+            if (edits >= 1) {
+                t->setSelStart(lineStart(t, 1) + 5);
+                type(t, QStringLiteral("<!--"));
+            }
+            if (edits >= 2) {
+                t->setSelStart(lineStart(t, 3) + 5);
+                type(t, QStringLiteral("-->"));
+            }
+            // Down to the short lines, which take the colours they have
+            // on a page of their own, inside a comment while one is open.
+            t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+            t->viewport()->repaint();
+            const bool inComment = edits == 1;
+            DocumentWindow *alone =
+                env.openFile(QStringLiteral("c:\\alone%1.htm").arg(edits), (inComment ? "<!--\r\n" : "") + shortLines);
+            alone->textBox()->viewport()->repaint();
+            int compared = 0;
+            for (int line = 0; line < 30; ++line) {
+                const QTextBlock shown = t->document()->findBlockByNumber(60 + line);
+                const QTextBlock own = alone->textBox()->document()->findBlockByNumber(line + (inComment ? 1 : 0));
+                if (shown.layout()->formats().isEmpty() || own.layout()->formats().isEmpty())
+                    continue; // out of sight in one of them
+                QCOMPARE(shown.layout()->formats(), own.layout()->formats());
+                ++compared;
+            }
+            QVERIFY(compared >= 5);
+            alone->close();
+            QCOMPARE(statesAgainstAFreshPage(env, doc), QString());
+            doc->setChanged(false);
+        }
+    }
+
     // A line too long to colour still passes its state on: here the
     // comment it opens.
     void aVeryLongLineKeepsTheTextColour()
