@@ -180,13 +180,7 @@ ReplacePlan PlanReplaceAll(const QString &text, const SearchOptions &options, in
 
 bool ReplacesWithinLines(const SearchOptions &options)
 {
-    const auto breaks = [](const QString &s) {
-        return std::any_of(s.cbegin(), s.cend(), [](QChar c) {
-            return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator ||
-                   c == QChar(0xFDD0) || c == QChar(0xFDD1);
-        });
-    };
-    return !breaks(options.term) && !breaks(options.replacement);
+    return !HoldsLineBreak(options.term) && !HoldsLineBreak(options.replacement);
 }
 
 QString VerifyQuestion(const QString &text, int position, int length)

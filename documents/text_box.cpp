@@ -361,8 +361,7 @@ int TextBox::findText(const QString &term, int from) const
 {
     if (term.isEmpty())
         return -1;
-    const bool lineByLine = !term.contains(QLatin1Char('\r')) && !term.contains(QLatin1Char('\n')) &&
-                            !term.contains(kParagraph);
+    const bool lineByLine = !HoldsLineBreak(term);
     const TermFinder finder(term, Qt::CaseInsensitive);
     if (!lineByLine || from < 0)
         return int(finder.find(text(), std::max(0, from)));

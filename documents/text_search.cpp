@@ -9,6 +9,14 @@
 #include <emmintrin.h>
 #endif
 
+bool HoldsLineBreak(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator ||
+               c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    });
+}
+
 namespace {
 
 bool isSurrogate(char16_t c)

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QStringView>
 
+// Whether `text` holds a character the text box takes for a line break
+// (CR, LF, the paragraph separator, the two frame marks): a term or a
+// replacement without one lies within a line.
+bool HoldsLineBreak(QStringView text);
+
 // A term looked for again and again in long texts. find() gives exactly
 // what QStringView::indexOf gives (the same case folding), but checks eight
 // characters at a time against the term's first and last letters, in every

@@ -9,6 +9,16 @@
 class TestTextSearch : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A term or replacement that holds any of the text box's line breaks
+    // is not looked for line by line.
+    void lineBreaksOfEveryKind()
+    {
+        QVERIFY(!HoldsLineBreak(u"plain text"));
+        QVERIFY(!HoldsLineBreak(u""));
+        for (const char16_t c : {u'\r', u'\n', char16_t(0x2029), char16_t(0xFDD0), char16_t(0xFDD1)})
+            QVERIFY(HoldsLineBreak(QStringLiteral("a") + QChar(c) + QStringLiteral("b")));
+    }
+
     void findsWhatQtFinds_data()
     {
         QTest::addColumn<QString>("text");
