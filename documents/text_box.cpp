@@ -20,6 +20,9 @@
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -250,6 +253,15 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The scroll area places its bars again whenever the range of one
+    // changes, as with every key that widens the widest line, and that
+    // repaints both bars and what lies beneath them. Always shown, they
+    // stay where they are, unless the style shows them only while there is
+    // something to scroll.
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        disconnect(bar, &QAbstractSlider::rangeChanged, this, nullptr);
+        connect(bar, &QAbstractSlider::rangeChanged, this, &TextBox::followScrollRange, Qt::QueuedConnection);
+    }
     setTabChangesFocus(false);
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
     connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoStepAdded);
@@ -258,6 +270,19 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     connect(&platform::keys::Burst::instance(), &platform::keys::Burst::finished, this, &TextBox::catchUpTypedAhead);
     setEncoding(m_encoding);
     useUnshapedFont();
+}
+
+void TextBox::followScrollRange()
+{
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        if (bar->style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, bar)) {
+            QEvent placeBars(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &placeBars);
+            return;
+        }
+    }
 }
 
 void TextBox::changeEvent(QEvent *event)

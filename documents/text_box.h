@@ -200,6 +200,9 @@ private:
     void setEncoding(platform::TextEncoding encoding);
     int lineBytes(QStringView line) const;
     void useUnshapedFont();
+    // A scroll bar's range changed: the bars are placed again only where
+    // the style shows them just while there is something to scroll.
+    void followScrollRange();
     // While a burst of keys runs, a typed character goes straight into the
     // text at the caret (typesAhead()); what the widget keeps of its caret
     // besides (its selection's bookkeeping, the caret's blink) catches up

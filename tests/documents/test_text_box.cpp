@@ -1,8 +1,11 @@
 #include "documents/text_box.h"
+#include "tests/support/test_environment.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -664,6 +667,68 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
         box.setSelText(QStringLiteral("z"));
         QCOMPARE(spy.count(), 3);
+    }
+
+    // A key that widens the widest line changes the horizontal bar's range:
+    // the bars stay where they are, and the vertical one, unchanged, is not
+    // painted again. Where the style shows a bar only while there is
+    // something to scroll, it comes as soon as there is.
+    void theScrollBarsFollowTheirRanges_data()
+    {
+        QTest::addColumn<bool>("transient");
+        QTest::newRow("always shown") << false;
+        QTest::newRow("shown while there is something to scroll") << true;
+    }
+    void theScrollBarsFollowTheirRanges()
+    {
+        QFETCH(bool, transient);
+        class Bars : public QProxyStyle {
+        public:
+            explicit Bars(bool transient) : m_transient(transient) {}
+            int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                          QStyleHintReturn *returned) const override
+            {
+                if (hint == SH_ScrollBar_Transient)
+                    return m_transient;
+                return QProxyStyle::styleHint(hint, option, widget, returned);
+            }
+
+        private:
+            bool m_transient;
+        };
+        Bars style(transient);
+        TextBox box;
+        QScrollBar *across = box.horizontalScrollBar();
+        QScrollBar *down = box.verticalScrollBar();
+        across->setStyle(&style);
+        down->setStyle(&style);
+        QString page = QStringLiteral("<P>a short line</P>");
+        for (int i = 0; i < 60; ++i)
+            page += QStringLiteral("\r\n<P>line</P>");
+        box.setText(page);
+        box.resize(300, 200);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::processEvents();
+        QCOMPARE(across->isVisible(), !transient);
+        QVERIFY(down->isVisible());
+        const QRect acrossAt = across->parentWidget()->geometry();
+        const QRect downAt = down->parentWidget()->geometry();
+        box.setSelStart(0);
+        Paints downPaints;
+        down->installEventFilter(&downPaints);
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClicks(&box, QStringLiteral("w"));
+            QCoreApplication::processEvents();
+        }
+        down->removeEventFilter(&downPaints);
+        QVERIFY(across->maximum() > 0);
+        QVERIFY(across->isVisible());
+        if (!transient) {
+            QCOMPARE(downPaints.count, 0);
+            QCOMPARE(across->parentWidget()->geometry(), acrossAt);
+            QCOMPARE(down->parentWidget()->geometry(), downAt);
+        }
     }
 };
 
