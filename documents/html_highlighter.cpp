@@ -1,5 +1,6 @@
 #include "documents/html_highlighter.h"
 
+#include "documents/document_lines.h"
 #include "documents/text_box.h"
 #include "platform/keystrokes.h"
 
@@ -208,11 +209,9 @@ void HtmlHighlighter::scanUpTo(int blocks)
         return;
     // Lines past the known states have no colours: a scan gives them their
     // states alone, and the layouts stay as they are.
-    const TextBox::TextPutIn putIn = m_view ? m_view->textPutIn() : TextBox::TextPutIn{};
-    QTextBlock b = m_document->findBlockByNumber(m_scanned);
-    for (int position = b.isValid() ? b.position() : 0; b.isValid() && m_scanned < blocks;
-         position += b.length(), b = b.next(), ++m_scanned)
-        restyleBlock(b, false, lineOf(putIn, position, b.length() - 1));
+    for (DocumentLines lines(m_document->findBlockByNumber(m_scanned)); !lines.atEnd() && m_scanned < blocks;
+         lines.next(), ++m_scanned)
+        restyleBlock(lines.block(), false, lines.line());
 }
 
 bool HtmlHighlighter::followChange(int position, int added)

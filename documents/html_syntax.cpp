@@ -1,6 +1,11 @@
 #include "documents/html_syntax.h"
 
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace html {
 
@@ -78,8 +83,8 @@ class Scanner {
 public:
     // Without `out` the spans are not kept: the state alone is wanted.
     Scanner(QStringView s, LineState state, QList<Span> *out, QList<Span> *words)
-        : m_s(s), m_n(int(s.size())), m_out(out), m_words(words), m_mode(state & kModeMask),
-          m_raw((state >> kModeBits) & kRawMask), m_readValue((state & kReadValue) != 0)
+        : m_s(s), m_n(int(s.size())), m_out(out), m_words(words), m_stateOnly(!out && !words),
+          m_mode(state & kModeMask), m_raw((state >> kModeBits) & kRawMask), m_readValue((state & kReadValue) != 0)
     {
         if (state < 0 || state > (kReadValue | (kRawMask << kModeBits) | kModeMask) || m_mode > RawText ||
             m_raw > Title || (m_mode == RawText && m_raw == NoRaw))
@@ -178,8 +183,36 @@ private:
         return at(j) == u';' ? j + 1 : -1;
     }
 
+    // The next `c` from m_i on, or the line's end. Most are a few
+    // characters on: a call into Qt's search would cost more than the look.
+    int next(char16_t c) const
+    {
+        const char16_t *s = m_s.utf16();
+        int i = m_i;
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi16(short(c));
+        for (; i + 8 <= m_n; i += 8) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, wanted)));
+            if (hits != 0)
+                return i + std::countr_zero(hits) / 2;
+        }
+#endif
+        while (i < m_n && s[i] != c)
+            ++i;
+        return i;
+    }
+
     void text()
     {
+        if (m_stateOnly) {
+            for (m_i = next(u'<'); m_i < m_n; m_i = next(u'<')) {
+                if (markupStart())
+                    return;
+                ++m_i;
+            }
+            return;
+        }
         int from = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
@@ -363,6 +396,15 @@ private:
 
     void quoted(char16_t quote, int from)
     {
+        if (m_stateOnly) {
+            m_i = next(quote);
+            if (m_i < m_n) {
+                ++m_i;
+                m_mode = InTag;
+                m_readValue = false;
+            }
+            return;
+        }
         int wordsFrom = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
@@ -397,12 +439,26 @@ private:
         const QStringView name = kRawNames[m_raw];
         // Title and textarea hold text a reader reads; script and style do not.
         const bool references = m_raw == Textarea || m_raw == Title;
+        const auto closes = [&] {
+            return at(m_i + 1) == u'/' && m_i + 2 + name.size() <= m_n &&
+                   m_s.mid(m_i + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
+                   endsName(at(m_i + 2 + int(name.size())));
+        };
+        if (m_stateOnly) {
+            for (m_i = next(u'<'); m_i < m_n; m_i = next(u'<')) {
+                if (closes()) {
+                    m_mode = Text;
+                    m_raw = NoRaw;
+                    return;
+                }
+                ++m_i;
+            }
+            return;
+        }
         int from = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
-            if (c == u'<' && at(m_i + 1) == u'/' && m_i + 2 + name.size() <= m_n &&
-                m_s.mid(m_i + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
-                (endsName(at(m_i + 2 + int(name.size()))))) {
+            if (c == u'<' && closes()) {
                 if (references)
                     words(from, m_i);
                 m_mode = Text;
@@ -429,6 +485,10 @@ private:
     int m_n;
     QList<Span> *m_out;
     QList<Span> *m_words;
+    // Neither spans nor words wanted: references, which never hold a "<" or
+    // a quote, are passed over with the text around them, and the text is
+    // searched for the next "<" (or the quote that ends a value) at once.
+    bool m_stateOnly;
     int m_mode;
     int m_raw;
     bool m_readValue;

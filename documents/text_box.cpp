@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/program.h"
+#include "documents/document_lines.h"
 #include "documents/document_window.h"
 #include "documents/file_drops.h"
 #include "documents/spelling_marks.h"
@@ -386,27 +387,19 @@ int TextBox::findText(const QString &term, int from) const
 {
     if (term.isEmpty())
         return -1;
-    const bool lineByLine = !HoldsLineBreak(term);
     const TermFinder finder(term, Qt::CaseInsensitive);
-    if (!lineByLine || from < 0)
+    if (HoldsLineBreak(term))
         return int(finder.find(text(), std::max(0, from)));
     // A term without a line break lies within a line: it is looked for in
-    // the widget's own characters, whose breaks it cannot match, without
-    // making the text with CR LF breaks.
+    // the widget's own characters, line by line, whose breaks it cannot
+    // match, without a copy of the page.
     const int start = toWidget(from);
-    if (qint64(document()->blockCount()) * kCharactersPerLineCopy < document()->characterCount()) {
-        // A page of a few long lines: line by line, each line's string far
-        // smaller than the page's.
-        for (QTextBlock b = document()->findBlock(start); b.isValid(); b = b.next()) {
-            const qsizetype at = finder.find(b.text(), std::max(0, start - b.position()));
-            if (at >= 0)
-                return toProgram(b.position() + int(at));
-        }
-        return -1;
+    for (DocumentLines lines(document(), start); !lines.atEnd(); lines.next()) {
+        const qsizetype at = finder.find(lines.line(), std::max(0, start - lines.position()));
+        if (at >= 0)
+            return toProgram(lines.position() + int(at));
     }
-    const QString raw = document()->toRawText();
-    const qsizetype at = finder.find(raw, start);
-    return at < 0 ? -1 : toProgram(int(at));
+    return -1;
 }
 
 int TextBox::selStart() const

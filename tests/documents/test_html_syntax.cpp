@@ -228,12 +228,13 @@ private Q_SLOTS:
     void linesAndOnePieceAgreeOnAnyText()
     {
         const QStringList pieces = {
-            QStringLiteral("<"),   QStringLiteral(">"),  QStringLiteral("</"),     QStringLiteral("<!--"),
-            QStringLiteral("-->"), QStringLiteral("<!"), QStringLiteral("\""),     QStringLiteral("'"),
-            QStringLiteral("="),   QStringLiteral("/"),  QStringLiteral("&"),      QStringLiteral("&amp;"),
-            QStringLiteral("&#"),  QStringLiteral("9"),  QStringLiteral(";"),      QStringLiteral("a"),
-            QStringLiteral(" "),   QStringLiteral("\n"), QStringLiteral("script"), QStringLiteral("title"),
-            QStringLiteral("-"),   QStringLiteral("?"),  QStringLiteral("x")};
+            QStringLiteral("<"),       QStringLiteral(">"),  QStringLiteral("</"),     QStringLiteral("<!--"),
+            QStringLiteral("-->"),     QStringLiteral("<!"), QStringLiteral("\""),     QStringLiteral("'"),
+            QStringLiteral("="),       QStringLiteral("/"),  QStringLiteral("&"),      QStringLiteral("&amp;"),
+            QStringLiteral("&#"),      QStringLiteral("9"),  QStringLiteral(";"),      QStringLiteral("a"),
+            QStringLiteral(" "),       QStringLiteral("\n"), QStringLiteral("script"), QStringLiteral("title"),
+            QStringLiteral("-"),       QStringLiteral("?"),  QStringLiteral("x"),      QStringLiteral("ALT"),
+            QStringLiteral("textarea")};
         QRandomGenerator random(15);
         for (int round = 0; round < 3000; ++round) {
             QString text;

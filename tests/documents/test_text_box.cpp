@@ -657,6 +657,64 @@ private Q_SLOTS:
         }
     }
 
+    // Find answers as a plain search of the text (CR LF breaks, case
+    // ignored) does, from every start, on a page as loaded and on one whose
+    // lines edits have left in pieces.
+    void findTextAnswersAsAPlainSearch_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("term");
+        const QByteArray page =
+            "<HTML>\r\n<BODY>\r\n\r\n<P>Needle in the first</P>\r\n\r\n<P>needle</P>\r\nlast NEEDLE";
+        QTest::newRow("in every line") << page << QStringLiteral("needle");
+        QTest::newRow("at the page's start") << page << QStringLiteral("<html>");
+        QTest::newRow("at the page's end") << page << QStringLiteral("le");
+        QTest::newRow("not across a line end") << page << QStringLiteral(">\r");
+        QTest::newRow("none") << page << QStringLiteral("haystack");
+        QTest::newRow("longer than a line") << page << QStringLiteral("<BODY><P>");
+        QTest::newRow("one character") << page << QStringLiteral("p");
+        QTest::newRow("with a line break") << page << QStringLiteral("</P>\r\n\r\n<P>");
+        QTest::newRow("lf breaks, empty lines") << QByteArray("a\n\n\nab\n\nb a\n") << QStringLiteral("a");
+        QTest::newRow("case folding") << QByteArray("\xef\xbb\xbfx\nKEY\n\xe2\x84\xaa"
+                                                    "ey")
+                                      << QStringLiteral("key");
+        QTest::newRow("one line") << QByteArray("abcabc") << QStringLiteral("CA");
+        QTest::newRow("empty page") << QByteArray() << QStringLiteral("a");
+    }
+    void findTextAnswersAsAPlainSearch()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, term);
+        TextBox box;
+        box.loadBytes(bytes);
+        const auto compare = [&](const char *page) {
+            const QString text = box.text();
+            for (int from = -1; from <= box.length() + 1; ++from) {
+                const int expected = int(text.indexOf(term, std::max(0, from), Qt::CaseInsensitive));
+                if (box.findText(term, from) != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 page, from %2: %3, not %4")
+                                         .arg(QLatin1String(page))
+                                         .arg(from)
+                                         .arg(box.findText(term, from))
+                                         .arg(expected)));
+            }
+        };
+        compare("loaded");
+        // A character of each line put in again: the line's text now lies
+        // in three pieces of the document's storage, the text as it was.
+        const QString loaded = box.text();
+        for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+            if (b.length() < 3)
+                continue;
+            QTextCursor c(b);
+            c.setPosition(b.position() + 1);
+            c.setPosition(b.position() + 2, QTextCursor::KeepAnchor);
+            c.insertText(c.selectedText());
+        }
+        QCOMPARE(box.text(), loaded);
+        compare("edited");
+    }
+
     void changeIsSignalledForEveryEdit()
     {
         TextBox box;

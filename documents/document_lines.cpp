@@ -1,0 +1,99 @@
+#include "documents/document_lines.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+
+// The pieces of a document's text (where each lies in its storage) are not
+// shown by Qt's public classes, whose every way of reading text copies it.
+#include <QtGui/private/qtextdocument_p.h>
+
+DocumentLines::DocumentLines(const QTextDocument *document, int position)
+{
+    start(document, document->findBlock(std::clamp(position, 0, document->characterCount() - 1)));
+}
+
+DocumentLines::DocumentLines(const QTextBlock &block)
+{
+    if (block.isValid())
+        start(block.document(), block);
+}
+
+void DocumentLines::start(const QTextDocument *document, const QTextBlock &block)
+{
+    m_document = QTextDocumentPrivate::get(document);
+    m_buffer = m_document->buffer();
+    m_block = block;
+    if (!m_block.isValid())
+        return;
+    m_position = m_block.position();
+    findPiece(m_position);
+    read();
+}
+
+void DocumentLines::findPiece(int position)
+{
+    const QTextDocumentPrivate::FragmentIterator piece = m_document->find(position);
+    m_piece = piece.atEnd() ? 0 : piece.n;
+    m_pieceStart = piece.atEnd() ? 0 : piece.position();
+    m_pieceLength = piece.atEnd() ? 0 : piece.size();
+}
+
+void DocumentLines::read()
+{
+    const QTextDocumentPrivate::FragmentMap &pieces = m_document->fragmentMap();
+    const int length = m_block.length() - 1;
+    const QChar *first = nullptr;
+    int taken = 0;
+    bool joined = false;
+    // Pieces are taken up to the line's end, then past its break, so that
+    // m_piece holds the next line's start.
+    for (int at = m_position, end = m_position + length + 1; at < end;) {
+        if (m_piece == 0)
+            break;
+        const int offset = at - m_pieceStart;
+        const int count = std::min(m_pieceLength - offset, end - at);
+        const int inLine = std::min(count, m_position + length - at);
+        if (inLine > 0) {
+            const QChar *chars = m_buffer.constData() + pieces.fragment(m_piece)->stringPosition + offset;
+            if (taken == 0) {
+                first = chars;
+            } else if (joined || first + taken != chars) {
+                if (!joined) {
+                    m_joined.resize(0);
+                    m_joined.append(first, taken);
+                }
+                m_joined.append(chars, inLine);
+                joined = true;
+            }
+            taken += inLine;
+        }
+        at += count;
+        if (at == m_pieceStart + m_pieceLength) {
+            m_piece = pieces.next(m_piece);
+            m_pieceStart = at;
+            m_pieceLength = m_piece != 0 ? int(pieces.size(m_piece)) : 0;
+        }
+    }
+    if (taken != length) {
+        // Pieces that do not add up to the line (never seen): Qt's own copy,
+        // and the next line's piece found again.
+        m_joined = m_block.text();
+        m_line = m_joined;
+        findPiece(m_position + length + 1);
+        return;
+    }
+    m_line = joined ? QStringView(m_joined) : QStringView(first, taken);
+}
+
+void DocumentLines::next()
+{
+    if (!m_block.isValid())
+        return;
+    m_position += m_block.length();
+    m_block = m_block.next();
+    if (m_block.isValid())
+        read();
+    else
+        m_line = QStringView();
+}
