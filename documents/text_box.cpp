@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QScopeGuard>
@@ -30,6 +31,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -381,6 +383,80 @@ QList<TextBox::LineInSight> TextBox::linesInSight(int last) const
         y += blockBoundingRect(b).height();
     }
     return lines;
+}
+
+void TextBox::paintEvent(QPaintEvent *event)
+{
+    if (!paintLongLines(event))
+        QPlainTextEdit::paintEvent(event);
+}
+
+bool TextBox::paintLongLines(const QPaintEvent *event)
+{
+    // The lines in the area, placed as the widget's paint places them.
+    struct Row {
+        QTextBlock block;
+        QPointF offset;
+    };
+    const QRect area = event->rect();
+    const int viewHeight = viewport()->height();
+    QPointF offset = contentOffset();
+    QList<Row> rows;
+    bool anyLong = false;
+    for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        const QRectF r = blockBoundingRect(b).translated(offset);
+        if (b.isVisible() && r.bottom() >= area.top() && r.top() <= area.bottom()) {
+            if (b.blockFormat().background() != Qt::NoBrush)
+                return false;
+            rows.append({b, offset});
+            anyLong = anyLong || b.length() - 1 > LongLinePainter::LongLine;
+        }
+        offset.ry() += r.height();
+        if (offset.y() > viewHeight)
+            break;
+    }
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    if (!anyLong || backgroundVisible() || overwriteMode() || context.cursorPosition < -1)
+        return false;
+    for (const QAbstractTextDocumentLayout::Selection &s : context.selections) {
+        if (!s.cursor.hasSelection() && s.format.hasProperty(QTextFormat::FullWidthSelection))
+            return false;
+    }
+
+    // The widget's own paint, but for the lines drawn by the long-line
+    // painter: the same clip (the right margin stays clean), pen, brush
+    // origin, selections and caret.
+    const qreal widest = document()->documentLayout()->documentSize().width();
+    QRect clip = area;
+    clip.setRight(std::min(clip.right(), int(contentOffset().x() + std::max(qreal(viewport()->width()), widest) -
+                                                document()->documentMargin() + cursorWidth())));
+    QPainter painter(viewport());
+    painter.setBrushOrigin(contentOffset());
+    painter.setClipRect(clip);
+    painter.setPen(context.palette.text().color());
+    m_longLines.setFont(document()->defaultFont(), viewport());
+    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    for (const Row &row : std::as_const(rows)) {
+        LongLinePainter::Line line{row.block, row.offset, {}, -1};
+        const int start = row.block.position();
+        const int length = row.block.length();
+        for (const QAbstractTextDocumentLayout::Selection &s : context.selections) {
+            const int from = s.cursor.selectionStart() - start;
+            const int to = s.cursor.selectionEnd() - start;
+            if (from < length && to > 0 && to > from)
+                line.selections.append({from, to - from, s.format});
+        }
+        if (caretShown && context.cursorPosition >= start && context.cursorPosition < start + length)
+            line.caret = context.cursorPosition - start;
+        if (length - 1 > LongLinePainter::LongLine && m_longLines.draw(painter, line, clip, cursorWidth()))
+            continue;
+        QTextLayout *layout = row.block.layout();
+        layout->draw(&painter, row.offset, line.selections, clip);
+        if (line.caret >= 0)
+            layout->drawCursor(&painter, row.offset, line.caret, cursorWidth());
+    }
+    m_longLines.dropUnused();
+    return true;
 }
 
 int TextBox::findText(const QString &term, int from) const

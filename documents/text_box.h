@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/long_line_painter.h"
 #include "platform/text_codec.h"
 
 #include <QByteArray>
@@ -180,6 +181,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // Files from a file manager open (a picture goes to the image dialog)
     // instead of their names going into the text.
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -203,6 +205,10 @@ private:
     // A scroll bar's range changed: the bars are placed again only where
     // the style shows them just while there is something to scroll.
     void followScrollRange();
+    // Paints the area when a line in it is too long for the widget's own
+    // paint to draw at typing speed (LongLinePainter), the other lines as
+    // the widget draws them. False when it leaves the area to the widget.
+    bool paintLongLines(const QPaintEvent *event);
     // While a burst of keys runs, a typed character goes straight into the
     // text at the caret (typesAhead()); what the widget keeps of its caret
     // besides (its selection's bookkeeping, the caret's blink) catches up
@@ -295,4 +301,5 @@ private:
     bool m_unitsDropped = false; // older units were dropped: nothing below the first is undone
     bool m_unitOpen = false;
     bool m_marking = false;
+    LongLinePainter m_longLines;
 };
