@@ -441,21 +441,31 @@ void HtmlHighlighter::colourInSight()
             scanTo = number + 1;
     }
     scanUpTo(scanTo);
-    int first = INT_MAX;
+    // A layout given colours outside an edit leaves its block as changed
+    // in the document, and the next edit would report every block from
+    // there to itself as changed: on a large page that is most of it. Each
+    // run of lines given colours is marked as changed, and only those: a
+    // line between two runs would be laid out again for nothing, which on
+    // a line of a megabyte is the cost of opening it.
+    int first = -1;
     int last = -1;
+    const auto markRun = [this, &first, &last] {
+        if (first >= 0)
+            m_document->markContentsDirty(first, last - first);
+        first = -1;
+    };
     for (int row = 0; b.isValid() && row < rows; b = b.next(), ++row) {
         // Only the layout changes, in time for this paint: the document
         // hears of nothing, so no further repaint follows.
         if (!isColoured(b) && colourable(b) && restyleBlock(b, true)) {
-            first = std::min(first, b.position());
+            if (first < 0)
+                first = b.position();
             last = b.position() + b.length();
+        } else {
+            markRun();
         }
     }
-    // A layout given colours outside an edit leaves its block as changed
-    // in the document, and the next edit would report every block from
-    // there to itself as changed: on a large page that is most of it.
-    if (first <= last)
-        m_document->markContentsDirty(first, last - first);
+    markRun();
     // Too many lines hold colours: those well out of sight give theirs
     // back, a slice at a time while the program is idle.
     if (m_colouredLines > MostColouredLines && !m_forget.isActive()) {

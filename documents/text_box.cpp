@@ -290,9 +290,16 @@ void TextBox::followScrollRange()
 
 void TextBox::changeEvent(QEvent *event)
 {
-    QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    // The plain widget gives its document the new font as it is, which
+    // lays out every line again (even for the same font, as a window hands
+    // its font on when the box is shown), and the box then sets its own
+    // again: all that it does for a font is done here, once.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
+        QAbstractScrollArea::changeEvent(event);
         useUnshapedFont();
+        return;
+    }
+    QPlainTextEdit::changeEvent(event);
 }
 
 void TextBox::useUnshapedFont()
@@ -302,6 +309,11 @@ void TextBox::useUnshapedFont()
     // long line. Scripts that need shaping to be legible still get it.
     QFont f = font();
     f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    // The document lays every line out again for a new font, even an equal
+    // one, and a window sends its font on to the box more than once.
+    const QFont now = document()->defaultFont();
+    if (f == now && f.resolveMask() == now.resolveMask())
+        return;
     document()->setDefaultFont(f);
 }
 
@@ -429,7 +441,7 @@ bool TextBox::paintLongLines(const QPaintEvent *event)
     const qreal widest = document()->documentLayout()->documentSize().width();
     QRect clip = area;
     clip.setRight(std::min(clip.right(), int(contentOffset().x() + std::max(qreal(viewport()->width()), widest) -
-                                                document()->documentMargin() + cursorWidth())));
+                                             document()->documentMargin() + cursorWidth())));
     QPainter painter(viewport());
     painter.setBrushOrigin(contentOffset());
     painter.setClipRect(clip);

@@ -11,11 +11,13 @@
 #include "platform/keystrokes.h"
 #include "tests/support/test_environment.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QWindow>
@@ -844,6 +846,36 @@ private Q_SLOTS:
             QCOMPARE(statesAgainstAFreshPage(env, doc), QString());
             doc->setChanged(false);
         }
+    }
+
+    // The lines given colours as they come in sight are marked as changed
+    // run by run: a line too long to colour between two of them is not,
+    // since the layout would lay it out again for nothing. A run of one
+    // line is laid out at once; a range over several lines would lay out
+    // all of them again (the layout's update of the whole area).
+    void colouringLeavesALongLineBetweenOthersAlone()
+    {
+        TestEnvironment env;
+        env.liftLimits();
+        env.startMainWindow();
+        QByteArray longLine;
+        while (longLine.size() <= HtmlHighlighter::LongestColouredLine)
+            longLine += "<TD CLASS=\"c\">caf&eacute;</TD>";
+        QByteArray bytes;
+        for (int i = 0; i < 200; ++i)
+            bytes += "<P>line " + QByteArray::number(i) + "</P>\r\n" + longLine + "\r\n";
+        DocumentWindow *doc = env.openFile(QStringLiteral("c:\\page.htm"), bytes);
+        TextBox *t = doc->textBox();
+        t->viewport()->repaint();
+        QSignalSpy whole(t->document()->documentLayout(), &QAbstractTextDocumentLayout::update);
+        t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+        t->viewport()->repaint();
+        const QTextBlock last = t->document()->lastBlock().previous().previous();
+        QVERIFY(last.length() < 100);
+        QVERIFY(!last.layout()->formats().isEmpty());
+        QVERIFY(last.previous().length() > HtmlHighlighter::LongestColouredLine);
+        QCOMPARE(whole.count(), 0);
+        doc->setChanged(false);
     }
 
     // A line too long to colour still passes its state on: here the

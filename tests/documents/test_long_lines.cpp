@@ -1,6 +1,7 @@
 #include "documents/long_line_painter.h"
 #include "documents/text_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -43,7 +44,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("line");
         QTest::newRow("html") << htmlLine(12000);
-        QTest::newRow("latin-1 and extended letters") << htmlLine(12000, QStringLiteral("Caf\u00e9 \u00c6\u0153\u0141\u00df"));
+        QTest::newRow("latin-1 and extended letters")
+            << htmlLine(12000, QStringLiteral("Caf\u00e9 \u00c6\u0153\u0141\u00df"));
         QTest::newRow("spaces at the end") << htmlLine(12000) + QStringLiteral("     ");
         QTest::newRow("punctuation, digits, no-break space")
             << QStringLiteral("{}[]()|~`^_@#$%&*+=-:;'\",.<>/?\\!0123456789\u00a0").repeated(300);
@@ -84,6 +86,26 @@ private Q_SLOTS:
         LongLinePainter painter;
         painter.setFont(box.document()->defaultFont(), box.viewport());
         QVERIFY(painter.placesOf(block).empty());
+    }
+
+    // The window hands its font on to the box more than once; the same
+    // font again must not lay every line out anew, which on long lines
+    // costs as much as opening the page.
+    void theSameFontAgainKeepsTheLinesLaidOut()
+    {
+        TextBox box;
+        box.setText(htmlLine(12000) + QStringLiteral("\nshort"));
+        const QTextBlock block = box.document()->firstBlock();
+        box.document()->documentLayout()->blockBoundingRect(block);
+        QCOMPARE(block.layout()->lineCount(), 1);
+        QEvent fontChange(QEvent::FontChange);
+        QApplication::sendEvent(&box, &fontChange);
+        QCOMPARE(block.layout()->lineCount(), 1);
+        // A font of another size does lay them out again.
+        QFont larger = box.font();
+        larger.setPointSize(larger.pointSize() + 4);
+        box.setFont(larger);
+        QCOMPARE(block.layout()->lineCount(), 0);
     }
 
     // The box draws its long lines as the plain widget draws them, pixel
