@@ -42,7 +42,7 @@ void DocumentLines::findPiece(int position)
 void DocumentLines::read()
 {
     const QTextDocumentPrivate::FragmentMap &pieces = m_document->fragmentMap();
-    const int length = m_block.length() - 1;
+    const int length = int(m_document->blockMap().size(m_block.fragmentIndex())) - 1;
     const QChar *first = nullptr;
     int taken = 0;
     bool joined = false;
@@ -88,11 +88,14 @@ void DocumentLines::read()
 
 void DocumentLines::next()
 {
-    if (!m_block.isValid())
+    const int node = m_block.fragmentIndex();
+    if (node == 0)
         return;
-    m_position += m_block.length();
-    m_block = m_block.next();
-    if (m_block.isValid())
+    // The block map's own steps: QTextBlock's checks them at each call.
+    const QTextDocumentPrivate::BlockMap &blocks = m_document->blockMap();
+    m_position += int(blocks.size(node));
+    m_block = QTextBlock(const_cast<QTextDocumentPrivate *>(m_document), int(blocks.next(node)));
+    if (m_block.fragmentIndex() != 0)
         read();
     else
         m_line = QStringView();

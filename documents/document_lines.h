@@ -20,7 +20,7 @@ public:
     // From `block` on.
     explicit DocumentLines(const QTextBlock &block);
 
-    bool atEnd() const { return !m_block.isValid(); }
+    bool atEnd() const { return m_block.fragmentIndex() == 0; }
     const QTextBlock &block() const { return m_block; }
     // Where the line starts in the document.
     int position() const { return m_position; }

@@ -208,10 +208,20 @@ void HtmlHighlighter::scanUpTo(int blocks)
     if (!tracking() || !m_document || m_scanned >= blocks)
         return;
     // Lines past the known states have no colours: a scan gives them their
-    // states alone, and the layouts stay as they are.
-    for (DocumentLines lines(m_document->findBlockByNumber(m_scanned)); !lines.atEnd() && m_scanned < blocks;
-         lines.next(), ++m_scanned)
-        restyleBlock(lines.block(), false, lines.line());
+    // states alone, and the layouts stay as they are. Each line's state
+    // goes on to the next as it is found.
+    DocumentLines lines(m_document->findBlockByNumber(m_scanned));
+    html::LineState state = lines.atEnd() ? html::TextState : startState(lines.block());
+    for (; !lines.atEnd() && m_scanned < blocks; lines.next(), ++m_scanned) {
+        QTextBlock b = lines.block();
+        if (m_enabled && isColoured(b)) {
+            restyleBlock(b, false, lines.line());
+            state = lineState(b);
+        } else {
+            state = html::scanLine(lines.line(), state);
+            b.setUserState(state);
+        }
+    }
 }
 
 bool HtmlHighlighter::followChange(int position, int added)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,7 +59,14 @@ bool isHexDigit(char16_t c)
 // name also to "=").
 inline bool endsName(char16_t c)
 {
-    return isBlank(c) || c == u'/' || c == u'>' || c == u'<';
+    // One look for the ASCII characters names are made of.
+    static constexpr std::array<bool, 128> kEnds = [] {
+        std::array<bool, 128> ends{};
+        for (const char16_t e : std::u16string_view(u" \t\n\f\r/><"))
+            ends[e] = true;
+        return ends;
+    }();
+    return c < 128 ? kEnds[c] : c == 0x2028 || c == 0x2029;
 }
 
 const std::array<QStringView, 5> kRawNames = {QStringView(), u"script", u"style", u"textarea", u"title"};
@@ -72,11 +80,17 @@ bool isName(QStringView name, QStringView known)
 
 Raw rawElement(QStringView name)
 {
-    for (int r = Script; r <= Title; ++r) {
-        if (isName(name, kRawNames[r]))
-            return Raw(r);
+    // Most names are of none of their lengths.
+    switch (name.size()) {
+    case 5:
+        return isName(name, kRawNames[Style]) ? Style : isName(name, kRawNames[Title]) ? Title : NoRaw;
+    case 6:
+        return isName(name, kRawNames[Script]) ? Script : NoRaw;
+    case 8:
+        return isName(name, kRawNames[Textarea]) ? Textarea : NoRaw;
+    default:
+        return NoRaw;
     }
-    return NoRaw;
 }
 
 class Scanner {
@@ -131,7 +145,7 @@ private:
 
     void emit(int from, int to, Part part)
     {
-        if (to <= from || !m_out)
+        if (!m_out || to <= from)
             return;
         if (!m_out->isEmpty()) {
             Span &last = m_out->last();
