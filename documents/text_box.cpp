@@ -843,12 +843,17 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     const qsizetype first = spans.first().firstBreak;
     const qsizetype last = spans.last().lastBreak;
 
-    // One replacement from the first piece to the end of the last: the text
-    // between the pieces goes back as it was. Thousands of small edits would
-    // cost far more than one.
+    // The document reports the change once, from the start of the first
+    // piece to the end of the last, the text between the pieces as it was.
+    // Put in as one replacement, that stretch takes away every line it spans
+    // and builds each again; small edits inside one edit block leave the
+    // lines between them as they are, and cost less while the pieces are not
+    // many more than the lines (a line built again costs about one and a
+    // half of them). A stretch of a few long lines goes in in one piece.
     QTextCursor whole(document());
     whole.setPosition(spans.first().from);
     whole.setPosition(spans.last().to, QTextCursor::KeepAnchor);
+    const bool pieceByPiece = 2 * qint64(spans.size()) <= 3 * (qint64(last) - first + 1);
     // The new text in one piece, of its size from the start: a string that
     // grows would be copied as it goes. Its line breaks are the widget's own
     // separators, as in the document's text.
@@ -871,8 +876,28 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     // the caret's move after it included.
     m_putIn = {spans.first().from, middle, false};
     const auto done = qScopeGuard([this] { m_putIn = {}; });
+    // The edit block starts with the cursor at the end of the stretch, as
+    // for one replacement: undo puts the caret back there either way.
     whole.beginEditBlock();
-    whole.insertText(middle);
+    if (pieceByPiece) {
+        // Each piece's text takes the format one replacement would give it.
+        QTextCharFormat format = whole.charFormat();
+        format.clearProperty(QTextFormat::ObjectType);
+        int moved = 0; // by the pieces before
+        for (qsizetype i = 0; i < spans.size(); ++i) {
+            const Span &s = spans.at(i);
+            whole.setPosition(s.from + moved);
+            whole.setPosition(s.to + moved, QTextCursor::KeepAnchor);
+            const QString &put = splits.at(i).widgetText;
+            if (put.isEmpty())
+                whole.removeSelectedText();
+            else
+                whole.insertText(put, format);
+            moved += int(put.size()) - (s.to - s.from);
+        }
+    } else {
+        whole.insertText(middle);
+    }
     keepKindsForUndo(first, removed, kinds);
     whole.endEditBlock();
     m_lastWasUndo = false;

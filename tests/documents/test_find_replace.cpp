@@ -238,6 +238,73 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
     }
 
+    // Pieces put in at once (one on each line, many on a line, pieces that
+    // take line breaks away or bring them, pieces that take text away) make
+    // the page that putting each in on its own makes, byte for byte, with
+    // its size counted right; the caret goes after the last one. One undo
+    // gives the page back with the caret at the end of the last piece's old
+    // text, and redo the edited page with the caret as before.
+    void piecesMakeThePageEachEditMakes_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("replacement");
+        QByteArray rows;
+        for (int i = 0; i < 40; ++i)
+            rows += "<P>cat " + QByteArray::number(i) + "</P>" + (i % 9 == 4 ? "\r\n" : i % 9 == 7 ? "\r" : "\n");
+        QByteArray crowded;
+        for (int i = 0; i < 3; ++i)
+            crowded += QByteArray("cat ").repeated(30) + "\n";
+        QTest::newRow("one on each line") << rows << "cat"
+                                          << "dog";
+        QTest::newRow("many on a line") << crowded << "cat"
+                                        << "dog";
+        QTest::newRow("line breaks taken away") << rows << "</P>\r\n<P>"
+                                                << "</P> <P>";
+        QTest::newRow("line breaks brought") << rows << "cat"
+                                             << "c\r\na\nt";
+        QTest::newRow("text taken away") << rows << "cat "
+                                         << "";
+        QTest::newRow("a break for each break") << rows << "\r\n"
+                                                << "\r\n\r\n";
+    }
+    void piecesMakeThePageEachEditMakes()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, term);
+        QFETCH(QString, replacement);
+        TextBox box;
+        TextBox oneByOne;
+        box.loadBytes(page);
+        oneByOne.loadBytes(page);
+        QList<TextBox::Piece> pieces;
+        const QString text = box.text();
+        for (qsizetype at = text.indexOf(term); at >= 0; at = text.indexOf(term, at + term.size()))
+            pieces.append({int(at), int(term.size()), replacement});
+        QVERIFY(pieces.size() > 2);
+        for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+            oneByOne.setSelStart(pieces.at(i).start);
+            oneByOne.setSelLength(pieces.at(i).length);
+            oneByOne.setSelText(pieces.at(i).text);
+        }
+        const QByteArray edited = oneByOne.bytesForSave();
+        QVERIFY(edited != page);
+        // Each piece changes the length by as much.
+        const int grown = (oneByOne.length() - box.length()) / int(pieces.size());
+        const TextBox::Piece &last = pieces.last();
+        const int end = last.start + last.length + int(pieces.size()) * grown;
+        box.replacePieces(pieces);
+        for (int step = 0; step < 3; ++step) {
+            const bool undone = step == 1;
+            QCOMPARE(box.text(), undone ? text : oneByOne.text());
+            QCOMPARE(box.bytesForSave(), undone ? page : edited);
+            QCOMPARE(box.savedLength(), box.bytesForSave().size());
+            QCOMPARE(box.selStart(), undone ? last.start + last.length : end);
+            QCOMPARE(box.selLength(), 0);
+            box.undoOrRedo();
+        }
+    }
+
     // Replace All in the box's own characters (each line break one
     // separator) makes what it makes in the text with CR LF breaks: the
     // same text and bytes, the same stop at the limit, the caret in the same
