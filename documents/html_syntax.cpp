@@ -93,18 +93,67 @@ Raw rawElement(QStringView name)
     }
 }
 
+// What a line state holds, any number read as one (a state no scan gives
+// starts in the text).
+struct Open {
+    int mode = Text;
+    int raw = NoRaw;
+    bool readValue = false;
+};
+
+Open decode(LineState state)
+{
+    Open o{state & kModeMask, (state >> kModeBits) & kRawMask, (state & kReadValue) != 0};
+    if (state < 0 || state > (kReadValue | (kRawMask << kModeBits) | kModeMask) || o.mode > RawText || o.raw > Title ||
+        (o.mode == RawText && o.raw == NoRaw))
+        o = Open();
+    if (o.mode != BeforeValue && o.mode != DoubleQuoted && o.mode != SingleQuoted)
+        o.readValue = false;
+    return o;
+}
+
+LineState encode(int mode, int raw, bool readValue)
+{
+    return mode | (raw << kModeBits) | (readValue ? kReadValue : 0);
+}
+
+// The next `c` in s[i, n), or n. Most are a few characters on: a call into
+// Qt's search would cost more than the look.
+inline int nextOf(const char16_t *s, int i, int n, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, wanted)));
+        if (hits != 0)
+            return i + std::countr_zero(hits) / 2;
+    }
+#endif
+    while (i < n && s[i] != c)
+        ++i;
+    return i;
+}
+
+// Whether the "<" at i of `line` opens the end tag of the raw element `name`.
+bool closesRaw(QStringView line, int i, QStringView name)
+{
+    const int n = int(line.size());
+    const int after = i + 2 + int(name.size());
+    return i + 1 < n && line[i + 1] == u'/' && after <= n &&
+           line.mid(i + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
+           (after == n || endsName(line[after].unicode()));
+}
+
 class Scanner {
 public:
-    // Without `out` the spans are not kept: the state alone is wanted.
     Scanner(QStringView s, LineState state, QList<Span> *out, QList<Span> *words)
-        : m_s(s), m_n(int(s.size())), m_out(out), m_words(words), m_stateOnly(!out && !words),
-          m_mode(state & kModeMask), m_raw((state >> kModeBits) & kRawMask), m_readValue((state & kReadValue) != 0)
+        : m_s(s), m_n(int(s.size())), m_out(out), m_words(words)
     {
-        if (state < 0 || state > (kReadValue | (kRawMask << kModeBits) | kModeMask) || m_mode > RawText ||
-            m_raw > Title || (m_mode == RawText && m_raw == NoRaw))
-            m_mode = Text, m_raw = NoRaw, m_readValue = false;
-        if (m_mode != BeforeValue && m_mode != DoubleQuoted && m_mode != SingleQuoted)
-            m_readValue = false;
+        const Open o = decode(state);
+        m_mode = o.mode;
+        m_raw = o.raw;
+        m_readValue = o.readValue;
     }
 
     LineState run()
@@ -137,7 +186,7 @@ public:
                 break;
             }
         }
-        return m_mode | (m_raw << kModeBits) | (m_readValue ? kReadValue : 0);
+        return encode(m_mode, m_raw, m_readValue);
     }
 
 private:
@@ -197,36 +246,8 @@ private:
         return at(j) == u';' ? j + 1 : -1;
     }
 
-    // The next `c` from m_i on, or the line's end. Most are a few
-    // characters on: a call into Qt's search would cost more than the look.
-    int next(char16_t c) const
-    {
-        const char16_t *s = m_s.utf16();
-        int i = m_i;
-#if defined(__SSE2__)
-        const __m128i wanted = _mm_set1_epi16(short(c));
-        for (; i + 8 <= m_n; i += 8) {
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-            const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, wanted)));
-            if (hits != 0)
-                return i + std::countr_zero(hits) / 2;
-        }
-#endif
-        while (i < m_n && s[i] != c)
-            ++i;
-        return i;
-    }
-
     void text()
     {
-        if (m_stateOnly) {
-            for (m_i = next(u'<'); m_i < m_n; m_i = next(u'<')) {
-                if (markupStart())
-                    return;
-                ++m_i;
-            }
-            return;
-        }
         int from = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
@@ -410,15 +431,6 @@ private:
 
     void quoted(char16_t quote, int from)
     {
-        if (m_stateOnly) {
-            m_i = next(quote);
-            if (m_i < m_n) {
-                ++m_i;
-                m_mode = InTag;
-                m_readValue = false;
-            }
-            return;
-        }
         int wordsFrom = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
@@ -453,26 +465,10 @@ private:
         const QStringView name = kRawNames[m_raw];
         // Title and textarea hold text a reader reads; script and style do not.
         const bool references = m_raw == Textarea || m_raw == Title;
-        const auto closes = [&] {
-            return at(m_i + 1) == u'/' && m_i + 2 + name.size() <= m_n &&
-                   m_s.mid(m_i + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
-                   endsName(at(m_i + 2 + int(name.size())));
-        };
-        if (m_stateOnly) {
-            for (m_i = next(u'<'); m_i < m_n; m_i = next(u'<')) {
-                if (closes()) {
-                    m_mode = Text;
-                    m_raw = NoRaw;
-                    return;
-                }
-                ++m_i;
-            }
-            return;
-        }
         int from = m_i;
         while (m_i < m_n) {
             const char16_t c = m_s[m_i].unicode();
-            if (c == u'<' && closes()) {
+            if (c == u'<' && closesRaw(m_s, m_i, name)) {
                 if (references)
                     words(from, m_i);
                 m_mode = Text;
@@ -499,15 +495,135 @@ private:
     int m_n;
     QList<Span> *m_out;
     QList<Span> *m_words;
-    // Neither spans nor words wanted: references, which never hold a "<" or
-    // a quote, are passed over with the text around them, and the text is
-    // searched for the next "<" (or the quote that ends a value) at once.
-    bool m_stateOnly;
     int m_mode;
     int m_raw;
     bool m_readValue;
     int m_i = 0;
 };
+
+// The state the line leaves, as the scanner gives it, in one pass for the
+// lines out of sight, where neither spans nor words are wanted: the
+// references are passed over with the text and values around them (none
+// holds a "<", a quote, a blank or a ">"), and text, values and raw text
+// are searched for the one character that can end them.
+LineState stateAfter(QStringView line, LineState state)
+{
+    const char16_t *s = line.utf16();
+    const int n = int(line.size());
+    const auto at = [&](int i) { return i < n ? s[i] : u' '; };
+    Open o = decode(state);
+    int i = 0;
+    while (i < n) {
+        switch (o.mode) {
+        case Text: {
+            i = nextOf(s, i, n, u'<');
+            if (i == n)
+                break;
+            const char16_t next = at(i + 1);
+            if (next == u'!' || next == u'?') {
+                // The comment's end is looked for past "<!", the
+                // declaration's too.
+                o.mode = next == u'!' && at(i + 2) == u'-' && at(i + 3) == u'-' ? Comment : Declaration;
+                i += 2;
+                break;
+            }
+            const bool end = next == u'/';
+            const int nameStart = i + (end ? 2 : 1);
+            if (!isLetter(at(nameStart))) {
+                ++i;
+                break;
+            }
+            int j = nameStart;
+            while (j < n && !endsName(s[j]))
+                ++j;
+            o.raw = end ? NoRaw : rawElement(line.mid(nameStart, j - nameStart));
+            o.readValue = false;
+            o.mode = InTag;
+            i = j;
+            break;
+        }
+        case Comment: {
+            const qsizetype k = line.indexOf(u"-->", i);
+            i = k < 0 ? n : int(k) + 3;
+            if (k >= 0)
+                o.mode = Text;
+            break;
+        }
+        case Declaration:
+            while (i < n && s[i] != u'>' && s[i] != u'<')
+                ++i;
+            if (i < n) {
+                i += s[i] == u'>' ? 1 : 0;
+                o.mode = Text;
+            }
+            break;
+        case InTag:
+            while (i < n && o.mode == InTag) {
+                const char16_t c = s[i];
+                if (c == u'>') {
+                    ++i;
+                    o.mode = o.raw == NoRaw ? Text : RawText;
+                } else if (c == u'/' && at(i + 1) == u'>') {
+                    i += 2;
+                    o.mode = Text;
+                    o.raw = NoRaw;
+                } else if (c == u'<') {
+                    o.mode = Text;
+                    o.raw = NoRaw;
+                } else if (c == u'=') {
+                    ++i;
+                    o.mode = BeforeValue;
+                } else if (c == u'/' || isBlank(c)) {
+                    ++i;
+                } else {
+                    int j = i + 1;
+                    while (j < n && !endsName(s[j]) && s[j] != u'=')
+                        ++j;
+                    const QStringView name = line.mid(i, j - i);
+                    o.readValue = isName(name, u"alt") || isName(name, u"title");
+                    i = j;
+                }
+            }
+            break;
+        case BeforeValue: {
+            while (i < n && isBlank(s[i]))
+                ++i;
+            if (i == n)
+                break;
+            const char16_t c = s[i];
+            if (c == u'"' || c == u'\'') {
+                o.mode = c == u'"' ? DoubleQuoted : SingleQuoted;
+                ++i;
+                break;
+            }
+            o.mode = InTag;
+            o.readValue = false;
+            while (i < n && !isBlank(s[i]) && s[i] != u'>' && s[i] != u'<')
+                ++i;
+            break;
+        }
+        case DoubleQuoted:
+        case SingleQuoted:
+            i = nextOf(s, i, n, o.mode == DoubleQuoted ? u'"' : u'\'');
+            if (i < n) {
+                ++i;
+                o.mode = InTag;
+                o.readValue = false;
+            }
+            break;
+        case RawText:
+            for (i = nextOf(s, i, n, u'<'); i < n; i = nextOf(s, i + 1, n, u'<')) {
+                if (closesRaw(line, i, kRawNames[o.raw])) {
+                    o.mode = Text;
+                    o.raw = NoRaw;
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    return encode(o.mode, o.raw, o.readValue);
+}
 
 } // namespace
 
@@ -518,7 +634,7 @@ LineState scanLine(QStringView line, LineState state, QList<Span> &spans)
 
 LineState scanLine(QStringView line, LineState state)
 {
-    return Scanner(line, state, nullptr, nullptr).run();
+    return stateAfter(line, state);
 }
 
 LineState scanLine(QStringView line, LineState state, QList<Span> &spans, QList<Span> &words)

@@ -86,6 +86,7 @@ TermFinder::TermFinder(const QString &term, Qt::CaseSensitivity cs) : m_term(ter
         m_first[i] = m_first[0];
     for (int i = last; i < MaxForms; ++i)
         m_last[i] = m_last[0];
+    m_twoForms = first <= 2 && last <= 2;
     m_quick = true;
 }
 
@@ -93,6 +94,55 @@ bool TermFinder::matchesAt(const char16_t *at) const
 {
     return QStringView(at, m_term.size()).compare(m_term, m_cs) == 0;
 }
+
+#if defined(__SSE2__)
+namespace {
+
+// Where in the eight characters at `at` one of the `Forms` forms is (two
+// bits a place); the forms past the term's own repeat its first.
+template <int Forms> unsigned placesOf(__m128i chars, const __m128i *forms)
+{
+    __m128i any = _mm_cmpeq_epi16(chars, forms[0]);
+    for (int k = 1; k < Forms; ++k)
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(chars, forms[k]));
+    return unsigned(_mm_movemask_epi8(any));
+}
+
+} // namespace
+
+template <int Forms>
+qsizetype TermFinder::findEightAtATime(const char16_t *s, qsizetype from, qsizetype lastStart) const
+{
+    const qsizetype n = m_term.size();
+    __m128i first[Forms];
+    __m128i last[Forms];
+    for (int k = 0; k < Forms; ++k) {
+        first[k] = _mm_set1_epi16(short(m_first[k]));
+        last[k] = _mm_set1_epi16(short(m_last[k]));
+    }
+    // Eight starts at a time: the characters there and where the term
+    // would end. The last eight may go back over starts already seen,
+    // which the mask leaves out: no start is looked at one by one.
+    for (qsizetype i = from; i <= lastStart; i += 8) {
+        unsigned skipped = 0;
+        if (i + 7 > lastStart) {
+            skipped = unsigned(i - (lastStart - 7)) * 2;
+            i = lastStart - 7;
+        }
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + n - 1));
+        unsigned both = placesOf<Forms>(heads, first) & placesOf<Forms>(tails, last) & 0x5555u;
+        both &= ~((1u << skipped) - 1);
+        while (both != 0) {
+            const qsizetype at = i + std::countr_zero(both) / 2;
+            if (matchesAt(s + at))
+                return at;
+            both &= both - 1;
+        }
+    }
+    return -1;
+}
+#endif
 
 qsizetype TermFinder::find(QStringView text, qsizetype from) const
 {
@@ -103,39 +153,18 @@ qsizetype TermFinder::find(QStringView text, qsizetype from) const
     if (from > lastStart)
         return -1;
     const char16_t *s = text.utf16();
+#if defined(__SSE2__)
+    // Eight starts or more: each a place of the SSE2 lanes.
+    if (lastStart >= 7)
+        return m_twoForms ? findEightAtATime<2>(s, from, lastStart) : findEightAtATime<MaxForms>(s, from, lastStart);
+#endif
     const auto isFirst = [this](char16_t c) {
         return c == m_first[0] || c == m_first[1] || c == m_first[2] || c == m_first[3];
     };
     const auto isLast = [this](char16_t c) {
         return c == m_last[0] || c == m_last[1] || c == m_last[2] || c == m_last[3];
     };
-    qsizetype i = from;
-#if defined(__SSE2__)
-    const auto any = [](__m128i v, const __m128i *forms) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, forms[0]), _mm_cmpeq_epi16(v, forms[1])),
-                            _mm_or_si128(_mm_cmpeq_epi16(v, forms[2]), _mm_cmpeq_epi16(v, forms[3])));
-    };
-    __m128i first[MaxForms];
-    __m128i last[MaxForms];
-    for (int k = 0; k < MaxForms; ++k) {
-        first[k] = _mm_set1_epi16(short(m_first[k]));
-        last[k] = _mm_set1_epi16(short(m_last[k]));
-    }
-    // Eight starts at a time: the characters there and where the term
-    // would end.
-    for (; i + 7 <= lastStart; i += 8) {
-        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + n - 1));
-        unsigned both = unsigned(_mm_movemask_epi8(_mm_and_si128(any(heads, first), any(tails, last)))) & 0x5555u;
-        while (both != 0) {
-            const qsizetype at = i + std::countr_zero(both) / 2;
-            if (matchesAt(s + at))
-                return at;
-            both &= both - 1;
-        }
-    }
-#endif
-    for (; i <= lastStart; ++i) {
+    for (qsizetype i = from; i <= lastStart; ++i) {
         if (isFirst(s[i]) && isLast(s[i + n - 1]) && matchesAt(s + i))
             return i;
     }

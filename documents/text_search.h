@@ -30,12 +30,17 @@ private:
     // or 0 when there are more than MaxForms.
     static int formsOf(char16_t c, Qt::CaseSensitivity cs, char16_t *forms);
     bool matchesAt(const char16_t *at) const;
+    // The search of a text of eight starts or more, checking the first
+    // `Forms` forms of the first and last letters.
+    template <int Forms> qsizetype findEightAtATime(const char16_t *s, qsizetype from, qsizetype lastStart) const;
 
     QString m_term;
     Qt::CaseSensitivity m_cs;
     // Without the quick way (an empty term, a surrogate in it, a letter of
     // many forms): Qt's own search.
     bool m_quick = false;
+    // Neither letter has more than two forms (most have one or two).
+    bool m_twoForms = false;
     char16_t m_first[MaxForms] = {};
     char16_t m_last[MaxForms] = {};
 };

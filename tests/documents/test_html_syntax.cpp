@@ -247,6 +247,31 @@ private Q_SLOTS:
         }
     }
 
+    // The scan for the state alone ends in the state the full scan does,
+    // from every state a line can start in (and numbers no scan gives).
+    void theStateAloneIsTheFullScansFromAnyState()
+    {
+        const QStringList pieces = {
+            QStringLiteral("<"),     QStringLiteral(">"),        QStringLiteral("</"),    QStringLiteral("<!--"),
+            QStringLiteral("-->"),   QStringLiteral("<!"),       QStringLiteral("<?"),    QStringLiteral("\""),
+            QStringLiteral("'"),     QStringLiteral("="),        QStringLiteral("/"),     QStringLiteral("/>"),
+            QStringLiteral("&amp;"), QStringLiteral("&#"),       QStringLiteral(" "),     QStringLiteral("\t"),
+            QStringLiteral("a"),     QStringLiteral("alt"),      QStringLiteral("TITLE"), QStringLiteral("Script"),
+            QStringLiteral("style"), QStringLiteral("textarea"), QStringLiteral("x="),    QStringLiteral("\u2028")};
+        QRandomGenerator random(25);
+        for (int round = 0; round < 400; ++round) {
+            QString line;
+            const int count = int(random.bounded(0, 16));
+            for (int i = 0; i < count; ++i)
+                line += pieces.at(random.bounded(int(pieces.size())));
+            for (html::LineState state = -1; state <= 512; ++state) {
+                QList<html::Span> spans;
+                if (html::scanLine(line, state) != html::scanLine(line, state, spans))
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" from state %2").arg(line).arg(state)));
+            }
+        }
+    }
+
     void aPageOfOneLongLine()
     {
         QString line;
