@@ -70,6 +70,11 @@ const LongLinePainter::Index &LongLinePainter::indexFor(const QTextBlock &block,
     const QTextLayout *layout = block.layout();
     if (layout->lineCount() != 1 || !layout->formats().isEmpty() || !layout->preeditAreaText().isEmpty())
         return index;
+    // Only a line set from the left starts its characters at the line's x.
+    const QTextOption option = layout->textOption();
+    const Qt::Alignment across = option.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    if (option.textDirection() == Qt::RightToLeft || (across != Qt::AlignLeft && across != Qt::AlignLeading))
+        return index;
     index.xAt.reserve(size_t(text.size() / kStep + 1));
     double x = 0;
     double inked = 0; // to the end of the last character that is not a space

@@ -120,17 +120,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("marked");
         QTest::addColumn<bool>("edited");
         QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("rightToLeft");
         // Positions: a short line at 0, the long one from 11, another short
         // one and a second long line after it.
-        QTest::newRow("start") << 0.0 << -1 << -1 << false << false << false;
-        QTest::newRow("middle") << 0.5 << -1 << -1 << false << false << false;
-        QTest::newRow("end") << 1.0 << -1 << -1 << false << false << false;
-        QTest::newRow("selection from a short line") << 0.0 << 3 << 400 << false << false << false;
-        QTest::newRow("selection in sight, middle") << 0.5 << 6000 << 6400 << true << false << false;
-        QTest::newRow("selection past both long lines") << 0.25 << 20 << 25000 << false << false << false;
+        QTest::newRow("start") << 0.0 << -1 << -1 << false << false << false << false;
+        QTest::newRow("middle") << 0.5 << -1 << -1 << false << false << false << false;
+        QTest::newRow("end") << 1.0 << -1 << -1 << false << false << false << false;
+        QTest::newRow("selection from a short line") << 0.0 << 3 << 400 << false << false << false << false;
+        QTest::newRow("selection in sight, middle") << 0.5 << 6000 << 6400 << true << false << false << false;
+        QTest::newRow("selection past both long lines") << 0.25 << 20 << 25000 << false << false << false << false;
         // Scrolled -1: where the caret puts the view.
-        QTest::newRow("caret in the middle") << -1.0 << 6100 << 6100 << false << false << true;
-        QTest::newRow("after an edit") << -1.0 << 6100 << 6100 << true << true << true;
+        QTest::newRow("caret in the middle") << -1.0 << 6100 << 6100 << false << false << true << false;
+        QTest::newRow("after an edit") << -1.0 << 6100 << 6100 << true << true << true << false;
+        QTest::newRow("right to left") << 0.5 << 6000 << 6400 << true << false << false << true;
     }
     void longLinesLookAsTheWidgetDrawsThem()
     {
@@ -140,6 +142,7 @@ private Q_SLOTS:
         QFETCH(bool, marked);
         QFETCH(bool, edited);
         QFETCH(bool, focused);
+        QFETCH(bool, rightToLeft);
         QApplication::setCursorFlashTime(0);
         const QString text = QStringLiteral("short line\n") + htmlLine(12000) + QStringLiteral("\nshort\n") +
                              htmlLine(13000, QStringLiteral("Caf\u00e9")) + QStringLiteral("\nlast");
@@ -155,6 +158,8 @@ private Q_SLOTS:
         QList<QImage> looks;
         for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &plain}) {
             edit->resize(600, 200);
+            if (rightToLeft)
+                edit->setLayoutDirection(Qt::RightToLeft);
             edit->show();
             QTest::qWait(0);
             QTextCursor c(edit->document());
