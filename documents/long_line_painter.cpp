@@ -1,6 +1,7 @@
 #include "documents/long_line_painter.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextOption>
 
@@ -25,10 +26,15 @@ bool placedBySum(char16_t c)
 
 void LongLinePainter::setFont(const QFont &font, QPaintDevice *device)
 {
-    if (device == m_device && font == m_font && font.resolveMask() == m_font.resolveMask())
+    // The advances follow the device's resolution too (a window moved to
+    // another screen).
+    const Resolution resolution{device->logicalDpiX(), device->logicalDpiY(), device->devicePixelRatioF()};
+    if (device == m_device && font == m_font && font.resolveMask() == m_font.resolveMask() &&
+        resolution == m_resolution)
         return;
     m_font = font;
     m_device = device;
+    m_resolution = resolution;
     m_advance.assign(kPlacedEnd, std::numeric_limits<double>::quiet_NaN());
     m_lines.clear();
 }
@@ -61,20 +67,30 @@ const LongLinePainter::Index &LongLinePainter::indexFor(const QTextBlock &block,
 {
     Index &index = m_lines[block.layout()];
     index.used = true;
-    if (index.revision == block.revision() && index.length == text.size())
+    const QTextLayout *layout = block.layout();
+    // The width the layout measured tells whether it laid the line out
+    // anew since (another screen, say), for the same text.
+    const double measured = layout->lineCount() == 1 ? layout->lineAt(0).naturalTextWidth() : -1;
+    if (index.revision == block.revision() && index.length == text.size() && index.measured == measured)
         return index;
     index.revision = block.revision();
     index.length = int(text.size());
+    index.measured = measured;
+    place(index, layout, text);
+    return index;
+}
+
+void LongLinePainter::place(Index &index, const QTextLayout *layout, const QString &text)
+{
     index.drawable = false;
     index.xAt.clear();
-    const QTextLayout *layout = block.layout();
     if (layout->lineCount() != 1 || !layout->formats().isEmpty() || !layout->preeditAreaText().isEmpty())
-        return index;
+        return;
     // Only a line set from the left starts its characters at the line's x.
     const QTextOption option = layout->textOption();
     const Qt::Alignment across = option.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
     if (option.textDirection() == Qt::RightToLeft || (across != Qt::AlignLeft && across != Qt::AlignLeading))
-        return index;
+        return;
     index.xAt.reserve(size_t(text.size() / kStep + 1));
     double x = 0;
     double inked = 0; // to the end of the last character that is not a space
@@ -84,7 +100,7 @@ const LongLinePainter::Index &LongLinePainter::indexFor(const QTextBlock &block,
         const double a = advance(text.at(i).unicode());
         if (a < 0) {
             index.xAt.clear();
-            return index;
+            return;
         }
         x += a;
         if (text.at(i) != QLatin1Char(' '))
@@ -93,11 +109,9 @@ const LongLinePainter::Index &LongLinePainter::indexFor(const QTextBlock &block,
     // The layout's width, in its own fixed-point steps, is exactly the sum
     // when every character took its own advance: with or without the
     // spaces at the end, as the layout counts them.
-    const double measured = layout->lineAt(0).naturalTextWidth();
-    index.drawable = measured == x || measured == inked;
+    index.drawable = index.measured == x || index.measured == inked;
     if (!index.drawable)
         index.xAt.clear();
-    return index;
 }
 
 bool LongLinePainter::draw(QPainter &painter, const Line &line, const QRect &clip, int caretWidth)

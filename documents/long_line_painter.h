@@ -61,18 +61,29 @@ private:
     struct Index {
         int revision = -1;
         int length = -1;
+        double measured = -1;
         bool drawable = false;
         std::vector<double> xAt;
         bool used = false;
     };
 
     const Index &indexFor(const QTextBlock &block, const QString &text);
+    // Finds the x of every kStep-th character, and whether the sum of the
+    // advances gives the width the layout measured.
+    void place(Index &index, const QTextLayout *layout, const QString &text);
     // The advance of a character on its own, or a negative value for one
     // the sum cannot place.
     double advance(char16_t c);
 
+    struct Resolution {
+        int dpiX = 0;
+        int dpiY = 0;
+        qreal ratio = 0;
+        bool operator==(const Resolution &) const = default;
+    };
     QFont m_font;
     QPaintDevice *m_device = nullptr;
+    Resolution m_resolution;
     std::vector<double> m_advance; // by character, NaN until measured
     QHash<const QTextLayout *, Index> m_lines;
 };
