@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 struct Tag {
@@ -112,15 +114,25 @@ private:
 };
 
 // Whether "</" and `name` (letter case aside) stand in the text from `from`
-// on: a cheap look before a walk over the tags. The "<" are found a block of
-// characters at a time, far faster than a search that folds the case of
-// every character.
+// on: a cheap look before a walk over the tags. Most "</" of a page are
+// followed by another name: its first letter tells them, before the name
+// is compared letter case aside (where that first character is not ASCII,
+// it could still fold to the name's letter).
 bool hasEndTagText(QStringView text, qsizetype from, QStringView name)
 {
-    const qsizetype n = text.size();
-    for (qsizetype at = text.indexOf(u'<', from); at >= 0 && at + 2 + name.size() <= n;
-         at = text.indexOf(u'<', at + 1)) {
-        if (text[at + 1] == u'/' && text.mid(at + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0)
+    if (name.isEmpty())
+        return false;
+    const char16_t *chars = text.utf16();
+    const char16_t first = name.front().unicode();
+    const bool asciiFirst = first < 0x80;
+    const qsizetype last = text.size() - 2 - name.size();
+    for (qsizetype at = std::max<qsizetype>(from, 0); at <= last; ++at) {
+        if (chars[at] != u'<' || chars[at + 1] != u'/')
+            continue;
+        const char16_t c = chars[at + 2];
+        if (asciiFirst && c < 0x80 && (c | 0x20) != (first | 0x20))
+            continue;
+        if (text.mid(at + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

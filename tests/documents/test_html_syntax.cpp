@@ -341,6 +341,12 @@ private Q_SLOTS:
                                                      << "<b>x<b";
         QTest::newRow("end tag without a start") << "x</b|>"
                                                  << "x</b>";
+        QTest::newRow("past end tags of other names") << "<li|>a</i></p></ul></LI>"
+                                                      << "[<li>]a</i></p></ul>[</LI>]";
+        QTest::newRow("its end tag left open at the end") << "<li|>a</p></l"
+                                                         << "<li>a</p></l";
+        QTest::newRow("its end tag left open at the very end") << "<li|>a</p></li"
+                                                              << "[<li>]a</p>[</li]";
     }
     void tagMatching()
     {
