@@ -72,10 +72,18 @@ inline bool endsName(char16_t c)
 const std::array<QStringView, 5> kRawNames = {QStringView(), u"script", u"style", u"textarea", u"title"};
 
 // Names of another length never compare equal: most names are not looked
-// at letter by letter (a page of many tags has a name for each).
+// at letter by letter (a page of many tags has a name for each). `known`
+// is in lower case.
 bool isName(QStringView name, QStringView known)
 {
-    return name.size() == known.size() && name.compare(known, Qt::CaseInsensitive) == 0;
+    if (name.size() != known.size() || name.isEmpty())
+        return name.size() == known.size();
+    // An ASCII first character settles most names of the right length: no
+    // other ASCII character folds to a known name's first letter.
+    const char16_t first = name.front().unicode();
+    if (first < 128 && (first | 0x20) != known.front().unicode())
+        return false;
+    return name.compare(known, Qt::CaseInsensitive) == 0;
 }
 
 Raw rawElement(QStringView name)
@@ -514,6 +522,8 @@ LineState stateAfter(QStringView line, LineState state)
     Open o = decode(state);
     int i = 0;
     while (i < n) {
+        // Text, a tag, its values: each goes on into the next where it
+        // ends in it, the order they most often come in.
         switch (o.mode) {
         case Text: {
             i = nextOf(s, i, n, u'<');
@@ -540,23 +550,8 @@ LineState stateAfter(QStringView line, LineState state)
             o.readValue = false;
             o.mode = InTag;
             i = j;
-            break;
         }
-        case Comment: {
-            const qsizetype k = line.indexOf(u"-->", i);
-            i = k < 0 ? n : int(k) + 3;
-            if (k >= 0)
-                o.mode = Text;
-            break;
-        }
-        case Declaration:
-            while (i < n && s[i] != u'>' && s[i] != u'<')
-                ++i;
-            if (i < n) {
-                i += s[i] == u'>' ? 1 : 0;
-                o.mode = Text;
-            }
-            break;
+            [[fallthrough]];
         case InTag:
             while (i < n && o.mode == InTag) {
                 const char16_t c = s[i];
@@ -584,24 +579,26 @@ LineState stateAfter(QStringView line, LineState state)
                     i = j;
                 }
             }
-            break;
+            if (o.mode != BeforeValue)
+                break;
+            [[fallthrough]];
         case BeforeValue: {
             while (i < n && isBlank(s[i]))
                 ++i;
             if (i == n)
                 break;
             const char16_t c = s[i];
-            if (c == u'"' || c == u'\'') {
-                o.mode = c == u'"' ? DoubleQuoted : SingleQuoted;
-                ++i;
+            if (c != u'"' && c != u'\'') {
+                o.mode = InTag;
+                o.readValue = false;
+                while (i < n && !isBlank(s[i]) && s[i] != u'>' && s[i] != u'<')
+                    ++i;
                 break;
             }
-            o.mode = InTag;
-            o.readValue = false;
-            while (i < n && !isBlank(s[i]) && s[i] != u'>' && s[i] != u'<')
-                ++i;
-            break;
+            o.mode = c == u'"' ? DoubleQuoted : SingleQuoted;
+            ++i;
         }
+            [[fallthrough]];
         case DoubleQuoted:
         case SingleQuoted:
             i = nextOf(s, i, n, o.mode == DoubleQuoted ? u'"' : u'\'');
@@ -609,6 +606,21 @@ LineState stateAfter(QStringView line, LineState state)
                 ++i;
                 o.mode = InTag;
                 o.readValue = false;
+            }
+            break;
+        case Comment: {
+            const qsizetype k = line.indexOf(u"-->", i);
+            i = k < 0 ? n : int(k) + 3;
+            if (k >= 0)
+                o.mode = Text;
+            break;
+        }
+        case Declaration:
+            while (i < n && s[i] != u'>' && s[i] != u'<')
+                ++i;
+            if (i < n) {
+                i += s[i] == u'>' ? 1 : 0;
+                o.mode = Text;
             }
             break;
         case RawText:
