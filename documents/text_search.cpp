@@ -100,12 +100,21 @@ namespace {
 
 // Where in the eight characters at `at` one of the `Forms` forms is (two
 // bits a place); the forms past the term's own repeat its first.
-template <int Forms> unsigned placesOf(__m128i chars, const __m128i *forms)
+template <int Forms> __m128i lanesOf(__m128i chars, const __m128i *forms)
 {
     __m128i any = _mm_cmpeq_epi16(chars, forms[0]);
     for (int k = 1; k < Forms; ++k)
         any = _mm_or_si128(any, _mm_cmpeq_epi16(chars, forms[k]));
-    return unsigned(_mm_movemask_epi8(any));
+    return any;
+}
+
+// The starts of the eight at `s` whose first and last letters fit: all
+// ones in the lane of each.
+template <int Forms> __m128i startsAt(const char16_t *s, qsizetype n, const __m128i *first, const __m128i *last)
+{
+    const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + n - 1));
+    return _mm_and_si128(lanesOf<Forms>(heads, first), lanesOf<Forms>(tails, last));
 }
 
 } // namespace
@@ -120,18 +129,29 @@ qsizetype TermFinder::findEightAtATime(const char16_t *s, qsizetype from, qsizet
         first[k] = _mm_set1_epi16(short(m_first[k]));
         last[k] = _mm_set1_epi16(short(m_last[k]));
     }
-    // Eight starts at a time: the characters there and where the term
-    // would end. The last eight may go back over starts already seen,
-    // which the mask leaves out: no start is looked at one by one.
-    for (qsizetype i = from; i <= lastStart; i += 8) {
+    // Sixteen starts at a time, their two halves' lanes packed into one
+    // bit a start: the characters there and where the term would end.
+    qsizetype i = from;
+    for (; i + 15 <= lastStart; i += 16) {
+        const __m128i low = startsAt<Forms>(s + i, n, first, last);
+        const __m128i high = startsAt<Forms>(s + i + 8, n, first, last);
+        unsigned both = unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        while (both != 0) {
+            const qsizetype at = i + std::countr_zero(both);
+            if (matchesAt(s + at))
+                return at;
+            both &= both - 1;
+        }
+    }
+    // Then eight at a time. The last eight may go back over starts already
+    // seen, which the mask leaves out: no start is looked at one by one.
+    for (; i <= lastStart; i += 8) {
         unsigned skipped = 0;
         if (i + 7 > lastStart) {
             skipped = unsigned(i - (lastStart - 7)) * 2;
             i = lastStart - 7;
         }
-        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + n - 1));
-        unsigned both = placesOf<Forms>(heads, first) & placesOf<Forms>(tails, last) & 0x5555u;
+        unsigned both = unsigned(_mm_movemask_epi8(startsAt<Forms>(s + i, n, first, last))) & 0x5555u;
         both &= ~((1u << skipped) - 1);
         while (both != 0) {
             const qsizetype at = i + std::countr_zero(both) / 2;
