@@ -43,6 +43,17 @@ void DocumentLines::read()
 {
     const QTextDocumentPrivate::FragmentMap &pieces = m_document->fragmentMap();
     const int length = int(m_document->blockMap().size(m_block.fragmentIndex())) - 1;
+    // Most lines: one piece, then their break in one of its own.
+    if (length > 0 && m_piece != 0 && m_pieceStart == m_position && m_pieceLength == length) {
+        const quint32 lineBreak = pieces.next(m_piece);
+        if (lineBreak != 0 && pieces.size(lineBreak) == 1) {
+            m_line = QStringView(m_buffer.constData() + pieces.fragment(m_piece)->stringPosition, length);
+            m_piece = pieces.next(lineBreak);
+            m_pieceStart = m_position + length + 1;
+            m_pieceLength = m_piece != 0 ? int(pieces.size(m_piece)) : 0;
+            return;
+        }
+    }
     const QChar *first = nullptr;
     int taken = 0;
     bool joined = false;
