@@ -8,6 +8,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the processor has AVX2 (asked at run time), sixteen starts are
+// checked in one step.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TAGSMITH_AVX2 1
+#include <immintrin.h>
+#endif
 
 bool HoldsLineBreak(QStringView text)
 {
@@ -117,6 +123,48 @@ template <int Forms> __m128i startsAt(const char16_t *s, qsizetype n, const __m1
     return _mm_and_si128(lanesOf<Forms>(heads, first), lanesOf<Forms>(tails, last));
 }
 
+#if defined(TAGSMITH_AVX2)
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The sixteen-at-a-time part with AVX2: from `i` on while sixteen starts
+// are left, `i` moved past those looked at. The first start that fits and
+// `matches`, or -1.
+template <int Forms, typename Matches>
+__attribute__((target("avx2"))) qsizetype findSixteenAtATime(const char16_t *s, qsizetype &i, qsizetype lastStart,
+                                                             qsizetype n, const char16_t *firstForms,
+                                                             const char16_t *lastForms, const Matches &matches)
+{
+    __m256i first[Forms];
+    __m256i last[Forms];
+    for (int k = 0; k < Forms; ++k) {
+        first[k] = _mm256_set1_epi16(short(firstForms[k]));
+        last[k] = _mm256_set1_epi16(short(lastForms[k]));
+    }
+    for (; i + 15 <= lastStart; i += 16) {
+        const __m256i heads = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i));
+        const __m256i tails = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + n - 1));
+        __m256i atHeads = _mm256_cmpeq_epi16(heads, first[0]);
+        __m256i atTails = _mm256_cmpeq_epi16(tails, last[0]);
+        for (int k = 1; k < Forms; ++k) {
+            atHeads = _mm256_or_si256(atHeads, _mm256_cmpeq_epi16(heads, first[k]));
+            atTails = _mm256_or_si256(atTails, _mm256_cmpeq_epi16(tails, last[k]));
+        }
+        unsigned both = unsigned(_mm256_movemask_epi8(_mm256_and_si256(atHeads, atTails))) & 0x55555555u;
+        while (both != 0) {
+            const qsizetype at = i + std::countr_zero(both) / 2;
+            if (matches(s + at))
+                return at;
+            both &= both - 1;
+        }
+    }
+    return -1;
+}
+#endif
+
 } // namespace
 
 template <int Forms>
@@ -129,9 +177,17 @@ qsizetype TermFinder::findEightAtATime(const char16_t *s, qsizetype from, qsizet
         first[k] = _mm_set1_epi16(short(m_first[k]));
         last[k] = _mm_set1_epi16(short(m_last[k]));
     }
+    qsizetype i = from;
+#if defined(TAGSMITH_AVX2)
+    if (hasAvx2()) {
+        const qsizetype at = findSixteenAtATime<Forms>(s, i, lastStart, n, m_first, m_last,
+                                                       [this](const char16_t *at) { return matchesAt(at); });
+        if (at >= 0)
+            return at;
+    }
+#endif
     // Sixteen starts at a time, their two halves' lanes packed into one
     // bit a start: the characters there and where the term would end.
-    qsizetype i = from;
     for (; i + 15 <= lastStart; i += 16) {
         const __m128i low = startsAt<Forms>(s + i, n, first, last);
         const __m128i high = startsAt<Forms>(s + i + 8, n, first, last);
