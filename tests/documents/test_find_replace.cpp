@@ -9,10 +9,12 @@
 #include "tests/support/test_environment.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using platform::Answer;
@@ -303,6 +305,54 @@ private Q_SLOTS:
             QCOMPARE(box.selLength(), 0);
             box.undoOrRedo();
         }
+    }
+
+    // A box that took the pieces in one by one shows what a box that took
+    // the stretch from the first to the end of the last as one replacement
+    // shows: the lines in sight, the scroll bars' ranges and places, the
+    // caret.
+    void piecesLeaveTheScreenAsOneReplacementWould()
+    {
+        QByteArray page;
+        for (int i = 0; i < 300; ++i)
+            page += "<TR><TD>Item " + QByteArray::number(i) + "</TD><TD>a wider cell of the row</TD></TR>\r\n";
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *pieces = new TextBox;
+        auto *whole = new TextBox;
+        auto *elsewhere = new QLineEdit; // the focus, so that neither box blinks
+        for (TextBox *box : {pieces, whole}) {
+            box->setFixedSize(300, 260);
+            layout->addWidget(box);
+        }
+        layout->addWidget(elsewhere);
+        window.resize(900, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        elsewhere->setFocus();
+        for (TextBox *box : {pieces, whole}) {
+            box->loadBytes(page);
+            box->setSelStart(box->length() / 2);
+            box->centerCursor();
+        }
+        QCoreApplication::processEvents();
+        const QString text = pieces->text();
+        QList<TextBox::Piece> list;
+        for (qsizetype at = text.indexOf(QLatin1String("Item")); at >= 0; at = text.indexOf(QLatin1String("Item"), at + 4))
+            list.append({int(at), 4, QStringLiteral("Thing")});
+        pieces->replacePieces(list);
+        const int from = list.first().start;
+        const int to = list.last().start + list.last().length;
+        whole->setSelection(from, to - from);
+        whole->setSelText(text.mid(from, to - from).replace(QLatin1String("Item"), QLatin1String("Thing")));
+        QCoreApplication::processEvents();
+        QCOMPARE(pieces->bytesForSave(), whole->bytesForSave());
+        QCOMPARE(pieces->selStart(), whole->selStart());
+        for (const auto bar : {&QAbstractScrollArea::horizontalScrollBar, &QAbstractScrollArea::verticalScrollBar}) {
+            QCOMPARE((pieces->*bar)()->maximum(), (whole->*bar)()->maximum());
+            QCOMPARE((pieces->*bar)()->value(), (whole->*bar)()->value());
+        }
+        QCOMPARE(pieces->grab().toImage(), whole->grab().toImage());
     }
 
     // Replace All in the box's own characters (each line break one
