@@ -427,8 +427,10 @@ bool TextBox::paintLongLines(const QPaintEvent *event)
         if (offset.y() > viewHeight)
             break;
     }
+    if (!anyLong || backgroundVisible() || overwriteMode())
+        return false;
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
-    if (!anyLong || backgroundVisible() || overwriteMode() || context.cursorPosition < -1)
+    if (context.cursorPosition < -1)
         return false;
     for (const QAbstractTextDocumentLayout::Selection &s : context.selections) {
         if (!s.cursor.hasSelection() && s.format.hasProperty(QTextFormat::FullWidthSelection))
