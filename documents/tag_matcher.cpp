@@ -8,6 +8,13 @@
 
 namespace {
 
+// Lines longer than this are walked in pieces that end at a blank.
+constexpr int kPiece = 4096;
+// Where the caret is this far into the text, the walk to it may start at a
+// blank outside markup at least kBack before it.
+constexpr qsizetype kSkipFrom = 4 * kPiece;
+constexpr qsizetype kBack = kPiece;
+
 struct Tag {
     TagRange range;
     QStringView name;
@@ -28,7 +35,12 @@ bool sameName(QStringView a, QStringView b)
 // Walks the tags of a text in order, line by line.
 class TagWalker {
 public:
-    TagWalker(QStringView text, html::LineState start) : m_text(text), m_state(start) {}
+    // From `from`, a line's start (or a blank outside markup, which is
+    // one for the scan).
+    TagWalker(QStringView text, html::LineState start, int from = 0)
+        : m_text(text), m_lineEnd(from - 1), m_state(start)
+    {
+    }
 
     // The next tag, or false at the end of the text.
     bool next(Tag &tag)
@@ -91,9 +103,12 @@ private:
             m_atEnd = true;
             return false;
         }
-        m_lineStart = m_lineEnd < 0 ? 0 : m_lineEnd + 1;
+        m_lineStart = m_lineEnd + 1;
         int end = m_lineStart;
-        while (end < n && !isLineBreak(m_text[end]))
+        // A long line is scanned a piece at a time, so that a walk that
+        // stops early reads no more of it: a blank ends a line for the
+        // scan as a line break does.
+        while (end < n && !isLineBreak(m_text[end]) && (end - m_lineStart < kPiece || m_text[end] != u' '))
             ++end;
         m_lineEnd = end;
         m_spans.clear();
@@ -145,13 +160,17 @@ bool pairs(const Tag &t)
 
 } // namespace
 
-TagPair MatchTag(QStringView text, int caret, html::LineState start, MatchReach *reach)
+namespace {
+
+// The walk from `from` (in state `start`) to the caret's tag and its
+// partner. `unmatchedEnd`: the caret is in an end tag that found no
+// partner after `from`.
+TagPair walkFrom(QStringView text, int caret, html::LineState start, int from, MatchReach &needs, bool &unmatchedEnd)
 {
     TagPair result;
-    TagWalker walker(text, start);
-    MatchReach ignored;
-    MatchReach &needs = reach ? *reach : ignored;
+    TagWalker walker(text, start, from);
     needs = MatchReach();
+    unmatchedEnd = false;
     // The answer as it stands, and whether it rests on the text the walk
     // has not seen.
     const auto answer = [&](bool partnerBefore) {
@@ -188,6 +207,7 @@ TagPair MatchTag(QStringView text, int caret, html::LineState start, MatchReach 
                 break;
             }
         }
+        unmatchedEnd = !result.match.isValid();
         return answer(true);
     }
     // Its partner is an end tag: where no "</" and the name follow it,
@@ -207,4 +227,54 @@ TagPair MatchTag(QStringView text, int caret, html::LineState start, MatchReach 
         }
     }
     return answer(false);
+}
+
+// A blank outside markup at least kBack before the caret, where a walk to
+// the caret may start: the tag around the caret starts after it, and so
+// does the partner of a start tag. Found by the state alone, in pieces that
+// end at a blank or a line break, which the scan takes for the same. -1
+// where there is none.
+qsizetype resumePoint(QStringView text, int caret, html::LineState start)
+{
+    const qsizetype limit = caret - kBack;
+    qsizetype found = -1;
+    html::LineState state = start;
+    for (qsizetype at = 0; at < limit;) {
+        qsizetype end = at;
+        while (end < limit && !isLineBreak(text[end]) && (end - at < kPiece || text[end] != u' '))
+            ++end;
+        if (end >= limit)
+            break;
+        state = html::scanLine(text.mid(at, end - at), state);
+        if (state == html::TextState)
+            found = end;
+        at = end + 1;
+    }
+    return found;
+}
+
+} // namespace
+
+TagPair MatchTagFrom(QStringView text, int caret, html::LineState start, MatchReach *reach, qsizetype skipFrom)
+{
+    MatchReach ignored;
+    MatchReach &needs = reach ? *reach : ignored;
+    bool unmatchedEnd = false;
+    // Far into a long line, the walk from its start would read every tag
+    // before the caret: it starts near the caret, unless the caret is in an
+    // end tag whose partner lies further back.
+    if (caret >= skipFrom) {
+        const qsizetype resume = resumePoint(text, caret, start);
+        if (resume >= 0) {
+            const TagPair near = walkFrom(text, caret, html::TextState, int(resume + 1), needs, unmatchedEnd);
+            if (!unmatchedEnd)
+                return near;
+        }
+    }
+    return walkFrom(text, caret, start, 0, needs, unmatchedEnd);
+}
+
+TagPair MatchTag(QStringView text, int caret, html::LineState start, MatchReach *reach)
+{
+    return MatchTagFrom(text, caret, start, reach, kSkipFrom);
 }

@@ -40,3 +40,8 @@ struct MatchReach {
 // starts inside a comment or a script, say); `reach`, when given, says
 // whether the answer needs more of the page.
 TagPair MatchTag(QStringView text, int caret, html::LineState start = html::TextState, MatchReach *reach = nullptr);
+
+// MatchTag, with the walk to the caret allowed to start near it once the
+// caret is `skipFrom` characters or more into the text (MatchTag's own
+// distance is far larger). The answer is the same: tests compare the two.
+TagPair MatchTagFrom(QStringView text, int caret, html::LineState start, MatchReach *reach, qsizetype skipFrom);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using html::Part;
 
 namespace {
@@ -367,6 +369,43 @@ private Q_SLOTS:
     // gives unless it says that it needs more of the page: for every caret
     // and every such piece around it. The pages hold what reaches across
     // lines: tags, comments, a script, a value left open, a tag left open.
+    // Far into a long line the walk to the caret starts near it; the
+    // answer, and what it says it needs, are those of the walk from the
+    // text's start, on lines of every kind of markup.
+    void aWalkThatStartsNearTheCaretGivesTheSameAnswer()
+    {
+        const QStringList pieces = {u"<b>"_s,  u"</b>"_s, u"<i>"_s,  u"</i>"_s,  u"<a href=\"x y\">"_s, u"</a>"_s,
+                                    u"<!-- c -->"_s, u"<!--"_s, u"-->"_s, u"\""_s, u"'"_s, u" "_s, u"text "_s,
+                                    u"<br>"_s, u"<"_s, u">"_s, u"<td class=c>"_s, u"</td>"_s, u"<script>"_s,
+                                    u"</script>"_s, u"&amp;"_s, u"<p/>"_s, u"\n"_s};
+        int compared = 0;
+        int skipped = 0;
+        for (quint32 seed = 1; seed <= 6; ++seed) {
+            QRandomGenerator random(seed);
+            QString text;
+            while (text.size() < 60000) {
+                // Mostly plain tags and text: comments, quotes and scripts
+                // left open would keep the whole line in markup.
+                const int pick = int(random.bounded(100));
+                text += pick < 60 ? pieces[int(random.bounded(4))] + u"word "_s
+                                  : pieces[int(random.bounded(qsizetype(pieces.size())))];
+            }
+            for (int caret = 0; caret <= text.size(); caret += 1 + int(random.bounded(40))) {
+                MatchReach near;
+                MatchReach whole;
+                const TagPair a = MatchTagFrom(text, caret, html::TextState, &near, 0);
+                const TagPair b = MatchTagFrom(text, caret, html::TextState, &whole, INT_MAX);
+                const QString where = QStringLiteral("seed %1, caret %2").arg(seed).arg(caret);
+                QVERIFY2(a.tag == b.tag && a.match == b.match, qPrintable(where));
+                QVERIFY2(near.pastEnd == whole.pastEnd && near.pastStart == whole.pastStart, qPrintable(where));
+                ++compared;
+                skipped += a.match.isValid() && caret > 8192;
+            }
+        }
+        QVERIFY(compared > 5000);
+        QVERIFY(skipped > 100);
+    }
+
     void aPieceOfThePageSaysWhenItNeedsMore_data()
     {
         QTest::addColumn<QString>("page");
