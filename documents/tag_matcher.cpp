@@ -37,8 +37,7 @@ class TagWalker {
 public:
     // From `from`, a line's start (or a blank outside markup, which is
     // one for the scan).
-    TagWalker(QStringView text, html::LineState start, int from = 0)
-        : m_text(text), m_lineEnd(from - 1), m_state(start)
+    TagWalker(QStringView text, html::LineState start, int from = 0) : m_text(text), m_lineEnd(from - 1), m_state(start)
     {
     }
 

@@ -374,10 +374,9 @@ private Q_SLOTS:
     // text's start, on lines of every kind of markup.
     void aWalkThatStartsNearTheCaretGivesTheSameAnswer()
     {
-        const QStringList pieces = {u"<b>"_s,  u"</b>"_s, u"<i>"_s,  u"</i>"_s,  u"<a href=\"x y\">"_s, u"</a>"_s,
-                                    u"<!-- c -->"_s, u"<!--"_s, u"-->"_s, u"\""_s, u"'"_s, u" "_s, u"text "_s,
-                                    u"<br>"_s, u"<"_s, u">"_s, u"<td class=c>"_s, u"</td>"_s, u"<script>"_s,
-                                    u"</script>"_s, u"&amp;"_s, u"<p/>"_s, u"\n"_s};
+        // Pieces of markup, the first four the plain tags most lines hold.
+        const QStringList pieces = u"<b>|</b>|<i>|</i>|<a href=\"x y\">|</a>|<!-- c -->|<!--|-->|\"|'| |text "
+                                   u"|<br>|<|>|<td class=c>|</td>|<script>|</script>|&amp;|<p/>|\n"_s.split(u'|');
         int compared = 0;
         int skipped = 0;
         for (quint32 seed = 1; seed <= 6; ++seed) {
