@@ -1,5 +1,7 @@
 #include "documents/long_line_painter.h"
 
+#include "documents/document_lines.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -63,7 +65,7 @@ double LongLinePainter::advance(char16_t c)
     return a;
 }
 
-const LongLinePainter::Index &LongLinePainter::indexFor(const QTextBlock &block, const QString &text)
+const LongLinePainter::Index &LongLinePainter::indexFor(const QTextBlock &block, QStringView text)
 {
     Index &index = m_lines[block.layout()];
     index.used = true;
@@ -80,7 +82,7 @@ const LongLinePainter::Index &LongLinePainter::indexFor(const QTextBlock &block,
     return index;
 }
 
-void LongLinePainter::place(Index &index, const QTextLayout *layout, const QString &text)
+void LongLinePainter::place(Index &index, const QTextLayout *layout, QStringView text)
 {
     index.drawable = false;
     index.xAt.clear();
@@ -119,7 +121,10 @@ bool LongLinePainter::draw(QPainter &painter, const Line &line, const QRect &cli
     const QTextBlock &block = line.block;
     if (!m_device || !block.layout())
         return false;
-    const QString text = block.text();
+    // The line as the document holds it: a copy of a line of a megabyte on
+    // every paint would cost more than drawing the part in sight.
+    const DocumentLines lines(block);
+    const QStringView text = lines.line();
     const Index &index = indexFor(block, text);
     if (!index.drawable)
         return false;
@@ -144,7 +149,7 @@ bool LongLinePainter::draw(QPainter &painter, const Line &line, const QRect &cli
         x += advance(text.at(to++).unicode());
     to = std::min(text.size(), to + kSpare);
 
-    QTextLayout part(text.mid(from, to - from), m_font, m_device);
+    QTextLayout part(text.mid(from, to - from).toString(), m_font, m_device);
     QTextOption option = block.layout()->textOption();
     option.setWrapMode(QTextOption::NoWrap);
     part.setTextOption(option);
@@ -187,7 +192,8 @@ void LongLinePainter::dropUnused()
 
 std::vector<double> LongLinePainter::placesOf(const QTextBlock &block)
 {
-    const QString text = block.text();
+    const DocumentLines lines(block);
+    const QStringView text = lines.line();
     const Index &index = indexFor(block, text);
     std::vector<double> places;
     if (!index.drawable)

@@ -67,10 +67,10 @@ private:
         bool used = false;
     };
 
-    const Index &indexFor(const QTextBlock &block, const QString &text);
+    const Index &indexFor(const QTextBlock &block, QStringView text);
     // Finds the x of every kStep-th character, and whether the sum of the
     // advances gives the width the layout measured.
-    void place(Index &index, const QTextLayout *layout, const QString &text);
+    void place(Index &index, const QTextLayout *layout, QStringView text);
     // The advance of a character on its own, or a negative value for one
     // the sum cannot place.
     double advance(char16_t c);
