@@ -65,8 +65,6 @@ constexpr double kTextContrast = 4.5;
 // The spans a line's scan may leave room for in the list the next scan
 // fills.
 constexpr qsizetype kKeptSpans = 1024;
-// Below this many characters a restyle reads each line on its own.
-constexpr int kCharactersForOneCopy = 1 << 16;
 
 // The lines an idle slice takes the colours from (and lays out again).
 constexpr qsizetype kForgottenInASlice = 100;
@@ -75,14 +73,6 @@ constexpr qsizetype kForgottenInASlice = 100;
 // with this flag when its layout holds its colours (it has been in sight
 // since it was last scanned); -1 before the first scan.
 constexpr int kColoured = 1 << 24;
-
-// The line at the position, when the text put in holds all of it.
-std::optional<QStringView> lineOf(const TextBox::TextPutIn &putIn, int position, int length)
-{
-    if (putIn.position < 0 || position < putIn.position || position + length > putIn.position + putIn.text.size())
-        return std::nullopt;
-    return putIn.text.mid(position - putIn.position, length);
-}
 
 html::LineState lineState(const QTextBlock &b)
 {
@@ -288,26 +278,17 @@ std::pair<int, int> HtmlHighlighter::restyle(const QTextBlock &from, int lastPos
     int first = INT_MAX;
     int last = -1;
     bool stateChanged = false;
-    // Over a good part of the page (a Replace All), the lines come from one
-    // copy of its text rather than a string each; the positions are added
-    // up, a block's position() being a search of its own.
-    // The text a replacement puts in holds the lines it brings: no copy.
-    const TextBox::TextPutIn putIn = m_view ? m_view->textPutIn() : TextBox::TextPutIn{};
-    QString raw;
-    if (from.isValid() && qint64(lastPosition - from.position()) * 4 > m_document->characterCount() &&
-        lastPosition - from.position() > kCharactersForOneCopy &&
-        !(putIn.position >= 0 && putIn.text.size() * 2 > lastPosition - from.position()))
-        raw = m_document->toRawText();
+    // The lines are read where the document keeps them, without a copy of
+    // the page or a string a line; the positions are added up, a block's
+    // position() being a search of its own.
     int position = from.isValid() ? from.position() : 0;
     // Past the known states there is nothing to carry a change on to.
     int number = from.blockNumber();
-    for (QTextBlock b = from; b.isValid() && number < m_scanned && (position <= lastPosition || stateChanged);
-         position += b.length(), b = b.next(), ++number) {
+    for (DocumentLines lines(from); !lines.atEnd() && number < m_scanned && (position <= lastPosition || stateChanged);
+         position += lines.block().length(), lines.next(), ++number) {
+        const QTextBlock &b = lines.block();
         const int before = b.userState() < 0 ? -1 : lineState(b);
-        const std::optional<QStringView> text =
-            raw.isNull() ? lineOf(putIn, position, b.length() - 1)
-                         : std::optional(QStringView(raw).mid(position, b.length() - 1));
-        if (restyleBlock(b, false, text)) {
+        if (restyleBlock(b, false, lines.line())) {
             first = std::min(first, position);
             last = position + b.length();
         }

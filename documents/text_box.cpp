@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -45,10 +44,6 @@ constexpr QChar kParagraph(0x2029);
 constexpr QChar kFrameStart(0xFDD0);
 constexpr QChar kFrameEnd(0xFDD1);
 constexpr QChar kByteOrderMark(0xFEFF);
-
-// A line's own string costs about as much as copying this many characters
-// of the page's text in one piece.
-constexpr qint64 kCharactersPerLineCopy = 500;
 
 struct Split {
     QString widgetText;
@@ -874,10 +869,6 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     text = QString();
     const qsizetype before = m_breakKind.size();
     const QVector<BreakKind> removed = tracked ? m_breakKind.mid(first, last - first) : QVector<BreakKind>();
-    // The lines the edit brings are read from the new text while it runs,
-    // the caret's move after it included.
-    m_putIn = {spans.first().from, middle, false};
-    const auto done = qScopeGuard([this] { m_putIn = {}; });
     // The edit block starts with the cursor at the end of the stretch, as
     // for one replacement: undo puts the caret back there either way.
     whole.beginEditBlock();
@@ -906,11 +897,6 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     if (tracked && m_breakKind.size() == before - (last - first) + kinds.size())
         setKinds(first, kinds.size(), kinds);
     setTextCursor(whole);
-}
-
-TextBox::TextPutIn TextBox::textPutIn() const
-{
-    return m_putIn.reported ? TextPutIn{m_putIn.position, m_putIn.text} : TextPutIn{};
 }
 
 void TextBox::loadBytes(const QByteArray &bytes)
@@ -1049,14 +1035,6 @@ void TextBox::applyUndoneKinds()
 
 void TextBox::onContentsChange(int position, int removed, int added)
 {
-    // The text a replacement puts in serves the change it makes, as the
-    // document reports it, and no other.
-    if (m_putIn.position >= 0) {
-        if (!m_putIn.reported && position == m_putIn.position && added == m_putIn.text.size())
-            m_putIn.reported = true;
-        else
-            m_putIn = {};
-    }
     if (m_assigning)
         return;
     updateLines(position, removed, added);
@@ -1076,30 +1054,15 @@ quint32 digestOf(QStringView line)
 
 void TextBox::recountLines()
 {
-    // The raw text in one piece, its lines between paragraph separators, is
-    // far cheaper than a string per line.
-    const QString raw = document()->toRawText();
     m_lineBytes.clear();
     m_lineDigest.clear();
     m_lineBytes.reserve(document()->blockCount());
     m_lineDigest.reserve(document()->blockCount());
     m_textBytes = 0;
-    for (const QStringView line : QStringView(raw).split(kParagraph)) {
-        const int bytes = lineBytes(line);
+    for (DocumentLines lines(document()->begin()); !lines.atEnd(); lines.next()) {
+        const int bytes = lineBytes(lines.line());
         m_lineBytes.append(bytes);
-        m_lineDigest.append(digestOf(line));
-        m_textBytes += bytes;
-    }
-    if (m_lineBytes.size() == document()->blockCount())
-        return;
-    m_lineBytes.clear();
-    m_lineDigest.clear();
-    m_textBytes = 0;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        const QString line = b.text();
-        const int bytes = lineBytes(line);
-        m_lineBytes.append(bytes);
-        m_lineDigest.append(digestOf(line));
+        m_lineDigest.append(digestOf(lines.line()));
         m_textBytes += bytes;
     }
 }
@@ -1133,37 +1096,15 @@ void TextBox::updateLines(int position, int removed, int added)
     QVector<quint32> digests;
     bytes.reserve(newBreaks + 1);
     digests.reserve(newBreaks + 1);
-    QTextBlock b = document()->findBlockByNumber(int(first));
+    const QTextBlock b = document()->findBlockByNumber(int(first));
     const auto countLine = [&](QStringView line) {
         bytes.append(lineBytes(line));
         digests.append(digestOf(line));
     };
-    if (m_putIn.reported && newBreaks > 0) {
-        // The lines between the first and the last of the change are those
-        // of the text put in; the first and last from their blocks.
-        countLine(b.text());
-        const QStringView in = m_putIn.text;
-        for (qsizetype from = in.indexOf(kParagraph) + 1; bytes.size() < newBreaks;) {
-            const qsizetype end = in.indexOf(kParagraph, from);
-            if (from <= 0 || end < 0)
-                break;
-            countLine(in.mid(from, end - from));
-            from = end + 1;
-        }
-        countLine(document()->findBlockByNumber(int(first + newBreaks)).text());
-    } else if (qint64(newBreaks) * kCharactersPerLineCopy > count) {
-        // A change over a good part of the page (a Replace All): its lines
-        // from one copy of the text, not a string per line.
-        const QString raw = document()->toRawText();
-        for (qsizetype from = b.position(); bytes.size() <= newBreaks && from <= raw.size();) {
-            const qsizetype end = raw.indexOf(kParagraph, from);
-            countLine(QStringView(raw).mid(from, (end < 0 ? raw.size() : end) - from));
-            from = end < 0 ? raw.size() + 1 : end + 1;
-        }
-    } else {
-        for (qsizetype i = 0; i <= newBreaks && b.isValid(); ++i, b = b.next())
-            countLine(b.text());
-    }
+    // Read where the document keeps them: no copy of the page, and none of
+    // a line that lies in one piece.
+    for (DocumentLines lines(b); bytes.size() <= newBreaks && !lines.atEnd(); lines.next())
+        countLine(lines.line());
     if (bytes.size() != newBreaks + 1) {
         recountLines();
         return;

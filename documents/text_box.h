@@ -110,15 +110,6 @@ public:
     // The widget's own characters: every line break one paragraph separator
     // (U+2029), offsets are the widget's positions (toWidget()).
     QString widgetText() const { return document()->toRawText(); }
-    // While replaceWidgetPieces() makes its change (from the document's
-    // report of it to the caret's move after it): the text it puts in and
-    // the widget position it goes to, which hold the lines it brings
-    // without another copy of the page. Position -1 otherwise.
-    struct TextPutIn {
-        int position = -1;
-        QStringView text;
-    };
-    TextPutIn textPutIn() const;
 
     // The offset in text() of the first occurrence of `term` at or after
     // `from`, letter case aside; -1 when there is none. A term without line
@@ -266,14 +257,6 @@ private:
     // A digest of each line's text, to tell the lines a reported change
     // really replaced.
     QVector<quint32> m_lineDigest;
-    // The text replaceWidgetPieces() puts in, while it does, and whether
-    // the document has reported the change it makes (and nothing since).
-    struct PutIn {
-        int position = -1;
-        QStringView text;
-        bool reported = false;
-    };
-    PutIn m_putIn;
     // Kinds an undo or redo gives back, put in place by the change it makes.
     qsizetype m_undoneFirst = -1;
     QVector<BreakKind> m_undoneKinds;
