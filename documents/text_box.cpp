@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "documents/document_lines.h"
+#include "documents/document_storage.h"
 #include "documents/document_window.h"
 #include "documents/file_drops.h"
 #include "documents/spelling_marks.h"
@@ -999,6 +1000,9 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
     m_unitsDone = 0;
     m_unitsDropped = false;
     m_unitOpen = false;
+    // Read in, with no history yet: the storage need not keep the room it
+    // grew into.
+    CompactDocumentStorage(document());
 }
 
 void TextBox::rebuildBreaks()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+class QTextDocument;
+
+// The text document keeps a page's characters in one string and its pieces
+// and lines in two tables, and each of the three doubles as it grows: a page
+// just read in holds up to twice the room it needs (a 10 MB page of short
+// lines: 51 MB of storage for 32 MB of content).
+//
+// CompactDocumentStorage() gives that room back, keeping a margin for edits
+// (a thirty-second of each, at least a few thousand) before the next doubling.
+// It lays the characters out in the page's order, which also joins lines
+// that edits have left in pieces. It is only for a document without undo
+// history, such as one just filled with a page, since the history names
+// places in the storage: with history it changes nothing. Returns whether it
+// gave room back.
+bool CompactDocumentStorage(QTextDocument *document);
+
+// The bytes the document's storage holds: the string's room and the two
+// tables.
+std::size_t DocumentStorageBytes(const QTextDocument *document);
