@@ -5,7 +5,6 @@
 #include "platform/run_error.h"
 #include "platform/text_codec.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,9 +134,18 @@ QDateTime modified(const QString &dosPath)
 }
 
 namespace {
+// The digest only ever meets another made here in the same run, never one
+// stored: BLAKE2b, which takes a page of many megabytes in a fraction of the
+// time SHA-1 takes, with the vector code sodium_init() picks for the machine.
 QByteArray digestOf(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    static const bool vectorCode = sodium_init() >= 0;
+    Q_UNUSED(vectorCode);
+    QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char *>(digest.data()), size_t(digest.size()),
+                       reinterpret_cast<const unsigned char *>(bytes.constData()),
+                       static_cast<unsigned long long>(bytes.size()), nullptr, 0);
+    return digest;
 }
 
 // 0: a regular file, whose size and time `s` gets; ENOENT: none there;
