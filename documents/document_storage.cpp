@@ -48,9 +48,11 @@ template struct Expose<LineTable, &QFragmentMap<QTextBlockData>::data>;
 // Below this much to give back, the storage is left as it is.
 constexpr std::size_t kWorthBytes = 32 * 1024;
 
-template <typename T> T margin(T count)
+// Room for edits past what a page needs: a thirty-second of it, and at least
+// `least`.
+template <typename T> T margin(T count, T least)
 {
-    return std::max<T>(T(4096), count / 32);
+    return std::max<T>(least, count / 32);
 }
 
 // Lays the characters out in the page's order in a string of their size and
@@ -60,7 +62,7 @@ bool compactCharacters(QTextDocumentPrivate *d)
     QString &characters = d->*member(Characters{});
     QTextDocumentPrivate::FragmentMap &pieces = d->fragmentMap();
     const qsizetype length = d->length();
-    const qsizetype room = length + margin(length);
+    const qsizetype room = length + margin<qsizetype>(length, 4096);
     if (std::size_t(std::max<qsizetype>(0, characters.capacity() - room)) * sizeof(QChar) < kWorthBytes)
         return false;
     QString laidOut;
@@ -92,7 +94,7 @@ template <typename Node> bool shrink(QFragmentMapData<Node> &table)
         highest = std::max(highest, n);
         ++count;
     }
-    const quint32 wanted = highest + 2 + margin(count);
+    const quint32 wanted = highest + 2 + margin<quint32>(count, 256);
     if (count == 0 || count != table.head->node_count || wanted >= allocated ||
         std::size_t(allocated - wanted) * sizeof(Node) < kWorthBytes)
         return false;

@@ -10,7 +10,7 @@ class QTextDocument;
 // lines: 51 MB of storage for 32 MB of content).
 //
 // CompactDocumentStorage() gives that room back, keeping a margin for edits
-// (a thirty-second of each, at least a few thousand) before the next doubling.
+// (a thirty-second of each) before the next doubling.
 // It lays the characters out in the page's order, which also joins lines
 // that edits have left in pieces. It is only for a document without undo
 // history, such as one just filled with a page, since the history names
