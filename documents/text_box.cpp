@@ -30,6 +30,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+// A page's lines go into the document through its own insertions: the
+// public ones walk every cursor of the document for each line and each break.
+#include <QtGui/private/qtextdocument_p.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -55,9 +59,8 @@ constexpr int kOwnKinds = -1;
 
 // Program text (or decoded file text) to the widget's text with '\n' between
 // lines, and the kind of each line break: its own, or for the program's text
-// going into a page `lineBreak` for every CR LF, CR and LF. Without
-// `withText`, the kinds alone.
-Split splitLines(const QString &text, int lineBreak = kOwnKinds, bool withText = true)
+// going into a page `lineBreak` for every CR LF, CR and LF.
+Split splitLines(const QString &text, int lineBreak = kOwnKinds)
 {
     const auto kind = [lineBreak](TextBox::BreakKind own) {
         return quint8(lineBreak == kOwnKinds ? own : lineBreak);
@@ -78,11 +81,9 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds, bool withText =
         const bool cr = c == QLatin1Char('\r');
         if (!cr && c != QLatin1Char('\n') && c != kParagraph && c != kFrameStart && c != kFrameEnd)
             continue;
-        if (withText) {
-            if (s.widgetText.isNull())
-                s.widgetText.reserve(text.size());
-            s.widgetText.append(QStringView(text).mid(run, i - run));
-        }
+        if (s.widgetText.isNull())
+            s.widgetText.reserve(text.size());
+        s.widgetText.append(QStringView(text).mid(run, i - run));
         if (cr) {
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
                 ++i;
@@ -97,15 +98,14 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds, bool withText =
         } else {
             s.kinds.append(c == kFrameStart ? TextBox::FrameStart : TextBox::FrameEnd);
         }
-        if (withText)
-            s.widgetText.append(QLatin1Char('\n'));
+        s.widgetText.append(QLatin1Char('\n'));
         run = i + 1;
     }
     // A text without breaks is shared, not copied: Replace All splits the
     // same replacement for every hit.
-    if (withText && run == 0)
+    if (run == 0)
         s.widgetText = text;
-    else if (withText)
+    else
         s.widgetText.append(QStringView(text).mid(run));
     return s;
 }
@@ -963,34 +963,30 @@ QByteArray TextBox::bytesForSave() const
 
 void TextBox::assign(const QString &programText, bool keepOriginal, const QByteArray &original)
 {
-    // The widget breaks its lines where splitLines() does (at a CR LF, a
-    // lone CR or LF and the characters it takes for breaks): the text goes
-    // in as it is, without a copy of the page with '\n' breaks.
-    const Split s = splitLines(programText, kOwnKinds, false);
-    Q_EMIT textComing(int(s.kinds.size()) + 1);
+    const QVector<int> ends = countLines(programText);
+    Q_EMIT textComing(int(ends.size()));
     m_assigning = true;
-    setPlainText(programText);
+    putLines(programText, ends);
     m_assigning = false;
-    // The page's kind: that of its first line break.
-    m_newBreak = CrLf;
-    for (const quint8 k : s.kinds) {
-        if (k == CrLf || k == Lf || k == Cr) {
-            m_newBreak = BreakKind(k);
-            break;
-        }
+    // Each line a block, each character of a line and each break one
+    // position: else the widget took the text otherwise, and it is counted
+    // again from what the widget holds.
+    const qsizetype crLf = m_kindCount[CrLf];
+    const bool inStep = document()->blockCount() == ends.size() &&
+                        document()->characterCount() == programText.size() - crLf + 1;
+    if (!inStep) {
+        rebuildBreaks();
+        recountLines();
     }
-    rebuildBreaks();
-    if (m_breakKind.size() == s.kinds.size()) {
-        for (qsizetype i = 0; i < s.kinds.size(); ++i)
-            m_breakKind[i] = BreakKind(s.kinds.at(i));
-        recountKinds();
-    }
-    recountLines();
     m_original.clear();
     m_pristine = false;
     // The file's own bytes are kept only when the text would not give them
-    // back: most pages would cost their size twice for nothing.
-    if (keepOriginal && bytesForSave() != original)
+    // back: most pages would cost their size twice for nothing. Decoding
+    // gives every byte back when encoded again (a UTF-8 page is taken as
+    // UTF-8 only when it does), and the document holds the text's own lines
+    // with the kinds of their breaks: in step and of the file's size, the
+    // text gives the bytes back without being encoded to see.
+    if (keepOriginal && (!inStep || savedLength() != original.size()) && bytesForSave() != original)
         m_original = original;
     m_pristine = keepOriginal;
     m_lastWasUndo = false;
@@ -1069,6 +1065,118 @@ void TextBox::recountLines()
         m_lineDigest.append(digestOf(lines.line()));
         m_textBytes += bytes;
     }
+}
+
+QVector<int> TextBox::countLines(const QString &text)
+{
+    // Where the widget breaks its lines: at a CR LF, a lone CR or LF and the
+    // characters it takes for breaks (as splitLines() does).
+    m_breakKind.clear();
+    m_lineBytes.clear();
+    m_lineDigest.clear();
+    m_textBytes = 0;
+    m_newBreak = CrLf;
+    bool pageKind = false;
+    QVector<int> ends;
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    const auto endLine = [&](qsizetype end) {
+        const QStringView line(chars + start, end - start);
+        const int bytes = lineBytes(line);
+        m_lineBytes.append(bytes);
+        m_lineDigest.append(digestOf(line));
+        m_textBytes += bytes;
+        ends.append(int(end));
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        // Most characters lie between the CR and the paragraph separator,
+        // where no break is: one comparison each passes them over.
+        while (i < n && char16_t(chars[i] - u'\r' - 1) < char16_t(kParagraph.unicode() - u'\r' - 1))
+            ++i;
+        if (i == n)
+            break;
+        BreakKind kind;
+        switch (chars[i]) {
+        case u'\r': kind = i + 1 < n && chars[i + 1] == u'\n' ? CrLf : Cr; break;
+        case u'\n': kind = Lf; break;
+        case kParagraph.unicode(): kind = ParagraphSeparator; break;
+        case kFrameStart.unicode(): kind = FrameStart; break;
+        case kFrameEnd.unicode(): kind = FrameEnd; break;
+        default: continue;
+        }
+        endLine(i);
+        m_breakKind.append(kind);
+        // The page's kind: that of its first line break.
+        if (!pageKind && kind <= Cr) {
+            m_newBreak = kind;
+            pageKind = true;
+        }
+        if (kind == CrLf)
+            ++i;
+        start = i + 1;
+    }
+    endLine(n);
+    recountKinds();
+    return ends;
+}
+
+void TextBox::putLines(const QString &text, const QVector<int> &ends)
+{
+    if (text.isEmpty()) {
+        setPlainText(text);
+        return;
+    }
+    // What setPlainText() does, step by step, but for two things. Its
+    // insertion moves every cursor of the document on after each line and
+    // each break (a walk of all the buckets of the document's set of them,
+    // however few they are); here no cursor moves, each line being put at
+    // its position: those left from the old text stay at the start, where
+    // the caret goes too, instead of following the new text to its end.
+    // And the text takes the caret's format as it goes in, instead of its
+    // own once it is in and then the caret's over the whole of it.
+    QTextDocument *doc = document();
+    QTextDocumentPrivate *page = QTextDocumentPrivate::get(doc);
+    const QTextCharFormat format = textCursor().charFormat();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    page->beginEditBlock();
+    page->clear();
+    {
+        struct CursorsStill {
+            explicit CursorsStill(QTextDocumentPrivate *p) : page(p) { page->blockCursorAdjustment = true; }
+            ~CursorsStill() { page->blockCursorAdjustment = false; }
+            CursorsStill(const CursorsStill &) = delete;
+            CursorsStill &operator=(const CursorsStill &) = delete;
+            QTextDocumentPrivate *page;
+        } still(page);
+        QTextFormatCollection *formats = page->formatCollection();
+        const int charFormat = formats->indexForFormat(format);
+        const int blockFormat = formats->indexForFormat(doc->firstBlock().blockFormat());
+        int position = 0;
+        qsizetype from = 0;
+        for (qsizetype i = 0;; ++i) {
+            const int end = ends.at(i);
+            if (end > from) {
+                page->insert(position, QString::fromRawData(text.constData() + from, end - from), charFormat);
+                position += end - int(from);
+            }
+            if (i + 1 == ends.size())
+                break;
+            page->insertBlock(position, blockFormat, charFormat);
+            ++position;
+            from = end + (m_breakKind.at(i) == CrLf ? 2 : 1);
+        }
+    }
+    page->endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    QTextCursor start(doc);
+    start.setCharFormat(format);
+    setTextCursor(start);
+    doc->setModified(false);
+    // The caret stayed where it was put: the widget hears it moved, as
+    // after its own load.
+    Q_EMIT doc->cursorPositionChanged(textCursor());
 }
 
 void TextBox::updateLines(int position, int removed, int added)

@@ -222,6 +222,12 @@ private:
     // the kinds of their breaks.
     void updateLines(int position, int removed, int added);
     void recountLines();
+    // The lines of a new text, counted as recountLines() counts them, and the
+    // kinds of their breaks; where each line ends in the text.
+    QVector<int> countLines(const QString &text);
+    // The text goes into the document, the line ends `ends`, as
+    // setPlainText() puts it.
+    void putLines(const QString &text, const QVector<int> &ends);
     void rebuildBreaks();
     void setKinds(qsizetype first, qsizetype count, const QVector<BreakKind> &kinds);
     void recountKinds();

@@ -4,10 +4,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 Q_DECLARE_METATYPE(TextBox::Piece)
 
@@ -36,6 +40,95 @@ private Q_SLOTS:
         TextBox box;
         box.loadBytes(bytes);
         QCOMPARE(box.bytesForSave(), bytes);
+    }
+
+    // The box puts a text into its document line by line itself: what the
+    // document then holds (lines, pieces, formats, positions), its history,
+    // the caret and what the widget tells about it are what the widget's
+    // own setPlainText() gives, over a text already there, edited and with
+    // a selection.
+    void aTextGoesInAsTheWidgetPutsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one line") << QStringLiteral("<P>caf\u00e9</P>");
+        QTest::newRow("every kind of break") << QStringLiteral("a\r\nb\nc\rd\u2029e\uFDD0f\uFDD1g");
+        QTest::newRow("breaks only") << QStringLiteral("\r\n\n\r\r\n");
+        QTest::newRow("cr before cr lf") << QStringLiteral("x\r\r\ny\r");
+        QTest::newRow("line separator, tab, nul") << QStringLiteral("a\u2028b\tc") + QChar(0) + QStringLiteral("\n");
+        QTest::newRow("long line") << QString(5000, QLatin1Char('w')) + QStringLiteral("\r\nend");
+    }
+    void aTextGoesInAsTheWidgetPutsIt()
+    {
+        QFETCH(QString, text);
+        TextBox box;
+        QPlainTextEdit plain;
+        const QString before = QStringLiteral("old\r\ntext\r\n");
+        box.setText(before);
+        plain.setPlainText(before);
+        for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &plain}) {
+            edit->moveCursor(QTextCursor::End);
+            edit->insertPlainText(QStringLiteral("typed"));
+            QTextCursor selection = edit->textCursor();
+            selection.setPosition(1);
+            selection.setPosition(6, QTextCursor::KeepAnchor);
+            edit->setTextCursor(selection);
+        }
+        const auto spies = [](QPlainTextEdit *edit) {
+            std::vector<std::unique_ptr<QSignalSpy>> all;
+            all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::textChanged));
+            all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::cursorPositionChanged));
+            all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::selectionChanged));
+            all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::copyAvailable));
+            all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::modificationChanged));
+            all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::blockCountChanged));
+            all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::undoAvailable));
+            all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::redoAvailable));
+            return all;
+        };
+        const auto boxHeard = spies(&box);
+        const auto plainHeard = spies(&plain);
+        box.setText(text);
+        plain.setPlainText(text);
+        for (std::size_t i = 0; i < boxHeard.size(); ++i)
+            QCOMPARE(QList<QList<QVariant>>(*boxHeard[i]), QList<QList<QVariant>>(*plainHeard[i]));
+
+        const QTextDocument *mine = box.document();
+        const QTextDocument *theirs = plain.document();
+        QCOMPARE(mine->toRawText(), theirs->toRawText());
+        QCOMPARE(mine->blockCount(), theirs->blockCount());
+        for (QTextBlock a = mine->begin(), b = theirs->begin(); a.isValid() || b.isValid(); a = a.next(), b = b.next()) {
+            QVERIFY(a.isValid() && b.isValid());
+            QCOMPARE(a.position(), b.position());
+            QCOMPARE(a.length(), b.length());
+            QCOMPARE(a.blockFormat(), b.blockFormat());
+            QCOMPARE(a.charFormat(), b.charFormat());
+            QTextBlock::iterator x = a.begin();
+            QTextBlock::iterator y = b.begin();
+            for (; !x.atEnd() && !y.atEnd(); ++x, ++y) {
+                QCOMPARE(x.fragment().position(), y.fragment().position());
+                QCOMPARE(x.fragment().length(), y.fragment().length());
+                QCOMPARE(x.fragment().charFormat(), y.fragment().charFormat());
+            }
+            QVERIFY(x.atEnd() && y.atEnd());
+        }
+        QCOMPARE(mine->isModified(), theirs->isModified());
+        QCOMPARE(mine->availableUndoSteps(), theirs->availableUndoSteps());
+        QCOMPARE(mine->availableRedoSteps(), theirs->availableRedoSteps());
+        QCOMPARE(box.textCursor().position(), plain.textCursor().position());
+        QCOMPARE(box.textCursor().anchor(), plain.textCursor().anchor());
+        QCOMPARE(box.textCursor().charFormat(), plain.textCursor().charFormat());
+        QCOMPARE(box.bytesForSave(), text.toUtf8());
+
+        // The text then edits and undoes as the widget's own.
+        for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &plain}) {
+            edit->moveCursor(QTextCursor::End);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, QStringLiteral("ab"));
+            edit->undo();
+        }
+        QCOMPARE(mine->toRawText(), theirs->toRawText());
+        QCOMPARE(box.textCursor().position(), plain.textCursor().position());
     }
 
     // Once edited, the box no longer has the original bytes to hand back: an
