@@ -972,8 +972,8 @@ void TextBox::assign(const QString &programText, bool keepOriginal, const QByteA
     // position: else the widget took the text otherwise, and it is counted
     // again from what the widget holds.
     const qsizetype crLf = m_kindCount[CrLf];
-    const bool inStep = document()->blockCount() == ends.size() &&
-                        document()->characterCount() == programText.size() - crLf + 1;
+    const bool inStep =
+        document()->blockCount() == ends.size() && document()->characterCount() == programText.size() - crLf + 1;
     if (!inStep) {
         rebuildBreaks();
         recountLines();
@@ -1098,12 +1098,23 @@ QVector<int> TextBox::countLines(const QString &text)
             break;
         BreakKind kind;
         switch (chars[i]) {
-        case u'\r': kind = i + 1 < n && chars[i + 1] == u'\n' ? CrLf : Cr; break;
-        case u'\n': kind = Lf; break;
-        case kParagraph.unicode(): kind = ParagraphSeparator; break;
-        case kFrameStart.unicode(): kind = FrameStart; break;
-        case kFrameEnd.unicode(): kind = FrameEnd; break;
-        default: continue;
+        case u'\r':
+            kind = i + 1 < n && chars[i + 1] == u'\n' ? CrLf : Cr;
+            break;
+        case u'\n':
+            kind = Lf;
+            break;
+        case kParagraph.unicode():
+            kind = ParagraphSeparator;
+            break;
+        case kFrameStart.unicode():
+            kind = FrameStart;
+            break;
+        case kFrameEnd.unicode():
+            kind = FrameEnd;
+            break;
+        default:
+            continue;
         }
         endLine(i);
         m_breakKind.append(kind);

@@ -97,7 +97,8 @@ private Q_SLOTS:
         const QTextDocument *theirs = plain.document();
         QCOMPARE(mine->toRawText(), theirs->toRawText());
         QCOMPARE(mine->blockCount(), theirs->blockCount());
-        for (QTextBlock a = mine->begin(), b = theirs->begin(); a.isValid() || b.isValid(); a = a.next(), b = b.next()) {
+        for (QTextBlock a = mine->begin(), b = theirs->begin(); a.isValid() || b.isValid();
+             a = a.next(), b = b.next()) {
             QVERIFY(a.isValid() && b.isValid());
             QCOMPARE(a.position(), b.position());
             QCOMPARE(a.length(), b.length());
