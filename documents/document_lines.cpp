@@ -1,5 +1,6 @@
 #include "documents/document_lines.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -7,6 +8,23 @@
 // The pieces of a document's text (where each lies in its storage) are not
 // shown by Qt's public classes, whose every way of reading text copies it.
 #include <QtGui/private/qtextdocument_p.h>
+
+void PlaceCursor(QTextCursor &cursor, int anchor, int position)
+{
+    QTextDocumentPrivate *d = cursor.document() ? QTextDocumentPrivate::get(cursor.document()) : nullptr;
+    if (!d) {
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        return;
+    }
+    // While the document says it is inside a change, a cursor put somewhere
+    // leaves its x unmeasured; nothing else reads the flag here.
+    const bool inChange = d->inContentsChange;
+    d->inContentsChange = true;
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    d->inContentsChange = inChange;
+}
 
 DocumentLines::DocumentLines(const QTextDocument *document, int position)
 {

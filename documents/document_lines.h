@@ -4,8 +4,16 @@
 #include <QStringView>
 #include <QTextBlock>
 
+class QTextCursor;
 class QTextDocument;
 class QTextDocumentPrivate;
+
+// Puts the cursor's anchor and position where given. QTextCursor measures the
+// x of every place it is put, for a later move up or down, and in a long line
+// that walks every glyph before the place. Here, as Qt does for a cursor put
+// during an edit, that x is left to be measured when a move up or down first
+// needs it.
+void PlaceCursor(QTextCursor &cursor, int anchor, int position);
 
 // A document's lines read one after another without copying them: each
 // line is a view of the document's own storage, or of one copy of it where

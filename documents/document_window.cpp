@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/palette_pictures.h"
 #include "core/program.h"
+#include "documents/document_lines.h"
 #include "documents/document_services.h"
 #include "documents/file_dialog.h"
 #include "documents/html_highlighter.h"
@@ -402,8 +403,7 @@ void DocumentWindow::showMatchingTag()
             format.setBackground(m_matchBackground);
             for (const TagRange &r : {pair.tag, pair.match}) {
                 QTextCursor c(d);
-                c.setPosition(base + r.start);
-                c.setPosition(base + r.end, QTextCursor::KeepAnchor);
+                PlaceCursor(c, base + r.start, base + r.end);
                 marks.append({c, format});
             }
         }

@@ -509,7 +509,8 @@ QString TextBox::selText() const
 void TextBox::setSelStart(int offset)
 {
     QTextCursor c = textCursor();
-    c.setPosition(toWidget(std::clamp(offset, 0, length())));
+    const int at = toWidget(std::clamp(offset, 0, length()));
+    PlaceCursor(c, at, at);
     setTextCursor(c);
 }
 
@@ -518,8 +519,7 @@ void TextBox::setSelLength(int length)
     QTextCursor c = textCursor();
     const int start = c.selectionStart();
     const int end = toWidget(std::clamp(toProgram(start) + std::max(length, 0), 0, this->length()));
-    c.setPosition(start);
-    c.setPosition(end, QTextCursor::KeepAnchor);
+    PlaceCursor(c, start, end);
     setTextCursor(c);
 }
 
@@ -528,8 +528,7 @@ void TextBox::setSelection(int start, int length)
     QTextCursor c = textCursor();
     const int from = toWidget(std::clamp(start, 0, this->length()));
     const int end = toWidget(std::clamp(toProgram(from) + std::max(length, 0), 0, this->length()));
-    c.setPosition(from);
-    c.setPosition(end, QTextCursor::KeepAnchor);
+    PlaceCursor(c, from, end);
     setTextCursor(c);
 }
 
@@ -1524,8 +1523,7 @@ bool TextBox::replaceOwnBreaksByKey(QKeyEvent *event, const QString &typed)
         own = m_breakKind.at(i) != m_newBreak;
     if (!own)
         return false;
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
+    PlaceCursor(c, from, to);
     setTextCursor(c);
     if (cut)
         platform::clipboard::setText(selText());

@@ -419,6 +419,47 @@ private Q_SLOTS:
         QCOMPARE(once.textCursor().anchor(), twoSteps.textCursor().anchor());
     }
 
+    // The caret put by the program (a find, a macro, Go To) remembers its
+    // column for the next move up or down, as one put by a click does, and
+    // the edits after it are followed as any.
+    void aCaretPutByTheProgramMovesUpAndDownInItsColumn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        // Lines "abcdefghij", "ab", "abcdefghij": the caret goes to column 7
+        // of the first line, after a caret at column 1 of the last.
+        for (const char *how : {"SelStart", "SelLength", "Selection"}) {
+            QTest::addRow("%s, down", how) << QString::fromLatin1(how) << int(Qt::Key_Down) << 14;
+            QTest::addRow("%s, down twice", how) << QString::fromLatin1(how) << -int(Qt::Key_Down) << 23;
+        }
+    }
+    void aCaretPutByTheProgramMovesUpAndDownInItsColumn()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        TextBox box;
+        box.setText(QStringLiteral("abcdefghij\r\nab\r\nabcdefghij"));
+        box.setSelStart(17);
+        if (how == QLatin1String("SelStart")) {
+            box.setSelStart(7);
+        } else if (how == QLatin1String("SelLength")) {
+            box.setSelStart(7);
+            box.setSelLength(0);
+        } else {
+            box.setSelection(7, 0);
+        }
+        QTest::keyClick(&box, Qt::Key(std::abs(key)));
+        if (key < 0)
+            QTest::keyClick(&box, Qt::Key(-key));
+        QCOMPARE(box.selStart(), expected);
+        QSignalSpy spy(&box, &TextBox::change);
+        box.setSelText(QStringLiteral("x"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(box.text().mid(expected, 1), QStringLiteral("x"));
+    }
+
     void theProgramSeesEveryCharacterAsItIs()
     {
         TextBox box;
