@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/program.h"
+#include "documents/document_edits.h"
 #include "documents/document_lines.h"
 #include "documents/document_storage.h"
 #include "documents/document_window.h"
@@ -848,22 +849,23 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     // many more than the lines (a line built again costs about one and a
     // half of them). A stretch of a few long lines goes in in one piece.
     QTextCursor whole(document());
-    whole.setPosition(spans.first().from);
-    whole.setPosition(spans.last().to, QTextCursor::KeepAnchor);
+    PlaceUnmeasured(whole, spans.first().from, spans.last().to);
     const bool pieceByPiece = 2 * qint64(spans.size()) <= 3 * (qint64(last) - first + 1);
     // The new text in one piece, of its size from the start: a string that
     // grows would be copied as it goes. Its line breaks are the widget's own
     // separators, as in the document's text.
     QString middle;
-    middle.reserve(spans.last().to - spans.first().from + size);
-    int at = spans.first().from;
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        middle += QStringView(text).mid(at, spans.at(i).from - at);
-        const qsizetype put = middle.size();
-        middle += splits.at(i).widgetText;
-        if (!splits.at(i).kinds.isEmpty())
-            std::replace(middle.begin() + put, middle.end(), QChar(QLatin1Char('\n')), kParagraph);
-        at = spans.at(i).to;
+    if (!pieceByPiece) {
+        middle.reserve(spans.last().to - spans.first().from + size);
+        int at = spans.first().from;
+        for (qsizetype i = 0; i < spans.size(); ++i) {
+            middle += QStringView(text).mid(at, spans.at(i).from - at);
+            const qsizetype put = middle.size();
+            middle += splits.at(i).widgetText;
+            if (!splits.at(i).kinds.isEmpty())
+                std::replace(middle.begin() + put, middle.end(), QChar(QLatin1Char('\n')), kParagraph);
+            at = spans.at(i).to;
+        }
     }
     // The page's old text goes before the document takes in the new one.
     text = QString();
@@ -876,18 +878,23 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
         // Each piece's text takes the format one replacement would give it.
         QTextCharFormat format = whole.charFormat();
         format.clearProperty(QTextFormat::ObjectType);
+        DocumentEdits edits(document(), format);
         int moved = 0; // by the pieces before
         for (qsizetype i = 0; i < spans.size(); ++i) {
             const Span &s = spans.at(i);
-            whole.setPosition(s.from + moved);
-            whole.setPosition(s.to + moved, QTextCursor::KeepAnchor);
             const QString &put = splits.at(i).widgetText;
-            if (put.isEmpty())
-                whole.removeSelectedText();
-            else
+            if (splits.at(i).kinds.isEmpty()) {
+                edits.replace(s.from + moved, s.to - s.from, put);
+            } else {
+                // A text of several lines: the cursor makes its blocks.
+                whole.setPosition(s.from + moved);
+                whole.setPosition(s.to + moved, QTextCursor::KeepAnchor);
                 whole.insertText(put, format);
+            }
             moved += int(put.size()) - (s.to - s.from);
         }
+        // After the last piece, as a cursor that put it in would be.
+        whole.setPosition(spans.last().to + moved);
     } else {
         whole.insertText(middle);
     }

@@ -307,6 +307,75 @@ private Q_SLOTS:
         }
     }
 
+    // The places other windows keep in the page (a check's rows, the matched
+    // tags) move with the pieces as each edit made on its own moves them:
+    // before a piece, at its start, inside it, at its end, between two,
+    // across one's edge and after the last, and back again with the undo.
+    void piecesMoveThePlacesOthersKeep()
+    {
+        QByteArray page;
+        for (int i = 0; i < 20; ++i)
+            page += "<TR><TD>Item " + QByteArray::number(i) + "</TD></TR>\r\n";
+        TextBox box;
+        TextBox eachOnItsOwn;
+        box.loadBytes(page);
+        eachOnItsOwn.loadBytes(page);
+        const QString text = box.widgetText();
+        QList<TextBox::Piece> pieces;
+        for (qsizetype at = text.indexOf(QLatin1String("Item")); at >= 0;
+             at = text.indexOf(QLatin1String("Item"), at + 4))
+            pieces.append({int(at), 4, QStringLiteral("Thing")});
+        const int first = pieces.first().start;
+        const int third = pieces.at(2).start;
+        const QList<std::pair<int, int>> places = {{0, 0},
+                                                   {first, first},
+                                                   {first + 2, first + 2},
+                                                   {first + 4, first + 4},
+                                                   {first + 9, first + 9},
+                                                   {third - 4, third + 2},
+                                                   {third + 3, third - 8},
+                                                   {int(text.size()), int(text.size())}};
+        const auto placed = [&places](TextBox &in) {
+            QList<QTextCursor> cursors;
+            for (const auto &[anchor, position] : places) {
+                QTextCursor c(in.document());
+                c.setPosition(anchor);
+                c.setPosition(position, QTextCursor::KeepAnchor);
+                cursors.append(c);
+            }
+            return cursors;
+        };
+        const QList<QTextCursor> kept = placed(box);
+        const QList<QTextCursor> each = placed(eachOnItsOwn);
+        const auto sameAsEach = [&] {
+            for (qsizetype i = 0; i < kept.size(); ++i) {
+                if (kept.at(i).anchor() != each.at(i).anchor() || kept.at(i).position() != each.at(i).position()) {
+                    qWarning("place %d: %d-%d, each on its own %d-%d", int(i), kept.at(i).anchor(),
+                             kept.at(i).position(), each.at(i).anchor(), each.at(i).position());
+                    return false;
+                }
+            }
+            return true;
+        };
+        box.replaceWidgetPieces(box.widgetText(), pieces);
+        int moved = 0; // by the pieces before
+        for (const TextBox::Piece &p : std::as_const(pieces)) {
+            QTextCursor c(eachOnItsOwn.document());
+            c.setPosition(p.start + moved);
+            c.setPosition(p.start + moved + p.length, QTextCursor::KeepAnchor);
+            c.insertText(p.text);
+            moved += int(p.text.size()) - p.length;
+        }
+        QCOMPARE(eachOnItsOwn.widgetText(), box.widgetText());
+        QVERIFY(sameAsEach());
+        box.undoOrRedo();
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            eachOnItsOwn.document()->undo();
+        QCOMPARE(box.widgetText(), text);
+        QCOMPARE(eachOnItsOwn.widgetText(), text);
+        QVERIFY(sameAsEach());
+    }
+
     // A box that took the pieces in one by one shows what a box that took
     // the stretch from the first to the end of the last as one replacement
     // shows: the lines in sight, the scroll bars' ranges and places, the
