@@ -55,6 +55,12 @@ template <typename T> T margin(T count, T least)
     return std::max<T>(least, count / 32);
 }
 
+// The room the string keeps for `length` characters.
+qsizetype characterRoom(qsizetype length)
+{
+    return length + margin<qsizetype>(length, 4096);
+}
+
 // Lays the characters out in the page's order in a string of their size and
 // a margin: what edits and undo no longer reach goes.
 bool compactCharacters(QTextDocumentPrivate *d)
@@ -62,7 +68,7 @@ bool compactCharacters(QTextDocumentPrivate *d)
     QString &characters = d->*member(Characters{});
     QTextDocumentPrivate::FragmentMap &pieces = d->fragmentMap();
     const qsizetype length = d->length();
-    const qsizetype room = length + margin<qsizetype>(length, 4096);
+    const qsizetype room = characterRoom(length);
     if (std::size_t(std::max<qsizetype>(0, characters.capacity() - room)) * sizeof(QChar) < kWorthBytes)
         return false;
     QString laidOut;
@@ -126,6 +132,14 @@ bool CompactDocumentStorage(QTextDocument *document)
     const bool pieces = shrink(d->fragmentMap().*member(PieceTable{}));
     const bool lines = shrink(d->blockMap().*member(LineTable{}));
     return characters || pieces || lines;
+}
+
+void ReserveDocumentCharacters(QTextDocument *document, long long characters)
+{
+    QString &text = QTextDocumentPrivate::get(document)->*member(Characters{});
+    const qsizetype wanted = characterRoom(qsizetype(characters));
+    if (text.capacity() < wanted)
+        text.reserve(wanted);
 }
 
 std::size_t DocumentStorageBytes(const QTextDocument *document)

@@ -18,6 +18,12 @@ class QTextDocument;
 // gave room back.
 bool CompactDocumentStorage(QTextDocument *document);
 
+// Room for a document's characters to come, `characters` of them and the
+// margin CompactDocumentStorage() keeps: a page put into an empty document
+// after this does not double its string as it goes in, nor need it laid out
+// again afterwards.
+void ReserveDocumentCharacters(QTextDocument *document, long long characters);
+
 // The bytes the document's storage holds: the string's room and the two
 // tables.
 std::size_t DocumentStorageBytes(const QTextDocument *document);

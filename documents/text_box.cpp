@@ -42,6 +42,10 @@
 #include <optional>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr QChar kParagraph(0x2029);
@@ -1073,6 +1077,39 @@ void TextBox::recountLines()
     }
 }
 
+namespace {
+// From `i` on, the characters no line break can be (all but those below the
+// CR's successor and from the paragraph separator on), passed over; their
+// bits go into `seen`. Eight at a time where the processor has the vector
+// instructions every x86-64 one has: most of a page is such characters.
+qsizetype passPlain(const char16_t *chars, qsizetype i, qsizetype n, char16_t &seen)
+{
+    constexpr char16_t kFirst = u'\r' + 1;
+    constexpr char16_t kRun = char16_t(kParagraph.unicode() - kFirst);
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi16(short(kFirst));
+    const __m128i last = _mm_set1_epi16(short(kRun - 1));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i bits = zero;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        // Past the run when (c - first) > run - 1, unsigned.
+        const __m128i past = _mm_subs_epu16(_mm_sub_epi16(v, first), last);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(past, zero)) != 0xFFFF)
+            break;
+        bits = _mm_or_si128(bits, v);
+    }
+    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 8));
+    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 4));
+    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 2));
+    seen |= char16_t(_mm_cvtsi128_si32(bits));
+#endif
+    for (; i < n && char16_t(chars[i] - kFirst) < kRun; ++i)
+        seen |= chars[i];
+    return i;
+}
+} // namespace
+
 QVector<int> TextBox::countLines(const QString &text)
 {
     // Where the widget breaks its lines: at a CR LF, a lone CR or LF and the
@@ -1087,19 +1124,20 @@ QVector<int> TextBox::countLines(const QString &text)
     const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     qsizetype start = 0;
+    // The bits of every character of the line so far: a line of ASCII alone
+    // takes a byte a character in every encoding but UTF-16.
+    char16_t seen = 0;
     const auto endLine = [&](qsizetype end) {
         const QStringView line(chars + start, end - start);
-        const int bytes = lineBytes(line);
+        const int bytes = (seen & 0xFF80) == 0 && !platform::isUtf16(m_encoding) ? int(line.size()) : lineBytes(line);
         m_lineBytes.append(bytes);
         m_lineDigest.append(digestOf(line));
         m_textBytes += bytes;
         ends.append(int(end));
+        seen = 0;
     };
     for (qsizetype i = 0; i < n; ++i) {
-        // Most characters lie between the CR and the paragraph separator,
-        // where no break is: one comparison each passes them over.
-        while (i < n && char16_t(chars[i] - u'\r' - 1) < char16_t(kParagraph.unicode() - u'\r' - 1))
-            ++i;
+        i = passPlain(chars, i, n, seen);
         if (i == n)
             break;
         BreakKind kind;
@@ -1120,6 +1158,7 @@ QVector<int> TextBox::countLines(const QString &text)
             kind = FrameEnd;
             break;
         default:
+            seen |= chars[i];
             continue;
         }
         endLine(i);
@@ -1159,6 +1198,8 @@ void TextBox::putLines(const QString &text, const QVector<int> &ends)
     doc->setUndoRedoEnabled(false);
     page->beginEditBlock();
     page->clear();
+    // The lines' characters, one for each break (a CR LF too), and the end.
+    ReserveDocumentCharacters(doc, text.size() - m_kindCount[CrLf] + 1);
     {
         struct CursorsStill {
             explicit CursorsStill(QTextDocumentPrivate *p) : page(p) { page->blockCursorAdjustment = true; }

@@ -40,6 +40,7 @@ private Q_SLOTS:
         TextBox box;
         box.loadBytes(bytes);
         QCOMPARE(box.bytesForSave(), bytes);
+        QCOMPARE(box.savedLength(), int(bytes.size()));
     }
 
     // The box puts a text into its document line by line itself: what the
@@ -57,6 +58,12 @@ private Q_SLOTS:
         QTest::newRow("cr before cr lf") << QStringLiteral("x\r\r\ny\r");
         QTest::newRow("line separator, tab, nul") << QStringLiteral("a\u2028b\tc") + QChar(0) + QStringLiteral("\n");
         QTest::newRow("long line") << QString(5000, QLatin1Char('w')) + QStringLiteral("\r\nend");
+        // A character of more than one byte anywhere in a run of eight.
+        QString wide;
+        for (int at = 0; at < 9; ++at)
+            wide += QString(at, QLatin1Char('a')) + QStringLiteral("\u00e9") + QString(17 - at, QLatin1Char('b')) +
+                    (at % 2 ? QStringLiteral("\U0001F600\r\n") : QStringLiteral("\u20ac\n"));
+        QTest::newRow("wide characters") << wide;
     }
     void aTextGoesInAsTheWidgetPutsIt()
     {
@@ -120,6 +127,7 @@ private Q_SLOTS:
         QCOMPARE(box.textCursor().anchor(), plain.textCursor().anchor());
         QCOMPARE(box.textCursor().charFormat(), plain.textCursor().charFormat());
         QCOMPARE(box.bytesForSave(), text.toUtf8());
+        QCOMPARE(box.savedLength(), int(text.toUtf8().size()));
 
         // The text then edits and undoes as the widget's own.
         for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &plain}) {
