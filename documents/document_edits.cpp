@@ -1,9 +1,7 @@
 #include "documents/document_edits.h"
 
-#include <QTextCursor>
 #include <QTextDocument>
 
-#include <utility>
 
 // The document's edits below its cursors are shown only by Qt's private
 // headers.
@@ -27,15 +25,4 @@ void DocumentEdits::replace(int position, int length, const QString &text)
         m_document->remove(position, length, QTextUndoCommand::MoveCursor);
     if (!text.isEmpty())
         m_document->insert(position, text, m_format);
-}
-
-void PlaceUnmeasured(QTextCursor &cursor, int anchor, int position)
-{
-    // The cursor leaves its place unmeasured while the document reports a
-    // change, as within an edit block.
-    QTextDocumentPrivate *document = QTextDocumentPrivate::get(cursor.document());
-    const bool reporting = std::exchange(document->inContentsChange, true);
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    document->inContentsChange = reporting;
 }

@@ -3,7 +3,6 @@
 #include <QString>
 
 class QTextCharFormat;
-class QTextCursor;
 class QTextDocument;
 class QTextDocumentPrivate;
 
@@ -27,9 +26,3 @@ private:
     QTextDocumentPrivate *m_document;
     int m_format;
 };
-
-// Selects from `anchor` to `position` without measuring where the position
-// lies on its line, which a cursor keeps for moving up and down and finds
-// again when it needs it: on a line of a megabyte the measure lays out the
-// whole line.
-void PlaceUnmeasured(QTextCursor &cursor, int anchor, int position);

@@ -853,7 +853,7 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     // many more than the lines (a line built again costs about one and a
     // half of them). A stretch of a few long lines goes in in one piece.
     QTextCursor whole(document());
-    PlaceUnmeasured(whole, spans.first().from, spans.last().to);
+    PlaceCursor(whole, spans.first().from, spans.last().to);
     const bool pieceByPiece = 2 * qint64(spans.size()) <= 3 * (qint64(last) - first + 1);
     // The new text in one piece, of its size from the start: a string that
     // grows would be copied as it goes. Its line breaks are the widget's own
