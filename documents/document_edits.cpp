@@ -2,7 +2,6 @@
 
 #include <QTextDocument>
 
-
 // The document's edits below its cursors are shown only by Qt's private
 // headers.
 #include <QtGui/private/qtextdocument_p.h>
