@@ -912,8 +912,9 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
 
 void TextBox::loadBytes(const QByteArray &bytes)
 {
-    setEncoding(platform::detectEncoding(bytes));
-    QString text = platform::decodeText(bytes, m_encoding);
+    platform::TextEncoding encoding = platform::TextEncoding::Utf8;
+    QString text = platform::decodeText(bytes, &encoding);
+    setEncoding(encoding);
     // The byte-order mark of a UTF-16 page stays out of the text, where no
     // edit can take it away: without it the page would no longer read as
     // UTF-16.
@@ -927,8 +928,7 @@ void TextBox::loadBytes(const QByteArray &bytes)
 
 void TextBox::replaceAllBytes(const QByteArray &bytes)
 {
-    m_encoding = platform::detectEncoding(bytes);
-    const QString text = platform::decodeText(bytes, m_encoding);
+    const QString text = platform::decodeText(bytes, &m_encoding);
     QTextCursor all(document());
     all.select(QTextCursor::Document);
     setTextCursor(all);

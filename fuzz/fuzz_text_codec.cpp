@@ -1,5 +1,6 @@
 // The text codec: whatever the bytes of a page, decoding them with the
-// encoding found and encoding again gives the same bytes, and the length the
+// encoding found and encoding again gives the same bytes, finding and
+// decoding in one pass gives the same encoding and text, and the length the
 // text box counts is the length of those bytes.
 
 #include "fuzz/fuzz_support.h"
@@ -16,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = platform::decodeText(bytes, found);
     const QByteArray again = platform::encodeText(text, found);
     fuzz::require(again == bytes, "decode then encode gives the bytes back");
+    TextEncoding detected = found == TextEncoding::Utf8 ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+    fuzz::require(platform::decodeText(bytes, &detected) == text && detected == found,
+                  "one pass finds and decodes as detecting and decoding do");
     fuzz::require(platform::encodedLength(text, found) == again.size(), "encodedLength of a page's text");
 
     // The same bytes read as UTF-16 units: texts no file gives (lone

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -38,9 +39,26 @@ QString fromUtf8KeepingMark(const QByteArray &bytes)
     return QString::fromUtf8(bytes);
 }
 
-bool isValidUtf8(const QByteArray &bytes)
+// The text of bytes that are UTF-8 (when decoding and encoding again gives
+// them back), else nothing.
+std::optional<QString> utf8Text(const QByteArray &bytes)
 {
-    return fromUtf8KeepingMark(bytes).toUtf8() == bytes;
+    QString text = fromUtf8KeepingMark(bytes);
+    if (text.toUtf8() != bytes)
+        return std::nullopt;
+    return text;
+}
+
+// The UTF-16 encoding a page's byte-order mark names, if it has one.
+std::optional<TextEncoding> markedUtf16(const QByteArray &bytes)
+{
+    if (bytes.size() % 2 == 0) {
+        if (bytes.startsWith("\xFF\xFE"))
+            return TextEncoding::Utf16LE;
+        if (bytes.startsWith("\xFE\xFF"))
+            return TextEncoding::Utf16BE;
+    }
+    return std::nullopt;
 }
 
 // Every unit as it is, the mark included, so that any even run of bytes
@@ -77,13 +95,9 @@ bool isUtf16(TextEncoding encoding)
 
 TextEncoding detectEncoding(const QByteArray &bytes)
 {
-    if (bytes.size() % 2 == 0) {
-        if (bytes.startsWith("\xFF\xFE"))
-            return TextEncoding::Utf16LE;
-        if (bytes.startsWith("\xFE\xFF"))
-            return TextEncoding::Utf16BE;
-    }
-    return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    if (const std::optional<TextEncoding> utf16 = markedUtf16(bytes))
+        return *utf16;
+    return utf8Text(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 QString decodeText(const QByteArray &bytes, TextEncoding encoding)
@@ -101,9 +115,23 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding)
     return text;
 }
 
+QString decodeText(const QByteArray &bytes, TextEncoding *detected)
+{
+    // A UTF-8 page is decoded once, to tell and to read it.
+    TextEncoding encoding = TextEncoding::Windows1252;
+    std::optional<QString> text;
+    if (const std::optional<TextEncoding> utf16 = markedUtf16(bytes))
+        encoding = *utf16;
+    else if ((text = utf8Text(bytes)))
+        encoding = TextEncoding::Utf8;
+    if (detected)
+        *detected = encoding;
+    return text ? *std::move(text) : decodeText(bytes, encoding);
+}
+
 QString decodeText(const QByteArray &bytes)
 {
-    return decodeText(bytes, detectEncoding(bytes));
+    return decodeText(bytes, nullptr);
 }
 
 QByteArray encodeText(const QString &text, TextEncoding encoding)

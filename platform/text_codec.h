@@ -20,6 +20,8 @@ bool isUtf16(TextEncoding encoding);
 TextEncoding detectEncoding(const QByteArray &bytes);
 QString decodeText(const QByteArray &bytes, TextEncoding encoding);
 QString decodeText(const QByteArray &bytes); // with the detected encoding
+// The same, and the encoding found (detectEncoding()) into `detected`.
+QString decodeText(const QByteArray &bytes, TextEncoding *detected);
 // Characters the encoding cannot hold become HTML numeric character
 // references ("&#8364;"), which browsers show as the character itself.
 QByteArray encodeText(const QString &text, TextEncoding encoding);

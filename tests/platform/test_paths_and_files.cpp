@@ -371,6 +371,10 @@ private Q_SLOTS:
         QFETCH(int, encoding);
         QCOMPARE(int(detectEncoding(bytes)), encoding);
         QCOMPARE(encodeText(decodeText(bytes, TextEncoding(encoding)), TextEncoding(encoding)), bytes);
+        // Found and read in one pass, the same.
+        TextEncoding found = TextEncoding::Utf16BE;
+        QCOMPARE(decodeText(bytes, &found), decodeText(bytes, TextEncoding(encoding)));
+        QCOMPARE(int(found), encoding);
     }
 
     void utf16DecodesInItsByteOrder()
