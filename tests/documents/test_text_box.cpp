@@ -91,6 +91,8 @@ private Q_SLOTS:
             all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::blockCountChanged));
             all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::undoAvailable));
             all.push_back(std::make_unique<QSignalSpy>(edit, &QPlainTextEdit::redoAvailable));
+            all.push_back(std::make_unique<QSignalSpy>(edit->document(), &QTextDocument::contentsChange));
+            all.push_back(std::make_unique<QSignalSpy>(edit->document(), &QTextDocument::contentsChanged));
             return all;
         };
         const auto boxHeard = spies(&box);
