@@ -232,6 +232,11 @@ QByteArray readAll(const QString &dosPath, qint64 limit)
     if (!S_ISREG(st.st_mode))
         throw RunError(ErrDeviceUnavailable);
     QByteArray bytes;
+    // Room for what the file says it holds, within the limit: a page of
+    // many megabytes is not copied again each time the buffer doubles. The
+    // read still goes to its end, whatever the length said.
+    if (st.st_size > 0)
+        bytes.reserve(qsizetype(std::min<qint64>(st.st_size, limit) + 1));
     // Whole blocks: some /proc files take no read of an odd size.
     char chunk[16384];
     while (bytes.size() <= limit) {
