@@ -73,6 +73,7 @@ void DocumentLines::read()
         }
     }
     const QChar *first = nullptr;
+    QChar *joinedChars = nullptr;
     int taken = 0;
     bool joined = false;
     // Pieces are taken up to the line's end, then past its break, so that
@@ -88,11 +89,15 @@ void DocumentLines::read()
             if (taken == 0) {
                 first = chars;
             } else if (joined || first + taken != chars) {
+                // Copied into a string of the line's size, which keeps its
+                // room from line to line: appending piece by piece checks
+                // the string's room at each.
                 if (!joined) {
-                    m_joined.resize(0);
-                    m_joined.append(first, taken);
+                    m_joined.resize(length);
+                    joinedChars = m_joined.data();
+                    std::copy_n(first, taken, joinedChars);
                 }
-                m_joined.append(chars, inLine);
+                std::copy_n(chars, inLine, joinedChars + taken);
                 joined = true;
             }
             taken += inLine;
@@ -112,7 +117,7 @@ void DocumentLines::read()
         findPiece(m_position + length + 1);
         return;
     }
-    m_line = joined ? QStringView(m_joined) : QStringView(first, taken);
+    m_line = joined ? QStringView(joinedChars, taken) : QStringView(first, taken);
 }
 
 void DocumentLines::next()

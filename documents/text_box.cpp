@@ -30,6 +30,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 // A page's lines go into the document through its own insertions: the
 // public ones walk every cursor of the document for each line and each break.
@@ -762,6 +763,9 @@ struct TextBox::Span {
     qsizetype firstBreak;
     qsizetype lastBreak;
     QString text;
+    // The start and the end (its break) of the line the piece starts in.
+    int lineStart;
+    int lineEnd;
 };
 
 void TextBox::replacePieces(const QList<Piece> &pieces)
@@ -789,8 +793,10 @@ void TextBox::replacePieces(const QList<Piece> &pieces)
     for (const Piece &p : pieces) {
         const int from = widgetOf(p.start);
         const qsizetype firstBreak = number;
+        const int lineStart = position;
+        const int lineEnd = position + block.length() - 1;
         const int to = widgetOf(p.start + p.length);
-        spans.append({from, to, firstBreak, number, p.text});
+        spans.append({from, to, firstBreak, number, p.text, lineStart, lineEnd});
     }
     replaceSpans(document()->toRawText(), spans);
 }
@@ -799,23 +805,29 @@ void TextBox::replaceWidgetPieces(QString text, const QList<Piece> &pieces)
 {
     if (pieces.isEmpty())
         return;
-    // The breaks of the pieces' ends in one walk over the blocks.
-    QTextBlock block = document()->begin();
-    int number = 0;
-    int position = 0;
-    auto breakAt = [&](int at) {
-        for (QTextBlock n = block.next(); n.isValid() && position + block.length() <= at; n = block.next()) {
-            position += block.length();
-            block = n;
+    // The lines of the pieces' ends, found in one pass over the text's own
+    // separators: a walk over the document's blocks costs more than that.
+    if (text.size() != document()->characterCount() - 1)
+        text = widgetText();
+    const QStringView all(text);
+    qsizetype number = 0;
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = all.indexOf(kParagraph);
+    const auto lineOf = [&](int at) {
+        while (lineEnd >= 0 && lineEnd < at) {
             ++number;
+            lineStart = lineEnd + 1;
+            lineEnd = all.indexOf(kParagraph, lineEnd + 1);
         }
-        return qsizetype(number);
+        return number;
     };
     QVector<Span> spans;
     spans.reserve(pieces.size());
     for (const Piece &p : pieces) {
-        const qsizetype firstBreak = breakAt(p.start);
-        spans.append({p.start, p.start + p.length, firstBreak, breakAt(p.start + p.length), p.text});
+        const qsizetype firstBreak = lineOf(p.start);
+        const int start = int(lineStart);
+        const int end = int(lineEnd < 0 ? all.size() : lineEnd);
+        spans.append({p.start, p.start + p.length, firstBreak, lineOf(p.start + p.length), p.text, start, end});
     }
     replaceSpans(std::move(text), spans);
 }
@@ -871,6 +883,14 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
             at = spans.at(i).to;
         }
     }
+    // Pieces within lines leave every line where it is: the lines they
+    // change are counted here, from the text they come from, and not read
+    // again from the document once it has them.
+    const bool withinLines =
+        std::all_of(spans.cbegin(), spans.cend(), [](const Span &s) { return s.firstBreak == s.lastBreak; }) &&
+        std::all_of(splits.cbegin(), splits.cend(), [](const Split &s) { return s.kinds.isEmpty(); });
+    if (withinLines)
+        followLines(text, spans);
     // The page's old text goes before the document takes in the new one.
     text = QString();
     const qsizetype before = m_breakKind.size();
@@ -904,6 +924,7 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     }
     keepKindsForUndo(first, removed, kinds);
     whole.endEditBlock();
+    m_followed = {};
     m_lastWasUndo = false;
     if (tracked && m_breakKind.size() == before - (last - first) + kinds.size())
         setKinds(first, kinds.size(), kinds);
@@ -1047,7 +1068,12 @@ void TextBox::onContentsChange(int position, int removed, int added)
 {
     if (m_assigning)
         return;
-    updateLines(position, removed, added);
+    if (m_followed.position >= 0 && position == m_followed.position && removed == m_followed.removed &&
+        added == m_followed.added)
+        takeFollowedLines();
+    else
+        updateLines(position, removed, added);
+    m_followed = {};
     applyUndoneKinds();
 }
 
@@ -1061,6 +1087,80 @@ quint32 digestOf(QStringView line)
 }
 
 } // namespace
+
+void TextBox::followLines(QStringView text, const QVector<Span> &spans)
+{
+    m_followed = {};
+    if (m_lineBytes.size() != document()->blockCount() || m_lineDigest.size() != m_lineBytes.size())
+        return;
+    m_followed.lines.reserve(spans.size());
+    m_followed.bytes.reserve(spans.size());
+    m_followed.digests.reserve(spans.size());
+    // A piece's bytes add to its line's, unless an end of it parts or joins
+    // a surrogate pair: then the line is counted whole.
+    const auto surrogateAt = [text](qsizetype at) { return at >= 0 && at < text.size() && text.at(at).isSurrogate(); };
+    const auto pairEdge = [](QStringView piece) {
+        return !piece.isEmpty() && (piece.front().isSurrogate() || piece.back().isSurrogate());
+    };
+    // Replace All puts the same text in everywhere: its bytes are counted once.
+    QString counted;
+    int countedBytes = 0;
+    // Each changed line as it will read, put together in one buffer that
+    // keeps its room from line to line, for its digest.
+    QVarLengthArray<QChar, 1024> line;
+    const auto put = [&line](QStringView part) { line.append(part.data(), part.size()); };
+    int growth = 0;
+    for (qsizetype i = 0; i < spans.size();) {
+        const qsizetype number = spans.at(i).firstBreak;
+        const int end = spans.at(i).lineEnd;
+        int at = spans.at(i).lineStart;
+        qint64 bytes = m_lineBytes.at(number);
+        bool whole = false;
+        line.clear();
+        for (; i < spans.size() && spans.at(i).firstBreak == number; ++i) {
+            const Span &s = spans.at(i);
+            put(text.mid(at, s.from - at));
+            put(s.text);
+            growth += int(s.text.size()) - (s.to - s.from);
+            at = s.to;
+            whole = whole || surrogateAt(s.from - 1) || surrogateAt(s.from) || surrogateAt(s.to - 1) ||
+                    surrogateAt(s.to) || pairEdge(s.text);
+            if (whole)
+                continue;
+            if (counted.constData() != s.text.constData() || counted.size() != s.text.size()) {
+                counted = s.text;
+                countedBytes = lineBytes(counted);
+            }
+            bytes += countedBytes - lineBytes(text.mid(s.from, s.to - s.from));
+        }
+        put(text.mid(at, end - at));
+        const QStringView changed(line.constData(), line.size());
+        m_followed.lines.append(number);
+        m_followed.bytes.append(whole ? lineBytes(changed) : int(bytes));
+        m_followed.digests.append(digestOf(changed));
+    }
+    // The document reports the edits as one change from the first piece's
+    // start to the last one's end.
+    m_followed.position = spans.first().from;
+    m_followed.removed = spans.last().to - spans.first().from;
+    m_followed.added = m_followed.removed + growth;
+}
+
+void TextBox::takeFollowedLines()
+{
+    m_pristine = false;
+    m_original = QByteArray();
+    if (m_lineBytes.size() != document()->blockCount()) {
+        recountLines();
+        return;
+    }
+    for (qsizetype k = 0; k < m_followed.lines.size(); ++k) {
+        const qsizetype i = m_followed.lines.at(k);
+        m_textBytes += m_followed.bytes.at(k) - m_lineBytes.at(i);
+        m_lineBytes[i] = m_followed.bytes.at(k);
+        m_lineDigest[i] = m_followed.digests.at(k);
+    }
+}
 
 void TextBox::recountLines()
 {

@@ -221,6 +221,11 @@ private:
     // characters removed and put back: lines whose text did not change keep
     // the kinds of their breaks.
     void updateLines(int position, int removed, int added);
+    // Replace All's pieces within lines: the lines they change counted
+    // before the edit (`text` the widget's characters), and taken when the
+    // document reports the edit.
+    void followLines(QStringView text, const QVector<Span> &spans);
+    void takeFollowedLines();
     void recountLines();
     // The lines of a new text, counted as recountLines() counts them, and the
     // kinds of their breaks; where each line ends in the text.
@@ -291,4 +296,15 @@ private:
     bool m_unitOpen = false;
     bool m_marking = false;
     LongLinePainter m_longLines;
+    // The change an edit of the box's own is expected to be reported as
+    // (position -1: none), and the bytes and digests of the lines it changes.
+    struct FollowedLines {
+        int position = -1;
+        int removed = 0;
+        int added = 0;
+        QVector<qsizetype> lines;
+        QVector<int> bytes;
+        QVector<quint32> digests;
+    };
+    FollowedLines m_followed;
 };

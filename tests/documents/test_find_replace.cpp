@@ -269,6 +269,28 @@ private Q_SLOTS:
                                          << "";
         QTest::newRow("a break for each break") << rows << "\r\n"
                                                 << "\r\n\r\n";
+        // The bytes of the lines the pieces change, in the page's encoding.
+        QByteArray wide;
+        for (int i = 0; i < 12; ++i)
+            wide += "caf\xc3\xa9 cat \xf0\x9f\x98\x80"
+                    "cat\xf0\x9f\x98\x80 " +
+                    QByteArray::number(i) + "\n";
+        QTest::newRow("characters of several bytes")
+            << wide << "cat" << QString::fromUtf8("ch\xc3\xa2t \xf0\x9f\x90\x88");
+        QTest::newRow("a piece that parts a surrogate pair") << wide << QString(QChar(0xDE00)) << "x";
+        QTest::newRow("a piece that keeps a surrogate pair")
+            << wide << QString(QChar(0xDE00)) << QString(QChar(0xDE01));
+        QByteArray western;
+        for (int i = 0; i < 12; ++i)
+            western += "\xe9t\xe9 cat " + QByteArray::number(i) + "\r\n";
+        QTest::newRow("Windows-1252 and its references")
+            << western << "cat" << QString::fromUtf8("\xe2\x82\xac \xce\xa9");
+        QByteArray utf16("\xff\xfe");
+        for (const QChar c : QStringLiteral("cat \u00e9 cat\r\ncat\r\n")) {
+            utf16 += char(c.unicode() & 0xff);
+            utf16 += char(c.unicode() >> 8);
+        }
+        QTest::newRow("UTF-16") << utf16 << "cat" << QString::fromUtf8("\xc3\xa2");
     }
     void piecesMakeThePageEachEditMakes()
     {
