@@ -166,13 +166,52 @@ int lookAt(const QString &dosPath, FileStamp &s) noexcept
         return EINVAL;
     }
 }
+
+// A digest already made.
+std::shared_future<QByteArray> madeDigest(QByteArray digest)
+{
+    std::promise<QByteArray> made;
+    made.set_value(std::move(digest));
+    return made.get_future().share();
+}
+
+// From this size on, a digest is made aside: starting a thread costs far
+// less than the digest of such a page.
+constexpr qsizetype kDigestAside = 256 * 1024;
+
+std::shared_future<QByteArray> digestFor(const QByteArray &bytes)
+{
+    if (bytes.size() >= kDigestAside) {
+        try {
+            // The thread reads its own reference to the bytes, which no one
+            // writes: a change to the caller's copy goes to a copy of its own.
+            return std::async(std::launch::async, [bytes] { return digestOf(bytes); }).share();
+        } catch (...) {
+            // No thread to be had: made here.
+        }
+    }
+    return madeDigest(digestOf(bytes));
+}
 } // namespace
+
+QByteArray FileStamp::digest() const noexcept
+{
+    try {
+        return digestMade.valid() ? digestMade.get() : QByteArray();
+    } catch (...) {
+        return QByteArray();
+    }
+}
 
 FileStamp stamp(const QString &dosPath, const QByteArray &bytes) noexcept
 {
     FileStamp s;
     lookAt(dosPath, s);
-    s.digest = digestOf(bytes);
+    try {
+        s.digestMade = digestFor(bytes);
+    } catch (...) {
+        // No room for the digest: a later look counts the file as changed.
+    }
     return s;
 }
 
@@ -190,12 +229,13 @@ FileState compareStamp(const QString &dosPath, const FileStamp &known, FileStamp
             state = FileState::Same;
     } else if (look == 0 && known.exists && current.size == known.size) {
         if (current.modifiedNs == known.modifiedNs) {
-            current.digest = known.digest;
+            current.digestMade = known.digestMade;
             state = FileState::Same;
         } else {
             try {
-                current.digest = digestOf(readAll(dosPath, std::max(known.size, MaxPageBytes)));
-                state = current.digest == known.digest ? FileState::Same : FileState::Changed;
+                const QByteArray digest = digestOf(readAll(dosPath, std::max(known.size, MaxPageBytes)));
+                current.digestMade = madeDigest(digest);
+                state = digest == known.digest() ? FileState::Same : FileState::Changed;
             } catch (...) {
                 state = FileState::Changed;
             }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
 #include "platform/run_error.h"
 
 // The file system on DOS paths (see dos_path.h). Every function that can fail
@@ -32,13 +34,15 @@ QDateTime modified(const QString &dosPath);
 
 // What a file held when the program last read or wrote it, to tell later
 // whether another program has changed it: its size and time, and a digest
-// of its bytes for when those two say it may have.
+// of its bytes for when those two say it may have. The digest of a large
+// file's bytes is made on a thread of its own, while the page goes on to
+// be shown; digest() waits for it (empty when none could be made).
 struct FileStamp {
     bool exists = false;
     qint64 size = -1;
     qint64 modifiedNs = -1;
-    QByteArray digest;
-    bool operator==(const FileStamp &other) const = default;
+    std::shared_future<QByteArray> digestMade;
+    QByteArray digest() const noexcept;
 };
 enum class FileState { Same, Changed, Gone };
 

@@ -61,24 +61,37 @@ class TestChangedOnDisk : public QObject {
 
 private Q_SLOTS:
     // Size and time first, the bytes only when those differ.
+    // A large page's digest is made on a thread of its own.
     void theStampTellsAChangedFile_data()
     {
+        QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<bool>("touched");
         QTest::addColumn<int>("state");
-        QTest::newRow("untouched") << QByteArray("abc") << false << int(FileState::Same);
-        QTest::newRow("same bytes, new time") << QByteArray("abc") << true << int(FileState::Same);
-        QTest::newRow("same size, other bytes") << QByteArray("abd") << true << int(FileState::Changed);
-        QTest::newRow("grown") << QByteArray("abcd") << true << int(FileState::Changed);
+        QTest::newRow("untouched") << QByteArray("abc") << QByteArray("abc") << false << int(FileState::Same);
+        QTest::newRow("same bytes, new time") << QByteArray("abc") << QByteArray("abc") << true << int(FileState::Same);
+        QTest::newRow("same size, other bytes")
+            << QByteArray("abc") << QByteArray("abd") << true << int(FileState::Changed);
+        QTest::newRow("grown") << QByteArray("abc") << QByteArray("abcd") << true << int(FileState::Changed);
+        const QByteArray large = QByteArray("<P>large page</P>\r\n").repeated(60000);
+        QByteArray edited = large;
+        edited[edited.size() / 2] = 'x';
+        QTest::newRow("large, same bytes, new time") << large << large << true << int(FileState::Same);
+        QTest::newRow("large, same size, other bytes") << large << edited << true << int(FileState::Changed);
     }
     void theStampTellsAChangedFile()
     {
+        QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         QFETCH(bool, touched);
         QFETCH(int, state);
         TestEnvironment env;
-        env.writeFile(kPage, "abc");
-        const platform::fs::FileStamp known = platform::fs::stamp(kPage, "abc");
+        env.writeFile(kPage, before);
+        QByteArray read = before;
+        const platform::fs::FileStamp known = platform::fs::stamp(kPage, read);
+        // The caller's bytes may change at once: the digest is of the bytes
+        // as they were.
+        read.fill('-');
         if (touched)
             writeElsewhere(env, kPage, after);
         QCOMPARE(int(platform::fs::compareStamp(kPage, known)), state);
