@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "documents/document_services.h"
 #include "documents/document_window.h"
+#include "documents/html_syntax.h"
 #include "documents/text_box.h"
 #include "platform/file_system.h"
 
@@ -262,6 +263,44 @@ void BM_MemoryPerPage(benchmark::State &state)
     state.counters["MB_per_page"] = perPage;
 }
 BENCHMARK(BM_MemoryPerPage)->ArgName("view")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The scan that gives the lines out of sight their states alone, as Find
+// Next or Go To far down a page runs it: a page of 1 MB in lines of about
+// 70 (long:0) or as one line (long:1), read one unit, 16 or 32 at a time
+// (lanes). The page ends in a value left open, the state every width must
+// end in.
+void BM_ScanLineStates(benchmark::State &state)
+{
+    const bool longLine = state.range(0) != 0;
+    const html::Lanes lanes = state.range(1) == 32   ? html::Lanes::ThirtyTwo
+                              : state.range(1) == 16 ? html::Lanes::Sixteen
+                                                     : html::Lanes::One;
+    if (!html::hasLanes(lanes))
+        state.SetLabel("one at a time: the processor has not these lanes");
+    const QString text =
+        QString::fromLatin1((longLine ? oneLine(1000000) : page(1000000)) + "\r\n<A HREF=\"item.htm\" TITLE=\"open");
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QList<html::Span> spans;
+    html::LineState expected = html::TextState;
+    for (const QString &line : lines)
+        expected = html::scanLine(line, expected, spans);
+    html::LineState last = html::TextState;
+    for (auto _ : state) {
+        html::LineState s = html::TextState;
+        for (const QString &line : lines)
+            s = html::scanLine(line, s, lanes);
+        benchmark::DoNotOptimize(s);
+        last = s;
+    }
+    if (!Expect(state, last == expected && last != html::TextState, "the scan did not end in the page's last state"))
+        return;
+    state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(char16_t)));
+    state.counters["units"] = double(text.size());
+}
+BENCHMARK(BM_ScanLineStates)
+    ->ArgNames({"long", "lanes"})
+    ->ArgsProduct({{0, 1}, {1, 16, 32}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -44,6 +44,13 @@ inline constexpr LineState TextState = 0;
 LineState scanLine(QStringView line, LineState state, QList<Span> &spans);
 // The state alone, as the above returns it.
 LineState scanLine(QStringView line, LineState state);
+// The same, stepping through the line one unit at a time or reading where
+// its marks stand 16 (SSE2) or 32 (AVX2) units at a time; a width the
+// processor lacks steps through. The one above takes the widest there is:
+// all give the same state.
+enum class Lanes { One, Sixteen, ThirtyTwo };
+LineState scanLine(QStringView line, LineState state, Lanes lanes);
+bool hasLanes(Lanes lanes);
 // The same, and appends to `words` (their part says nothing) the stretches of the line a
 // reader of the page reads as its words: the text outside markup (that of
 // TITLE and TEXTAREA included, script and style not) and the values of ALT

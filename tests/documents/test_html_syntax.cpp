@@ -152,6 +152,67 @@ QPalette lightPalette()
     return p;
 }
 
+// The states a line can start in, each as the lines before it left it.
+QList<html::LineState> startStates()
+{
+    QList<html::LineState> states;
+    for (const char16_t *before :
+         {u"", u"<!--", u"<!x", u"<?x", u"<a", u"<a alt", u"<a b=", u"<a alt=", u"<a b=\"", u"<a alt=\"", u"<a b='",
+          u"<a title='", u"<script", u"<script>", u"<style>", u"<textarea>", u"<title>", u"<img alt>"}) {
+        QList<html::Span> spans;
+        const html::LineState state = html::scanLine(QStringView(before), html::TextState, spans);
+        if (!states.contains(state))
+            states.append(state);
+    }
+    return states;
+}
+
+// What can change the state, and what looks like it but must not: the
+// separators and the units whose low byte is a mark, surrogates, NUL.
+const QStringList &turningPieces()
+{
+    static const QStringList pieces = {
+        u"<"_s, u">"_s, u"/>"_s, u"</"_s, u"<!--"_s, u"<!-->"_s, u"-->"_s, u"--"_s, u"<!"_s, u"<?"_s, u"\""_s, u"'"_s,
+        u"="_s, u"/"_s, u" "_s, u"\t"_s, u"\n"_s, u"\f"_s, u"\r"_s, u"\v"_s, u"\u2028"_s, u"\u2029"_s, u"\u202a"_s,
+        u"\u013c"_s, u"\u203e"_s, u"\u0122"_s, u"\u00ff"_s, u"\u00a0"_s, u"\U0001F600"_s, u"\xd800"_s,
+        QString(1, QChar(0)), u"&amp;"_s, u"alt"_s, u"TITLE="_s, u"<b"_s, u"</b >"_s, u"<script>"_s, u"</script>"_s,
+        u"</SCRIPT "_s, u"<title>"_s, u"</title>"_s, u"<textarea>"_s, u"</style"_s, u"a=b"_s,
+        // Whole tags, the kinds read many at a time, and what looks like them.
+        u"<a b=c=\"<script>\">"_s, u"<a b=\"x>"_s, u"<a b=\"x='\"><script>'>"_s, u"<script/>"_s, u"<title a=\"b\"/>"_s,
+        u"<a=\"<script>\">"_s, u"<img alt>"_s, u"<img src=\"x\" title>"_s, u"<img alt=\"x\">"_s,
+        u"<p class='a\"b' id=\"c'd\">"_s, u"<td a=\"1\"b=\"2\">"_s, u"x=\"<b>\""_s};
+    return pieces;
+}
+
+const html::Lanes kAllLanes[] = {html::Lanes::One, html::Lanes::Sixteen, html::Lanes::ThirtyTwo};
+
+// The state alone, read at each width the processor has, against the full
+// scan's: "" when all agree.
+QString stateMismatch(const QString &line, html::LineState state)
+{
+    QList<html::Span> spans;
+    const html::LineState expected = html::scanLine(line, state, spans);
+    for (const html::Lanes lanes : kAllLanes) {
+        if (html::hasLanes(lanes) && html::scanLine(line, state, lanes) != expected) {
+            QString shown;
+            for (const QChar c : line) {
+                if (c.unicode() >= 32 && c.unicode() < 127)
+                    shown += c;
+                else
+                    shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            }
+            return QStringLiteral("\"%1\" (%2 units) from state %3, %4 lanes")
+                .arg(shown)
+                .arg(line.size())
+                .arg(state)
+                .arg(lanes == html::Lanes::One       ? 1
+                     : lanes == html::Lanes::Sixteen ? 16
+                                                     : 32);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestHtmlSyntax : public QObject {
@@ -271,6 +332,56 @@ private Q_SLOTS:
                 if (html::scanLine(line, state) != html::scanLine(line, state, spans))
                     QFAIL(qPrintable(QStringLiteral("\"%1\" from state %2").arg(line).arg(state)));
             }
+        }
+    }
+
+    // The scan for the state alone reads many units at a time: each thing
+    // that turns the state (or looks as if it would) at each place about the
+    // edges of those units, at the line's end and before more of it, ends
+    // where the full scan does.
+    void theStateAloneIsTheFullScansAtEveryOffset()
+    {
+        const QList<html::LineState> states = startStates();
+        QVERIFY(states.size() > 12);
+        for (const html::LineState state : states) {
+            for (const QString &piece : turningPieces()) {
+                for (const QChar fill : {u'a', u' ', u'\u00e9'}) {
+                    for (int offset = 0; offset <= 136; ++offset) {
+                        // Past the first block edges, the next ones.
+                        if (offset == 40)
+                            offset = 56;
+                        else if (offset == 72)
+                            offset = 120;
+                        for (const int after : {0, 1, 70}) {
+                            const QString line = QString(offset, fill) + piece + QString(after, fill);
+                            const QString mismatch = stateMismatch(line, state);
+                            if (!mismatch.isEmpty())
+                                QFAIL(qPrintable(mismatch));
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Long random lines of those pieces, names and words, from every state.
+    void theStateAloneIsTheFullScansOnRandomLongLines()
+    {
+        QStringList pieces = turningPieces();
+        pieces << u"abc"_s << u"  "_s << u"caf\u00e9"_s << u"x"_s << u"<td class=\"c\">"_s << u"&eacute;"_s
+               << u"<a href=\""_s << u"\" b='"_s << u"='"_s << u"=\""_s << u"x=\"<script>\""_s << u" alt="_s
+               << u"<img src='a>b' alt=\"x\">"_s << u"<p title=\"a='b'\">"_s << u"<a=\"b\">"_s << u"<?x>"_s;
+        const QList<html::LineState> states = startStates();
+        QRandomGenerator random(35);
+        for (int round = 0; round < 3000; ++round) {
+            QString line;
+            const int length = int(random.bounded(1, 300));
+            while (line.size() < length)
+                line += pieces.at(random.bounded(int(pieces.size())));
+            const html::LineState state = states.at(random.bounded(int(states.size())));
+            const QString mismatch = stateMismatch(line, state);
+            if (!mismatch.isEmpty())
+                QFAIL(qPrintable(mismatch));
         }
     }
 
