@@ -108,6 +108,9 @@ bool ReplaceScan::next()
         }
         if (accepted) {
             m_occurrence = at;
+            // The occurrence as it stands in the page: the term matched in
+            // any case may take other bytes than the term itself.
+            m_occurrenceBytes = platform::encodedLength(QStringView(m_text).mid(at, termLength), m_page.encoding);
             m_found = true;
             return true;
         }
@@ -119,11 +122,7 @@ bool ReplaceScan::next()
 
 bool ReplaceScan::fits() const
 {
-    // The occurrence as it stands in the page: the term matched in any case
-    // may take other bytes than the term itself.
-    const qint64 replaced =
-        platform::encodedLength(QStringView(m_text).mid(m_occurrence, m_options.term.size()), m_page.encoding);
-    return m_page.saved + m_growth - replaced + m_replacementBytes <= m_limit;
+    return m_page.saved + m_growth - m_occurrenceBytes + m_replacementBytes <= m_limit;
 }
 
 void ReplaceScan::replace()
@@ -131,8 +130,7 @@ void ReplaceScan::replace()
     if (m_occurrence < 0)
         return;
     const int termLength = int(m_options.term.size());
-    m_growth += m_replacementBytes -
-                platform::encodedLength(QStringView(m_text).mid(m_occurrence, termLength), m_page.encoding);
+    m_growth += m_replacementBytes - m_occurrenceBytes;
     m_pieces.append({m_occurrence, termLength, m_options.replacement});
     m_delta += int(m_options.replacement.size()) - termLength;
     m_from = m_occurrence + termLength;

@@ -86,6 +86,7 @@ private:
     qint64 m_growth = 0; // bytes the replacements so far add to the page
     int m_from = 0;
     int m_occurrence = -1;
+    qint64 m_occurrenceBytes = 0; // the occurrence's bytes in the page
     int m_delta = 0;
     bool m_found = false;
     QList<TextBox::Piece> m_pieces;

@@ -835,13 +835,26 @@ void TextBox::replaceWidgetPieces(QString text, const QList<Piece> &pieces)
 void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
 {
     joinCommand();
+    // Only pieces that bring line breaks are split into lines (a Replace All
+    // within lines brings none): the others go in as they are.
+    const bool bringsBreaks =
+        std::any_of(spans.cbegin(), spans.cend(), [](const Span &s) { return HoldsLineBreak(s.text); });
     QVector<Split> splits;
-    splits.reserve(spans.size());
-    qsizetype size = 0;
-    for (const Span &s : spans) {
-        splits.append(splitLines(s.text, m_newBreak));
-        size += splits.last().widgetText.size() - (s.to - s.from);
+    if (bringsBreaks) {
+        splits.reserve(spans.size());
+        for (const Span &s : spans)
+            splits.append(splitLines(s.text, m_newBreak));
     }
+    const QVector<quint8> noKinds;
+    const auto widgetTextOf = [&](qsizetype i) -> const QString & {
+        return bringsBreaks ? splits.at(i).widgetText : spans.at(i).text;
+    };
+    const auto kindsOf = [&](qsizetype i) -> const QVector<quint8> & {
+        return bringsBreaks ? splits.at(i).kinds : noKinds;
+    };
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < spans.size(); ++i)
+        size += widgetTextOf(i).size() - (spans.at(i).to - spans.at(i).from);
     // The kinds of the breaks after the change: the old ones outside the
     // pieces, and each piece's own.
     const bool tracked = m_breakKind.size() == document()->blockCount() - 1;
@@ -851,7 +864,7 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
         for (; next < spans.at(i).firstBreak && next < m_breakKind.size(); ++next)
             kinds.append(m_breakKind.at(next));
         next = spans.at(i).lastBreak;
-        for (const quint8 k : splits.at(i).kinds)
+        for (const quint8 k : kindsOf(i))
             kinds.append(BreakKind(k));
     }
     const qsizetype first = spans.first().firstBreak;
@@ -877,8 +890,8 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
         for (qsizetype i = 0; i < spans.size(); ++i) {
             middle += QStringView(text).mid(at, spans.at(i).from - at);
             const qsizetype put = middle.size();
-            middle += splits.at(i).widgetText;
-            if (!splits.at(i).kinds.isEmpty())
+            middle += widgetTextOf(i);
+            if (!kindsOf(i).isEmpty())
                 std::replace(middle.begin() + put, middle.end(), QChar(QLatin1Char('\n')), kParagraph);
             at = spans.at(i).to;
         }
@@ -886,9 +899,8 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     // Pieces within lines leave every line where it is: the lines they
     // change are counted here, from the text they come from, and not read
     // again from the document once it has them.
-    const bool withinLines =
-        std::all_of(spans.cbegin(), spans.cend(), [](const Span &s) { return s.firstBreak == s.lastBreak; }) &&
-        std::all_of(splits.cbegin(), splits.cend(), [](const Split &s) { return s.kinds.isEmpty(); });
+    const bool withinLines = !bringsBreaks && std::all_of(spans.cbegin(), spans.cend(),
+                                                          [](const Span &s) { return s.firstBreak == s.lastBreak; });
     if (withinLines)
         followLines(text, spans);
     // The page's old text goes before the document takes in the new one.
@@ -906,8 +918,8 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
         int moved = 0; // by the pieces before
         for (qsizetype i = 0; i < spans.size(); ++i) {
             const Span &s = spans.at(i);
-            const QString &put = splits.at(i).widgetText;
-            if (splits.at(i).kinds.isEmpty()) {
+            const QString &put = widgetTextOf(i);
+            if (kindsOf(i).isEmpty()) {
                 edits.replace(s.from + moved, s.to - s.from, put);
             } else {
                 // A text of several lines: the cursor makes its blocks.
