@@ -524,6 +524,50 @@ struct Marks {
 
 constexpr int kMarkedUnits = 64;
 
+// The bytes the AVX2 marks compare with, 32 of each, read from memory as
+// the compares go (built in registers, they would cost three steps each).
+struct alignas(32) Bytes {
+    enum Of {
+        Lt,
+        Gt,
+        Equals,
+        Slash,
+        DoubleQuote,
+        SingleQuote,
+        Bang,
+        Question,
+        Space,
+        Tab,
+        Four,
+        Vt,
+        Wide,
+        Lower,
+        A,
+        FromAToZ,
+        Count
+    };
+    char of[Count][32];
+};
+constexpr Bytes kBytes = [] {
+    Bytes bytes{};
+    const char each[Bytes::Count] = {'<', '>',  '=', '/',  '"',        '\'', '!', '?',
+                                     ' ', '\t', 4,   '\v', char(0xFF), 0x20, 'a', 'z' - 'a'};
+    for (int b = 0; b < Bytes::Count; ++b) {
+        for (char &c : bytes.of[b])
+            c = each[b];
+    }
+    return bytes;
+}();
+
+// The compares take their bytes from memory where the compiler cannot see
+// what they hold.
+inline const Bytes *markBytes()
+{
+    const Bytes *bytes = &kBytes;
+    asm("" : "+r"(bytes));
+    return bytes;
+}
+
 // The marked characters are all ASCII but the two separators (blanks too).
 // Packed to bytes, a unit over 255 becomes 255 and one read as negative (a
 // surrogate, say) 0, neither of them marked: the bytes are compared, and
@@ -587,6 +631,11 @@ struct SixteenAtATime {
 #define TAGSMITH_AVX2 1
 
 struct ThirtyTwoAtATime {
+    __attribute__((target("avx2"))) static __m256i all(const Bytes *bytes, Bytes::Of b)
+    {
+        return _mm256_load_si256(reinterpret_cast<const __m256i *>(bytes->of[b]));
+    }
+
     // Lanes of 16 bits packed to bytes, in their order.
     __attribute__((target("avx2"))) static __m256i bytesOf(__m256i low, __m256i high)
     {
@@ -601,20 +650,20 @@ struct ThirtyTwoAtATime {
         return quint64(low) | quint64(high) << 32;
     }
 
-    __attribute__((target("avx2"))) static __m256i lettersOf(__m256i bytes)
+    __attribute__((target("avx2"))) static __m256i lettersOf(const Bytes *k, __m256i bytes)
     {
-        const __m256i fromA = _mm256_sub_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-        return _mm256_cmpeq_epi8(_mm256_min_epu8(fromA, _mm256_set1_epi8('z' - 'a')), fromA);
+        const __m256i fromA = _mm256_sub_epi8(_mm256_or_si256(bytes, all(k, Bytes::Lower)), all(k, Bytes::A));
+        return _mm256_cmpeq_epi8(_mm256_min_epu8(fromA, all(k, Bytes::FromAToZ)), fromA);
     }
 
-    __attribute__((target("avx2"))) static __m256i blanksOf(__m256i bytes, __m256i low, __m256i high)
+    __attribute__((target("avx2"))) static __m256i blanksOf(const Bytes *k, __m256i bytes, __m256i low, __m256i high)
     {
-        const __m256i fromTab = _mm256_sub_epi8(bytes, _mm256_set1_epi8('\t'));
+        const __m256i fromTab = _mm256_sub_epi8(bytes, all(k, Bytes::Tab));
         const __m256i controls =
-            _mm256_andnot_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\v')),
-                                _mm256_cmpeq_epi8(_mm256_min_epu8(fromTab, _mm256_set1_epi8(4)), fromTab));
-        const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), controls);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(char(0xFF)))) == 0)
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(bytes, all(k, Bytes::Vt)),
+                                _mm256_cmpeq_epi8(_mm256_min_epu8(fromTab, all(k, Bytes::Four)), fromTab));
+        const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, all(k, Bytes::Space)), controls);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, all(k, Bytes::Wide))) == 0)
             return blanks;
         const __m256i one = _mm256_set1_epi16(1);
         const __m256i separators = _mm256_set1_epi16(0x2029);
@@ -632,18 +681,19 @@ struct ThirtyTwoAtATime {
         // Units over 255 pack to 255, those read as negative to 0.
         const __m256i first = _mm256_permute4x64_epi64(_mm256_packus_epi16(u0, u1), 0xD8);
         const __m256i second = _mm256_permute4x64_epi64(_mm256_packus_epi16(u2, u3), 0xD8);
+        const Bytes *k = markBytes();
         Marks m;
-        m.lt = bitsOf(first, second, _mm256_set1_epi8('<'));
-        m.gt = bitsOf(first, second, _mm256_set1_epi8('>'));
-        m.equals = bitsOf(first, second, _mm256_set1_epi8('='));
-        m.slash = bitsOf(first, second, _mm256_set1_epi8('/'));
-        m.doubleQuote = bitsOf(first, second, _mm256_set1_epi8('"'));
-        m.singleQuote = bitsOf(first, second, _mm256_set1_epi8('\''));
-        m.bang = bitsOf(first, second, _mm256_set1_epi8('!')) | bitsOf(first, second, _mm256_set1_epi8('?'));
-        m.letter = quint64(unsigned(_mm256_movemask_epi8(lettersOf(first)))) |
-                   quint64(unsigned(_mm256_movemask_epi8(lettersOf(second)))) << 32;
-        const unsigned lowBlanks = unsigned(_mm256_movemask_epi8(blanksOf(first, u0, u1)));
-        const unsigned highBlanks = unsigned(_mm256_movemask_epi8(blanksOf(second, u2, u3)));
+        m.lt = bitsOf(first, second, all(k, Bytes::Lt));
+        m.gt = bitsOf(first, second, all(k, Bytes::Gt));
+        m.equals = bitsOf(first, second, all(k, Bytes::Equals));
+        m.slash = bitsOf(first, second, all(k, Bytes::Slash));
+        m.doubleQuote = bitsOf(first, second, all(k, Bytes::DoubleQuote));
+        m.singleQuote = bitsOf(first, second, all(k, Bytes::SingleQuote));
+        m.bang = bitsOf(first, second, all(k, Bytes::Bang)) | bitsOf(first, second, all(k, Bytes::Question));
+        m.letter = quint64(unsigned(_mm256_movemask_epi8(lettersOf(k, first)))) |
+                   quint64(unsigned(_mm256_movemask_epi8(lettersOf(k, second)))) << 32;
+        const unsigned lowBlanks = unsigned(_mm256_movemask_epi8(blanksOf(k, first, u0, u1)));
+        const unsigned highBlanks = unsigned(_mm256_movemask_epi8(blanksOf(k, second, u2, u3)));
         m.blank = quint64(lowBlanks) | quint64(highBlanks) << 32;
         return m;
     }
