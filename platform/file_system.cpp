@@ -185,7 +185,14 @@ std::shared_future<QByteArray> digestFor(const QByteArray &bytes)
         try {
             // The thread reads its own reference to the bytes, which no one
             // writes: a change to the caller's copy goes to a copy of its own.
-            return std::async(std::launch::async, [bytes] { return digestOf(bytes); }).share();
+            // It lets them go once read, not when the stamp goes.
+            return std::async(std::launch::async,
+                              [held = bytes]() mutable {
+                                  const QByteArray digest = digestOf(held);
+                                  held = QByteArray();
+                                  return digest;
+                              })
+                .share();
         } catch (...) {
             // No thread to be had: made here.
         }

@@ -97,6 +97,19 @@ private Q_SLOTS:
         QCOMPARE(int(platform::fs::compareStamp(kPage, known)), state);
     }
 
+    // The digest made aside lets the page's bytes go once it is made: an
+    // open page would otherwise hold its file's bytes twice.
+    void theStampKeepsNoHoldOnThePage()
+    {
+        TestEnvironment env;
+        const QByteArray large = QByteArray("<P>large page</P>\r\n").repeated(60000);
+        env.writeFile(kPage, large);
+        QByteArray read(large.constData(), large.size());
+        const platform::fs::FileStamp known = platform::fs::stamp(kPage, read);
+        QVERIFY(!known.digest().isEmpty());
+        QVERIFY(read.isDetached());
+    }
+
     void aFileGoneOrUnreadableIsNoLongerTheSame()
     {
         TestEnvironment env;
