@@ -1285,6 +1285,11 @@ QVector<int> TextBox::countLines(const QString &text)
         start = i + 1;
     }
     endLine(n);
+    // Counted as they came, the lists may have doubled past their lines:
+    // they are kept for as long as the page is open.
+    m_breakKind.squeeze();
+    m_lineBytes.squeeze();
+    m_lineDigest.squeeze();
     recountKinds();
     return ends;
 }
