@@ -943,7 +943,7 @@ void TextBox::replaceSpans(QString text, const QVector<Span> &spans)
     setTextCursor(whole);
 }
 
-void TextBox::loadBytes(const QByteArray &bytes)
+QString TextBox::takeEncoding(const QByteArray &bytes)
 {
     platform::TextEncoding encoding = platform::TextEncoding::Utf8;
     QString text = platform::decodeText(bytes, &encoding);
@@ -956,12 +956,21 @@ void TextBox::loadBytes(const QByteArray &bytes)
         m_mark = bytes.left(2);
         text.remove(0, 1);
     }
+    return text;
+}
+
+void TextBox::loadBytes(const QByteArray &bytes)
+{
+    const QString text = takeEncoding(bytes);
     assign(text, true, bytes);
 }
 
 void TextBox::replaceAllBytes(const QByteArray &bytes)
 {
-    const QString text = platform::decodeText(bytes, &m_encoding);
+    // The file's encoding and mark from now on, and the page's size counted
+    // in them before the file's text takes its place.
+    const QString text = takeEncoding(bytes);
+    recountLines();
     QTextCursor all(document());
     all.select(QTextCursor::Document);
     setTextCursor(all);

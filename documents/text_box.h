@@ -227,6 +227,9 @@ private:
     void followLines(QStringView text, const QVector<Span> &spans);
     void takeFollowedLines();
     void recountLines();
+    // The text of a file's bytes, with the encoding they were found in and
+    // a UTF-16 page's byte-order mark taken for the page.
+    QString takeEncoding(const QByteArray &bytes);
     // The lines of a new text, counted as recountLines() counts them, and the
     // kinds of their breaks; where each line ends in the text.
     QVector<int> countLines(const QString &text);

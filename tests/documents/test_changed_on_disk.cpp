@@ -244,6 +244,50 @@ private Q_SLOTS:
         QCOMPARE(questions().size(), 1);
     }
 
+    // Reload takes the file in whatever encoding it now has: the page then
+    // gives the file's bytes back, and counts their size, whatever the
+    // encoding it had.
+    void aReloadedPageGivesTheFilesBytesBack_data()
+    {
+        QTest::addColumn<QByteArray>("mine");
+        QTest::addColumn<QByteArray>("theirs");
+        const QByteArray utf8("<P>caf\xc3\xa9\r\n</P>\r\n");
+        const QByteArray cp1252("<P>caf\xe9\r\n</P>\r\n");
+        const QByteArray utf16le("\xff\xfe<\0P\0>\0\xe9\0\r\0\n\0", 14);
+        const QByteArray otherUtf16le("\xff\xfe<\0B\0>\0\r\0\n\0x\0", 14);
+        const QByteArray utf16be("\xfe\xff\0<\0P\0>\0\r\0\n", 12);
+        QTest::newRow("UTF-8 to UTF-16") << utf8 << utf16le;
+        QTest::newRow("UTF-16 to UTF-8") << utf16le << utf8;
+        QTest::newRow("UTF-16 to UTF-16") << utf16le << otherUtf16le;
+        QTest::newRow("UTF-16 LE to BE") << utf16le << utf16be;
+        QTest::newRow("1252 to UTF-8") << cp1252 << utf8;
+        QTest::newRow("UTF-8 to 1252") << utf8 << cp1252;
+    }
+    void aReloadedPageGivesTheFilesBytesBack()
+    {
+        QFETCH(QByteArray, mine);
+        QFETCH(QByteArray, theirs);
+        TestEnvironment env;
+        env.writeFile(kPage, mine);
+        env.startMainWindow();
+        OpenDocumentFile(kPage);
+        DocumentWindow *doc = CurrentDocument();
+        TextBox *box = doc->textBox();
+        QCOMPARE(box->bytesForSave(), mine);
+        writeElsewhere(env, kPage, theirs);
+        DialogScript::choose(QStringLiteral("Reload"));
+        doc->checkFileOnDisk();
+        QCOMPARE(questions(), QStringList{kChanged});
+        QCOMPARE(box->bytesForSave(), theirs);
+        QCOMPARE(box->savedLength(), int(theirs.size()));
+        // An edit and its undo leave the bytes as the file has them.
+        box->setSelStart(box->length());
+        box->setSelText(QStringLiteral("x"));
+        box->undoOrRedo();
+        QCOMPARE(box->bytesForSave(), theirs);
+        QCOMPARE(box->savedLength(), int(theirs.size()));
+    }
+
     // A page whose file went is reported once, and its save writes it back.
     void aFileGoneIsReportedAndWrittenBack()
     {
