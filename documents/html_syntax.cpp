@@ -1,5 +1,7 @@
 #include "documents/html_syntax.h"
 
+#include "documents/cpu_features.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -8,7 +10,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(TAGSMITH_AVX2)
 #include <immintrin.h>
 #endif
 
@@ -626,9 +628,8 @@ struct SixteenAtATime {
 };
 #endif
 
-// Where the processor has AVX2 (asked at run time), 32 units at a time.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TAGSMITH_AVX2 1
+// Where the processor has AVX2, 32 units at a time.
+#if defined(TAGSMITH_AVX2)
 
 struct ThirtyTwoAtATime {
     __attribute__((target("avx2"))) static __m256i all(const Bytes *bytes, Bytes::Of b)
@@ -1229,11 +1230,6 @@ LineState stateThirtyTwoAtATime(QStringView line, LineState state)
     return stateAfter<Stops<ThirtyTwoAtATime>>(line, state);
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 StateAfter stateAfterWith(Lanes lanes)
@@ -1241,7 +1237,7 @@ StateAfter stateAfterWith(Lanes lanes)
     switch (lanes) {
     case Lanes::ThirtyTwo:
 #if defined(TAGSMITH_AVX2)
-        if (hasAvx2())
+        if (HasAvx2())
             return stateThirtyTwoAtATime;
 #endif
         [[fallthrough]];
@@ -1288,7 +1284,7 @@ bool hasLanes(Lanes lanes)
 #endif
     case Lanes::ThirtyTwo:
 #if defined(TAGSMITH_AVX2)
-        return hasAvx2();
+        return HasAvx2();
 #else
         return false;
 #endif

@@ -56,6 +56,57 @@ constexpr QChar kFrameStart(0xFDD0);
 constexpr QChar kFrameEnd(0xFDD1);
 constexpr QChar kByteOrderMark(0xFEFF);
 
+// From `i` on, the characters no line break can be (all but those below the
+// CR's successor and from the paragraph separator on), passed over; their
+// bits go into `seen`. Eight at a time where the processor has the vector
+// instructions every x86-64 one has: most of a page is such characters.
+qsizetype passPlain(const char16_t *chars, qsizetype i, qsizetype n, char16_t &seen)
+{
+    constexpr char16_t kFirst = u'\r' + 1;
+    constexpr char16_t kRun = char16_t(kParagraph.unicode() - kFirst);
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi16(short(kFirst));
+    const __m128i last = _mm_set1_epi16(short(kRun - 1));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i bits = zero;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        // Past the run when (c - first) > run - 1, unsigned.
+        const __m128i past = _mm_subs_epu16(_mm_sub_epi16(v, first), last);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(past, zero)) != 0xFFFF)
+            break;
+        bits = _mm_or_si128(bits, v);
+    }
+    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 8));
+    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 4));
+    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 2));
+    seen |= char16_t(_mm_cvtsi128_si32(bits));
+#endif
+    for (; i < n && char16_t(chars[i] - kFirst) < kRun; ++i)
+        seen |= chars[i];
+    return i;
+}
+
+// The kind of the line break that starts at `i`, as the text has it (a CR LF
+// is one break), or none.
+std::optional<TextBox::BreakKind> breakAt(const char16_t *chars, qsizetype i, qsizetype n)
+{
+    switch (chars[i]) {
+    case u'\r':
+        return i + 1 < n && chars[i + 1] == u'\n' ? TextBox::CrLf : TextBox::Cr;
+    case u'\n':
+        return TextBox::Lf;
+    case kParagraph.unicode():
+        return TextBox::ParagraphSeparator;
+    case kFrameStart.unicode():
+        return TextBox::FrameStart;
+    case kFrameEnd.unicode():
+        return TextBox::FrameEnd;
+    default:
+        return std::nullopt;
+    }
+}
+
 struct Split {
     QString widgetText;
     QVector<quint8> kinds;
@@ -75,35 +126,21 @@ Split splitLines(const QString &text, int lineBreak = kOwnKinds)
     const qsizetype n = text.size();
     // The text between breaks goes over in runs, not a character at a time.
     qsizetype run = 0;
-    const QChar *chars = text.constData();
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t seen = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        // Most characters lie between the CR and the paragraph separator,
-        // where no break is: one comparison each passes them over.
-        while (i < n && char16_t(chars[i].unicode() - u'\r' - 1) < char16_t(kParagraph.unicode() - u'\r' - 1))
-            ++i;
+        i = passPlain(chars, i, n, seen);
         if (i == n)
             break;
-        const QChar c = text.at(i);
-        const bool cr = c == QLatin1Char('\r');
-        if (!cr && c != QLatin1Char('\n') && c != kParagraph && c != kFrameStart && c != kFrameEnd)
+        const std::optional<TextBox::BreakKind> own = breakAt(chars, i, n);
+        if (!own)
             continue;
         if (s.widgetText.isNull())
             s.widgetText.reserve(text.size());
         s.widgetText.append(QStringView(text).mid(run, i - run));
-        if (cr) {
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
-                ++i;
-                s.kinds.append(kind(TextBox::CrLf));
-            } else {
-                s.kinds.append(kind(TextBox::Cr));
-            }
-        } else if (c == QLatin1Char('\n')) {
-            s.kinds.append(kind(TextBox::Lf));
-        } else if (c == kParagraph) {
-            s.kinds.append(TextBox::ParagraphSeparator);
-        } else {
-            s.kinds.append(c == kFrameStart ? TextBox::FrameStart : TextBox::FrameEnd);
-        }
+        s.kinds.append(*own <= TextBox::Cr ? kind(*own) : quint8(*own));
+        if (*own == TextBox::CrLf)
+            ++i;
         s.widgetText.append(QLatin1Char('\n'));
         run = i + 1;
     }
@@ -1198,39 +1235,6 @@ void TextBox::recountLines()
     }
 }
 
-namespace {
-// From `i` on, the characters no line break can be (all but those below the
-// CR's successor and from the paragraph separator on), passed over; their
-// bits go into `seen`. Eight at a time where the processor has the vector
-// instructions every x86-64 one has: most of a page is such characters.
-qsizetype passPlain(const char16_t *chars, qsizetype i, qsizetype n, char16_t &seen)
-{
-    constexpr char16_t kFirst = u'\r' + 1;
-    constexpr char16_t kRun = char16_t(kParagraph.unicode() - kFirst);
-#ifdef __SSE2__
-    const __m128i first = _mm_set1_epi16(short(kFirst));
-    const __m128i last = _mm_set1_epi16(short(kRun - 1));
-    const __m128i zero = _mm_setzero_si128();
-    __m128i bits = zero;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
-        // Past the run when (c - first) > run - 1, unsigned.
-        const __m128i past = _mm_subs_epu16(_mm_sub_epi16(v, first), last);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(past, zero)) != 0xFFFF)
-            break;
-        bits = _mm_or_si128(bits, v);
-    }
-    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 8));
-    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 4));
-    bits = _mm_or_si128(bits, _mm_srli_si128(bits, 2));
-    seen |= char16_t(_mm_cvtsi128_si32(bits));
-#endif
-    for (; i < n && char16_t(chars[i] - kFirst) < kRun; ++i)
-        seen |= chars[i];
-    return i;
-}
-} // namespace
-
 QVector<int> TextBox::countLines(const QString &text)
 {
     // Where the widget breaks its lines: at a CR LF, a lone CR or LF and the
@@ -1261,27 +1265,12 @@ QVector<int> TextBox::countLines(const QString &text)
         i = passPlain(chars, i, n, seen);
         if (i == n)
             break;
-        BreakKind kind;
-        switch (chars[i]) {
-        case u'\r':
-            kind = i + 1 < n && chars[i + 1] == u'\n' ? CrLf : Cr;
-            break;
-        case u'\n':
-            kind = Lf;
-            break;
-        case kParagraph.unicode():
-            kind = ParagraphSeparator;
-            break;
-        case kFrameStart.unicode():
-            kind = FrameStart;
-            break;
-        case kFrameEnd.unicode():
-            kind = FrameEnd;
-            break;
-        default:
+        const std::optional<BreakKind> found = breakAt(chars, i, n);
+        if (!found) {
             seen |= chars[i];
             continue;
         }
+        const BreakKind kind = *found;
         endLine(i);
         m_breakKind.append(kind);
         // The page's kind: that of its first line break.

@@ -1,5 +1,7 @@
 #include "documents/text_search.h"
 
+#include "documents/cpu_features.h"
+
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -8,10 +10,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// Where the processor has AVX2 (asked at run time), sixteen starts are
-// checked in one step.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TAGSMITH_AVX2 1
+// Where the processor has AVX2, sixteen starts are checked in one step.
+#if defined(TAGSMITH_AVX2)
 #include <immintrin.h>
 #endif
 
@@ -124,12 +124,6 @@ template <int Forms> __m128i startsAt(const char16_t *s, qsizetype n, const __m1
 }
 
 #if defined(TAGSMITH_AVX2)
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // The sixteen-at-a-time part with AVX2: from `i` on while sixteen starts
 // are left, `i` moved past those looked at. The first start that fits and
 // `matches`, or -1.
@@ -179,7 +173,7 @@ qsizetype TermFinder::findEightAtATime(const char16_t *s, qsizetype from, qsizet
     }
     qsizetype i = from;
 #if defined(TAGSMITH_AVX2)
-    if (hasAvx2()) {
+    if (HasAvx2()) {
         const qsizetype at = findSixteenAtATime<Forms>(s, i, lastStart, n, m_first, m_last,
                                                        [this](const char16_t *at) { return matchesAt(at); });
         if (at >= 0)
